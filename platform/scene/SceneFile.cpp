@@ -1,0 +1,384 @@
+#include "platform/scene/SceneFile.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+
+using nlohmann::json;
+
+// Everything a file load keeps until its references are resolved.
+class SceneLoadContext {
+public:
+    std::string sourceName;
+    std::unordered_map<std::string, GameObject*> byId;
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> templates;
+    std::unordered_map<const GameObject*, std::vector<std::pair<std::string, Component*>>> componentsByObject;
+    struct PendingRef {
+        std::string target;
+        std::string path;
+        std::function<bool(GameObject*, Component*)> assign;
+    };
+    std::vector<PendingRef> pending;
+
+    GameObject* FindObject(const std::string& target) const {
+        if (!target.empty() && target[0] == '#') {
+            auto it = byId.find(target.substr(1));
+            return it == byId.end() ? nullptr : it->second;
+        }
+        size_t slash = target.find('/');
+        std::string first = target.substr(0, slash);
+        auto search = [&](const std::vector<GameObject*>& list) -> GameObject* {
+            for (GameObject* root : list) {
+                if (root->Name() != first) continue;
+                if (slash == std::string::npos) return root;
+                if (Transform* t = root->GetTransform().Find(target.substr(slash + 1))) return &t->GetGameObject();
+            }
+            return nullptr;
+        };
+        if (GameObject* found = search(roots)) return found;
+        return search(templates);
+    }
+};
+
+namespace {
+
+std::string Describe(const json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+std::map<std::string, ComponentLoader>& Registry() {
+    static std::map<std::string, ComponentLoader> registry;
+    return registry;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- SceneNode
+
+SceneNode::SceneNode(const json& value, std::string path, SceneLoadContext& context)
+    : _value(&value), _path(std::move(path)), _context(&context) {}
+
+void SceneNode::Fail(const std::string& what) const {
+    throw SceneError(_context->sourceName + ": " + (_path.empty() ? std::string("(top)") : _path) + ": " + what);
+}
+
+const json* SceneNode::Find(std::string_view key) const {
+    if (!(*_value).is_object()) return nullptr;
+    auto it = (*_value).find(std::string(key));
+    if (it == (*_value).end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+bool SceneNode::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+SceneNode SceneNode::Child(std::string_view key) const {
+    const json* found = Find(key);
+    std::string path = _path.empty() ? std::string(key) : _path + "." + std::string(key);
+    if (!found) SceneNode(*_value, path, *_context).Fail("missing value");
+    return SceneNode(*found, path, *_context);
+}
+
+std::vector<SceneNode> SceneNode::Items() const {
+    if (!(*_value).is_array()) Fail("expected an array, found " + Describe(*_value));
+    std::vector<SceneNode> items;
+    for (size_t i = 0; i < (*_value).size(); ++i)
+        items.emplace_back((*_value)[i], _path + "[" + std::to_string(i) + "]", *_context);
+    return items;
+}
+
+std::vector<std::string> SceneNode::Keys() const {
+    if (!(*_value).is_object()) Fail("expected an object, found " + Describe(*_value));
+    std::vector<std::string> keys;
+    for (auto it = (*_value).begin(); it != (*_value).end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+size_t SceneNode::ItemCount(std::string_view key) const {
+    SceneNode child = Child(key);
+    if (!(*child._value).is_array()) child.Fail("expected an array of references");
+    return (*child._value).size();
+}
+
+float SceneNode::AsFloat() const {
+    if (!(*_value).is_number()) Fail("expected a number, found " + Describe(*_value));
+    return (*_value).get<float>();
+}
+
+int SceneNode::AsInt() const {
+    if (!(*_value).is_number_integer()) Fail("expected a whole number, found " + Describe(*_value));
+    return (*_value).get<int>();
+}
+
+std::string SceneNode::AsString() const {
+    if (!(*_value).is_string()) Fail("expected a string, found " + Describe(*_value));
+    return (*_value).get<std::string>();
+}
+
+glm::vec3 SceneNode::AsVec3() const {
+    if ((*_value).is_number()) {
+        float v = (*_value).get<float>();
+        return glm::vec3(v);
+    }
+    if (!(*_value).is_array() || (*_value).size() != 3) Fail("expected [x, y, z], found " + Describe(*_value));
+    glm::vec3 result;
+    for (int i = 0; i < 3; ++i) {
+        if (!(*_value)[i].is_number()) Fail("expected [x, y, z], found " + Describe(*_value));
+        result[i] = (*_value)[i].get<float>();
+    }
+    return result;
+}
+
+float SceneNode::GetFloat(std::string_view key, float fallback) const { return Has(key) ? Child(key).AsFloat() : fallback; }
+float SceneNode::GetFloat(std::string_view key) const { return Child(key).AsFloat(); }
+int SceneNode::GetInt(std::string_view key, int fallback) const { return Has(key) ? Child(key).AsInt() : fallback; }
+int SceneNode::GetInt(std::string_view key) const { return Child(key).AsInt(); }
+
+bool SceneNode::GetBool(std::string_view key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    SceneNode child = Child(key);
+    if (!(*child._value).is_boolean()) child.Fail("expected true or false, found " + Describe((*child._value)));
+    return (*child._value).get<bool>();
+}
+
+std::string SceneNode::GetString(std::string_view key, std::string fallback) const {
+    return Has(key) ? Child(key).AsString() : fallback;
+}
+std::string SceneNode::GetString(std::string_view key) const { return Child(key).AsString(); }
+
+glm::vec2 SceneNode::GetVec2(std::string_view key, glm::vec2 fallback) const {
+    if (!Has(key)) return fallback;
+    SceneNode child = Child(key);
+    const json& v = (*child._value);
+    if (v.is_number()) return glm::vec2(v.get<float>());
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        child.Fail("expected [x, y], found " + Describe(v));
+    return glm::vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+glm::vec3 SceneNode::GetVec3(std::string_view key, glm::vec3 fallback) const {
+    return Has(key) ? Child(key).AsVec3() : fallback;
+}
+glm::vec3 SceneNode::GetVec3(std::string_view key) const { return Child(key).AsVec3(); }
+
+glm::vec4 SceneNode::GetColor(std::string_view key, glm::vec4 fallback) const {
+    if (!Has(key)) return fallback;
+    SceneNode child = Child(key);
+    const json& v = (*child._value);
+    if (v.is_string()) {
+        std::string text = v.get<std::string>();
+        auto hex = [&](size_t at) -> float {
+            int value = 0;
+            for (size_t i = at; i < at + 2; ++i) {
+                char c = text[i];
+                int digit = (c >= '0' && c <= '9') ? c - '0'
+                            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                     : -1;
+                if (digit < 0) child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
+                value = value * 16 + digit;
+            }
+            return static_cast<float>(value) / 255.0f;
+        };
+        if (text.size() != 7 && text.size() != 9) child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
+        if (text[0] != '#') child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
+        return glm::vec4(hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f);
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        glm::vec4 c(1.0f);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) child.Fail("expected [r, g, b, a] in 0..1, found " + Describe(v));
+            c[static_cast<int>(i)] = v[i].get<float>();
+        }
+        return c;
+    }
+    child.Fail("expected a colour, found " + Describe(v));
+}
+
+std::vector<float> SceneNode::GetFloats(std::string_view key) const {
+    std::vector<float> result;
+    if (!Has(key)) return result;
+    for (const SceneNode& item : Child(key).Items()) result.push_back(item.AsFloat());
+    return result;
+}
+
+std::vector<std::string> SceneNode::GetStrings(std::string_view key) const {
+    std::vector<std::string> result;
+    if (!Has(key)) return result;
+    for (const SceneNode& item : Child(key).Items()) result.push_back(item.AsString());
+    return result;
+}
+
+void SceneNode::DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const {
+    SceneNode node = Child(key);
+    if (index >= 0) node = node.Items()[static_cast<size_t>(index)];
+    if ((*node._value).is_null()) return;
+    std::string target = node.AsString();
+    if (target.empty()) return;
+    _context->pending.push_back(SceneLoadContext::PendingRef{target, node._path, std::move(assign)});
+}
+
+// ---------------------------------------------------------------- registry
+
+void ComponentRegistry::Register(const std::string& typeName, ComponentLoader loader) {
+    Registry()[typeName] = std::move(loader);
+}
+
+const ComponentLoader* ComponentRegistry::Find(const std::string& typeName) {
+    auto it = Registry().find(typeName);
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentRegistry::TypeNames() {
+    std::vector<std::string> names;
+    for (auto& [name, loader] : Registry()) names.push_back(name);
+    return names;
+}
+
+// ---------------------------------------------------------------- loading
+
+namespace {
+
+struct Loader {
+    Engine& engine;
+    SceneLoadContext& context;
+    std::vector<std::pair<GameObject*, bool>> activeFlags;
+
+    void ApplyPlacement(GameObject& object, const SceneNode& node) {
+        Transform& t = object.GetTransform();
+        if (node.Has("position")) t.SetLocalPosition(node.GetVec3("position"));
+        if (node.Has("rotation")) t.SetLocalEulerAngles(node.GetVec3("rotation"));
+        if (node.Has("scale")) t.SetLocalScale(node.GetVec3("scale"));
+    }
+
+    GameObject& Build(const SceneNode& node, Transform* parent, bool isTemplate) {
+        if (!node.Json().is_object()) node.Fail("expected an object description");
+        std::string name = node.GetString("name", "GameObject");
+        GameObject* objectPtr = nullptr;
+        if (node.Has("template")) {
+            std::string templateName = node.GetString("template");
+            GameObject* original = context.FindObject(templateName);
+            if (!original || !original->IsTemplate()) original = engine.FindTemplate(templateName);
+            if (!original) node.Child("template").Fail("no template named \"" + templateName + "\"");
+            objectPtr = &engine.Instantiate(*original, parent);
+            if (node.Has("name")) objectPtr->SetName(name);
+        } else if (isTemplate && !parent) {
+            objectPtr = &engine.CreateTemplate(name);
+        } else {
+            objectPtr = &engine.CreateObject(name, parent);
+        }
+        GameObject& object = *objectPtr;
+        bool active = node.GetBool("active", true);
+        if (!isTemplate && !node.Has("template")) {
+            // Inactive until the whole file is read, so Awake sees resolved references.
+            activeFlags.emplace_back(&object, active);
+            object.SetActive(false);
+        } else {
+            object.SetActive(active);
+        }
+        if (node.Has("tag")) object.SetTag(node.GetString("tag"));
+        if (node.Has("id")) {
+            std::string id = node.GetString("id");
+            if (!context.byId.emplace(id, &object).second) node.Child("id").Fail("the id \"" + id + "\" is used twice");
+        }
+        ApplyPlacement(object, node);
+        if (node.Has("components")) {
+            for (const SceneNode& componentNode : node.Child("components").Items()) {
+                std::string type = componentNode.GetString("type");
+                const ComponentLoader* loader = ComponentRegistry::Find(type);
+                if (!loader) componentNode.Child("type").Fail("unknown component type \"" + type + "\"");
+                Component& component = (*loader)(object, componentNode);
+                context.componentsByObject[&object].emplace_back(type, &component);
+            }
+        }
+        if (node.Has("children"))
+            for (const SceneNode& childNode : node.Child("children").Items())
+                Build(childNode, &object.GetTransform(), isTemplate);
+        return object;
+    }
+
+    void ResolveReferences() {
+        for (auto& ref : context.pending) {
+            std::string objectPath = ref.target;
+            std::string typeName;
+            size_t colon = objectPath.rfind(':');
+            if (colon != std::string::npos) {
+                typeName = objectPath.substr(colon + 1);
+                objectPath = objectPath.substr(0, colon);
+            }
+            GameObject* object = context.FindObject(objectPath);
+            if (!object) object = engine.Find(objectPath);
+            if (!object) throw SceneError(context.sourceName + ": " + ref.path + ": no object \"" + objectPath + "\"");
+            Component* component = nullptr;
+            if (!typeName.empty()) {
+                for (auto& [type, c] : context.componentsByObject[object])
+                    if (type == typeName) {
+                        component = c;
+                        break;
+                    }
+                if (!component)
+                    throw SceneError(context.sourceName + ": " + ref.path + ": \"" + objectPath + "\" has no " + typeName);
+            }
+            if (!ref.assign(object, component))
+                throw SceneError(context.sourceName + ": " + ref.path + ": \"" + ref.target +
+                                 "\" is not the kind of object this reference needs");
+        }
+        context.pending.clear();
+    }
+};
+
+}  // namespace
+
+LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName) {
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw SceneError(sourceName + ": not valid JSON: " + e.what());
+    }
+    SceneLoadContext context;
+    context.sourceName = sourceName;
+    SceneNode top(document, "", context);
+    if (!document.is_object()) top.Fail("expected an object with \"objects\", \"templates\" and \"settings\"");
+    Loader loader{engine, context, {}};
+    LoadedScene result;
+    if (top.Has("templates"))
+        for (const SceneNode& node : top.Child("templates").Items()) {
+            GameObject& t = loader.Build(node, nullptr, true);
+            context.templates.push_back(&t);
+            result.templates.push_back(&t);
+        }
+    if (top.Has("objects"))
+        for (const SceneNode& node : top.Child("objects").Items()) {
+            GameObject& o = loader.Build(node, nullptr, false);
+            context.roots.push_back(&o);
+            result.roots.push_back(&o);
+        }
+    loader.ResolveReferences();
+    // Children first, so that activating a root wakes its whole subtree at once, in order.
+    for (auto it = loader.activeFlags.rbegin(); it != loader.activeFlags.rend(); ++it) {
+        GameObject* object = it->first;
+        if (object->GetTransform().Parent() != nullptr) object->SetActive(it->second);
+    }
+    for (auto& [object, active] : loader.activeFlags)
+        if (object->GetTransform().Parent() == nullptr) object->SetActive(active);
+    result.settings = std::make_shared<json>(document.contains("settings") ? document["settings"] : json::object());
+    return result;
+}
+
+LoadedScene LoadSceneFile(Engine& engine, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(path + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return LoadSceneText(engine, buffer.str(), path);
+}
+
+}  // namespace Platform

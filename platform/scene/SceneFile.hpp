@@ -1,0 +1,157 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/Engine.hpp"
+
+namespace Platform {
+
+// A scene file that cannot be used: the message names the file and the JSON path.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SceneLoadContext;
+
+// One JSON value of a scene file with its path ("objects[3].components[0].color"), so that every
+// error names where it is. Components read their settings through it.
+class SceneNode {
+public:
+    SceneNode(const nlohmann::json& value, std::string path, SceneLoadContext& context);
+
+    const std::string& Path() const { return _path; }
+    const nlohmann::json& Json() const { return *_value; }
+    SceneLoadContext& Context() const { return *_context; }
+
+    bool Has(std::string_view key) const;
+    SceneNode Child(std::string_view key) const;  // required
+    std::vector<SceneNode> Items() const;         // an array's elements
+    std::vector<std::string> Keys() const;        // an object's keys
+
+    float GetFloat(std::string_view key, float fallback) const;
+    float GetFloat(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback) const;
+    int GetInt(std::string_view key) const;
+    bool GetBool(std::string_view key, bool fallback) const;
+    std::string GetString(std::string_view key, std::string fallback) const;
+    std::string GetString(std::string_view key) const;
+    glm::vec2 GetVec2(std::string_view key, glm::vec2 fallback) const;
+    glm::vec3 GetVec3(std::string_view key, glm::vec3 fallback) const;
+    glm::vec3 GetVec3(std::string_view key) const;
+    // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+    glm::vec4 GetColor(std::string_view key, glm::vec4 fallback) const;
+    std::vector<float> GetFloats(std::string_view key) const;
+    std::vector<std::string> GetStrings(std::string_view key) const;
+
+    // As the whole value: this node is a number, a string, ...
+    float AsFloat() const;
+    int AsInt() const;
+    std::string AsString() const;
+    glm::vec3 AsVec3() const;
+
+    // A reference to another object or component of the scene, resolved when the whole file has
+    // been read: "path/to/object" (from a root or a template of the file) or "#id" (an object's
+    // "id"); a component of it by registered type with "path:TypeName". Without a type, a
+    // component reference takes the object's first component of the referring type. An empty
+    // string or null leaves the reference empty; a target that does not exist is an error.
+    template <typename T>
+    void GetRef(std::string_view key, Ref<T>& out) const {
+        if (!Has(key)) return;
+        DeferRef(key, -1, [&out](GameObject* object, Component* component) {
+            T* target = ResolveAs<T>(object, component);
+            out = Ref<T>(target);
+            return target != nullptr;
+        });
+    }
+    template <typename T>
+    void GetRefs(std::string_view key, std::vector<Ref<T>>& out) const {
+        if (!Has(key)) return;
+        size_t count = ItemCount(key);
+        out.assign(count, Ref<T>());
+        for (size_t i = 0; i < count; ++i)
+            DeferRef(key, static_cast<int>(i), [&out, i](GameObject* object, Component* component) {
+                T* target = ResolveAs<T>(object, component);
+                out[i] = Ref<T>(target);
+                return target != nullptr;
+            });
+    }
+
+    template <typename T>
+    static T* ResolveAs(GameObject* object, Component* component) {
+        if (!object) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return object;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            return &object->GetTransform();
+        } else {
+            if (component) return dynamic_cast<T*>(component);
+            return object->GetComponent<T>();
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    const nlohmann::json* Find(std::string_view key) const;
+    size_t ItemCount(std::string_view key) const;
+    // index < 0: the value at key; else its index-th element.
+    void DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const;
+
+    const nlohmann::json* _value;
+    std::string _path;
+    SceneLoadContext* _context;
+};
+
+// Creates a component of a registered type on an object from its scene settings.
+using ComponentLoader = std::function<Component&(GameObject&, const SceneNode&)>;
+
+// Component types that scene files may name. Each platform folder and the game register theirs
+// at start-up (explicitly: static registration does not survive static libraries).
+class ComponentRegistry {
+public:
+    static void Register(const std::string& typeName, ComponentLoader loader);
+    // For a component type with a default constructor and `void Load(const SceneNode&)`.
+    template <typename T>
+    static void Register(const std::string& typeName) {
+        Register(typeName, [](GameObject& object, const SceneNode& node) -> Component& {
+            T& component = object.AddComponent<T>();
+            component.Load(node);
+            return component;
+        });
+    }
+    static const ComponentLoader* Find(const std::string& typeName);
+    static std::vector<std::string> TypeNames();
+};
+
+// What a loaded scene file gave: its root objects and templates, and values it holds for the
+// game (a "settings" object) to read.
+struct LoadedScene {
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> templates;
+    std::shared_ptr<nlohmann::json> settings;
+};
+
+// Scene files:
+// { "objects":   [ object, ... ],         placed in the live scene
+//   "templates": [ object, ... ],         cloned by Instantiate, found by name
+//   "settings":  { ... } }                free-form values for the game
+// object: { "name": "...", "id": "...", "active": true, "tag": "...", "position": [x,y,z],
+//           "rotation": [x,y,z] (degrees), "scale": [x,y,z] or s,
+//           "components": [ { "type": "Registered", ... settings } ], "children": [ object, ... ],
+//           "template": "NameOfTemplate" (instead of components/children: a clone of it) }
+// Objects are created inactive, components added, references resolved, then activated, so every
+// Awake sees its references set.
+LoadedScene LoadSceneFile(Engine& engine, const std::string& path);
+LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName);
+
+}  // namespace Platform

@@ -1,0 +1,150 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Engine.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace {
+
+using namespace Platform;
+using Platform::Testing::TestWorld;
+
+std::vector<std::string>* gEvents = nullptr;
+
+struct Recorder : ComponentBase<Recorder> {
+    explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+    std::string tag;
+    void Note(const char* what) { gEvents->push_back(tag + "." + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+    std::vector<std::string> events;
+    TestWorld world;
+    void SetUp() override { gEvents = &events; }
+    Recorder& Add(GameObject& o, std::string tag) {
+        return o.AddComponent<Recorder>(std::move(tag));
+    }
+};
+
+TEST_F(LifecycleTest, CallsInTheirOrderOverALife) {
+    GameObject& object = GameObject::Create("a");
+    Add(object, "a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    events.clear();
+    object.SetActive(false);
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.OnDisable"}));
+    events.clear();
+    object.SetActive(true);
+    world.GetEngine().SendApplicationPause(true);
+    Destroy(object);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.OnEnable", "a.Pause"}));
+    world.Step();
+    // Still updated in the frame of the request; gone at its end.
+    EXPECT_EQ(events, (std::vector<std::string>{"a.OnEnable", "a.Pause", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                                 "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentDefersAwakeOfChildren) {
+    GameObject& parent = GameObject::Create("p");
+    parent.SetActive(false);
+    GameObject& child = GameObject::Create("c", &parent.GetTransform());
+    Add(child, "c");
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(events.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
+    GameObject& object = GameObject::Create("a");
+    Recorder& r = Add(object, "a");
+    r.SetEnabled(false);
+    world.Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    events.clear();
+    r.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredAndReferencesEmptyAfterwards) {
+    GameObject& parent = GameObject::Create("p");
+    GameObject& child = GameObject::Create("c", &parent.GetTransform());
+    Recorder& r = Add(child, "c");
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> recorderRef(r);
+    Ref<Transform> childTransform(child.GetTransform());
+    Destroy(parent);
+    EXPECT_TRUE(parentRef);
+    EXPECT_TRUE(recorderRef);
+    world.Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(world.GetEngine().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionHappensAtTheEndOfTheFrameTheDelayEnds) {
+    Time::SetTimeScale(1.0f);
+    GameObject& object = GameObject::Create("a");
+    Ref<GameObject> ref(object);
+    Destroy(object, 0.1);
+    world.Step(2);
+    EXPECT_TRUE(ref);
+    world.Step();  // 3 × 1/30 s = 0.1 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    GameObject& object = GameObject::Create("a");
+    Recorder& r = Add(object, "a");
+    Destroy(r);
+    world.Step();
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(events.back(), "a.OnDestroy");
+}
+
+struct Spawner : ComponentBase<Spawner> {
+    void Update() override {
+        if (Time::FrameCount() == 1) {
+            GameObject& late = GameObject::Create("late");
+            late.AddComponent<Recorder>("late");
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+    GameObject::Create("spawner").AddComponent<Spawner>();
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    events.clear();
+    world.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FindsObjectsByNameAndPath) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& a = GameObject::Create("A", &root.GetTransform());
+    GameObject& b = GameObject::Create("B", &a.GetTransform());
+    EXPECT_EQ(world.GetEngine().Find("Root"), &root);
+    EXPECT_EQ(world.GetEngine().Find("Root/A/B"), &b);
+    EXPECT_EQ(root.GetTransform().Find("A/B"), &b.GetTransform());
+    EXPECT_EQ(root.GetTransform().FindDeep("B"), &b.GetTransform());
+    EXPECT_EQ(world.GetEngine().Find("Root/B"), nullptr);
+}
+
+}  // namespace

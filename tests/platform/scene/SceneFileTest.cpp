@@ -1,0 +1,93 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/SceneFile.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace {
+
+using namespace Platform;
+using Platform::Testing::TestWorld;
+
+struct Spinner : ComponentBase<Spinner> {
+    float speed = 0;
+    glm::vec4 color{1.0f};
+    Ref<Transform> pivot;
+    Ref<Spinner> buddy;
+    bool pivotSetOnAwake = false;
+    void Load(const SceneNode& node) {
+        speed = node.GetFloat("speed", 1.0f);
+        color = node.GetColor("color", color);
+        node.GetRef("pivot", pivot);
+        node.GetRef("buddy", buddy);
+    }
+    void Awake() override { pivotSetOnAwake = static_cast<bool>(pivot); }
+};
+
+struct SceneFileTest : ::testing::Test {
+    TestWorld world;
+    void SetUp() override { ComponentRegistry::Register<Spinner>("Spinner"); }
+    std::string Error(const std::string& text) {
+        try {
+            LoadSceneText(world.GetEngine(), text, "test.json");
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(SceneFileTest, BuildsObjectsTemplatesAndResolvesReferencesBeforeAwake) {
+    LoadedScene scene = LoadSceneText(world.GetEngine(), R"({
+      "templates": [ { "name": "Rock", "components": [ { "type": "Spinner", "speed": 3 } ] } ],
+      "objects": [
+        { "name": "World", "children": [
+            { "name": "Pivot", "id": "pivot", "position": [1, 2, 3] },
+            { "name": "Wheel", "rotation": [0, 90, 0],
+              "components": [ { "type": "Spinner", "speed": 2.5, "color": "#FF000080",
+                                "pivot": "#pivot", "buddy": "World/Other:Spinner" } ] },
+            { "name": "Other", "active": false, "components": [ { "type": "Spinner" } ] },
+            { "template": "Rock", "name": "Rock 1", "position": [4, 0, 0] }
+        ] }
+      ],
+      "settings": { "answer": 42 }
+    })", "test.json");
+    ASSERT_EQ(scene.roots.size(), 1u);
+    GameObject* wheel = world.GetEngine().Find("World/Wheel");
+    ASSERT_NE(wheel, nullptr);
+    Spinner* s = wheel->GetComponent<Spinner>();
+    EXPECT_FLOAT_EQ(s->speed, 2.5f);
+    EXPECT_NEAR(s->color.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_TRUE(s->pivotSetOnAwake);
+    EXPECT_NEAR(s->pivot->Position().z, 3.0f, 1e-6f);
+    EXPECT_EQ(s->buddy.Get(), world.GetEngine().Find("World/Other")->GetComponent<Spinner>());
+    EXPECT_FALSE(world.GetEngine().Find("World/Other")->ActiveSelf());
+    GameObject* rock = world.GetEngine().Find("World/Rock 1");
+    ASSERT_NE(rock, nullptr);
+    EXPECT_FLOAT_EQ(rock->GetComponent<Spinner>()->speed, 3.0f);
+    EXPECT_NEAR(rock->GetTransform().Position().x, 4.0f, 1e-6f);
+    EXPECT_EQ(world.GetEngine().FindTemplate("Rock")->Name(), "Rock");
+}
+
+TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"Nope\" } ] } ] }",
+         "test.json: objects[0].components[0].type: unknown component type \"Nope\""},
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"speed\": \"fast\" } ] } ] }",
+         "test.json: objects[0].components[0].speed: expected a number, found \"fast\""},
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"pivot\": \"Missing\" } ] } ] }",
+         "test.json: objects[0].components[0].pivot: no object \"Missing\""},
+        {"{ \"objects\": [ { \"position\": [1, 2] } ] }", "test.json: objects[0].position: expected [x, y, z], found [1,2]"},
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"color\": \"red\" } ] } ] }",
+         "test.json: objects[0].components[0].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\""},
+        {"[1, 2]", "test.json: (top): expected an object with \"objects\", \"templates\" and \"settings\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
+    EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);
+}
+
+}  // namespace

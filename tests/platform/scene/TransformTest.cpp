@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/Engine.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace {
+
+using namespace Platform;
+using Platform::Testing::TestWorld;
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, SetParentKeepsWorldPlacementUnderARotatedScaledParent) {
+    TestWorld world;
+    GameObject& parent = GameObject::Create("parent");
+    parent.GetTransform().SetPosition({10, 0, 5});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale(glm::vec3(2));
+    GameObject& child = GameObject::Create("child");
+    child.GetTransform().SetPosition({1, 2, 3});
+    child.GetTransform().SetEulerAngles({0, 45, 0});
+
+    child.GetTransform().SetParent(&parent.GetTransform(), true);
+    ExpectNear(child.GetTransform().Position(), {1, 2, 3});
+    ExpectNear(child.GetTransform().EulerAngles(), {0, 45, 0}, 1e-3f);
+    ExpectNear(child.GetTransform().LossyScale(), glm::vec3(1));
+    // Local values are now relative to the parent: half the distance, turned by -90 degrees.
+    ExpectNear(child.GetTransform().LocalScale(), glm::vec3(0.5f));
+    ExpectNear(child.GetTransform().LocalEulerAngles(), {0, 315, 0}, 1e-3f);
+
+    // Moving the parent carries the child along.
+    parent.GetTransform().SetPosition({11, 0, 5});
+    ExpectNear(child.GetTransform().Position(), {2, 2, 3});
+
+    // Without keeping the world placement the local values stay.
+    GameObject& other = GameObject::Create("other");
+    other.GetTransform().SetLocalPosition({1, 0, 0});
+    other.GetTransform().SetParent(&parent.GetTransform(), false);
+    ExpectNear(other.GetTransform().LocalPosition(), {1, 0, 0});
+    // +X of a parent turned 90 degrees about Y points along world -Z, scaled by 2.
+    ExpectNear(other.GetTransform().Position(), {11, 0, 3});
+}
+
+TEST(Transform, AxesAndLookAt) {
+    TestWorld world;
+    Transform& t = GameObject::Create("t").GetTransform();
+    ExpectNear(t.Forward(), {0, 0, 1});
+    ExpectNear(t.Right(), {1, 0, 0});
+    t.SetEulerAngles({0, 90, 0});
+    ExpectNear(t.Forward(), {1, 0, 0});
+    ExpectNear(t.Right(), {0, 0, -1});
+    t.SetPosition({0, 0, 0});
+    t.LookAt(glm::vec3(0, 5, 5));
+    ExpectNear(t.Forward(), glm::normalize(glm::vec3(0, 1, 1)));
+    ExpectNear(t.Up(), glm::normalize(glm::vec3(0, 1, -1)));
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    const glm::vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {80, 10, 350}, {300, 45, 90}, {0, 0, 0}};
+    for (const glm::vec3& degrees : cases) {
+        glm::quat q = Transform::EulerToQuat(degrees);
+        glm::quat back = Transform::EulerToQuat(Transform::QuatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << degrees.x << "," << degrees.y << "," << degrees.z;
+    }
+    // Z first, then X, then Y: a Z roll leaves the forward axis where X and Y put it.
+    glm::vec3 forward = Transform::EulerToQuat({0, 90, 45}) * glm::vec3(0, 0, 1);
+    ExpectNear(forward, {1, 0, 0});
+}
+
+TEST(Transform, SetParentRefusesACycle) {
+    TestWorld world;
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b", &a.GetTransform());
+    a.GetTransform().SetParent(&b.GetTransform());
+    EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(b.GetTransform().Parent(), &a.GetTransform());
+}
+
+}  // namespace

@@ -50,6 +50,9 @@ function(qs_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} qs_testsupport qs_gtest_main)
+  # Tests find fixtures and assets through the source tree (also under node, which passes no
+  # environment to the browser build).
+  target_compile_definitions(${ARG_NAME} PRIVATE QS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(QS_WEB)
     target_link_options(${ARG_NAME} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
     add_test(NAME ${ARG_NAME} COMMAND node --no-experimental-fetch $<TARGET_FILE:${ARG_NAME}>)

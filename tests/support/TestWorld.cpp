@@ -19,6 +19,12 @@ std::string MakeTempDir() {
 
 }  // namespace
 
+std::string SourcePath(const std::string& relative) {
+    const char* env = std::getenv("QS_TEST_SOURCE_DIR");
+    std::string root = env && *env ? env : QS_SOURCE_DIR_FOR_SUPPORT;
+    return root + "/" + relative;
+}
+
 TestWorld::TestWorld(double frameTime, uint64_t seed)
     : _frameTime(frameTime), _seed(seed), _dataDir(MakeTempDir()), _logs(std::make_shared<std::vector<LogLine>>()) {
     auto logs = _logs;

@@ -11,6 +11,10 @@
 
 namespace Platform::Testing {
 
+// A path inside the source tree ("tests/fixtures/nrbf/..."): from QS_TEST_SOURCE_DIR when set,
+// else the tree the test was built from.
+std::string SourcePath(const std::string& relative);
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -1,0 +1,137 @@
+#include "platform/audio/AudioSource.hpp"
+
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioMixer.hpp"
+#include "platform/audio/AudioService.hpp"
+#include "platform/audio/AudioVoice.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+namespace {
+
+float ReadInRange(const SceneNode& node, std::string_view key, float fallback, float low, float high) {
+    if (!node.Has(key)) return fallback;
+    SceneNode value = node.Child(key);
+    float number = value.AsFloat();
+    if (!(number >= low && number <= high)) {
+        value.Fail("must be between " + std::to_string(low) + " and " + std::to_string(high) + ", got " +
+                   std::to_string(number));
+    }
+    return number;
+}
+
+}  // namespace
+
+// A clone shares the settings, never the voice: two objects must not fight over one sound.
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentBase<AudioSource>(other),
+      _clip(other._clip),
+      _output(other._output),
+      _volume(other._volume),
+      _pitch(other._pitch),
+      _loop(other._loop),
+      _playOnAwake(other._playOnAwake) {}
+
+AudioSource::~AudioSource() = default;
+
+void AudioSource::Load(const SceneNode& node) {
+    AudioService& audio = GetGameObject().GetEngine().Service<AudioService>();
+    std::string clip = node.GetString("clip", "");
+    if (!clip.empty()) {
+        _clip = audio.Clips().Find(clip);
+        if (!_clip) node.Child("clip").Fail("no audio clip named \"" + clip + "\"");
+    }
+    std::string output = node.GetString("output", "");
+    if (!output.empty()) {
+        _output = audio.Mixer().FindGroup(output);
+        if (!_output) node.Child("output").Fail("no audio mixer group named \"" + output + "\"");
+    }
+    _volume = ReadInRange(node, "volume", _volume, 0.0f, 1.0f);
+    _pitch = ReadInRange(node, "pitch", _pitch, 0.01f, 3.0f);
+    _loop = node.GetBool("loop", _loop);
+    _playOnAwake = node.GetBool("playOnAwake", _playOnAwake);
+}
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    _clip = std::move(clip);
+    if (_voice) _voice->SetClip(_clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    if (std::isnan(volume)) {
+        Log::Warning("Audio source on \"" + Name() + "\": volume must be a number, got NaN");
+        return;
+    }
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_voice) _voice->SetVolume(_volume);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    if (std::isnan(pitch)) {
+        Log::Warning("Audio source on \"" + Name() + "\": pitch must be a number, got NaN");
+        return;
+    }
+    _pitch = std::clamp(pitch, 0.01f, 3.0f);
+    if (_voice) _voice->SetPitch(_pitch);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    if (_voice) _voice->SetLoop(loop);
+}
+
+void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) {
+    _output = std::move(group);
+    if (_voice) _voice->SetOutput(_output);
+}
+
+void AudioSource::Play() {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("Audio source on \"" + Name() + "\" cannot play while disabled");
+        return;
+    }
+    if (!_clip) {
+        Log::Warning("Audio source on \"" + Name() + "\" has no clip to play");
+        return;
+    }
+    Voice().Play();
+}
+
+void AudioSource::Stop() {
+    if (_voice) _voice->Stop();
+}
+
+bool AudioSource::IsPlaying() const { return _voice && _voice->IsPlaying(); }
+
+float AudioSource::Time() const { return _voice ? _voice->Time() : 0.0f; }
+
+void AudioSource::SetTime(float time) {
+    if (_voice) _voice->SetTime(time);
+}
+
+void AudioSource::OnEnable() {
+    if (_playOnAwake && _clip) Voice().Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { _voice.reset(); }
+
+AudioVoice& AudioSource::Voice() {
+    if (!_voice) {
+        _voice = GetGameObject().GetEngine().Service<AudioService>().System().CreateVoice();
+        _voice->SetClip(_clip);
+        _voice->SetVolume(_volume);
+        _voice->SetPitch(_pitch);
+        _voice->SetLoop(_loop);
+        _voice->SetOutput(_output);
+    }
+    return *_voice;
+}
+
+}  // namespace Platform

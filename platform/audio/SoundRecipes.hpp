@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class AudioClip;
+class AudioClipLibrary;
+
+// The game's sounds, synthesised rather than shipped: the effects and the music tracks, each under
+// a fixed name that scene data uses. Every recipe has its own noise seed, so a clip is the same
+// sample for sample on every run.
+class SoundRecipes {
+public:
+    static constexpr int SampleRate = 22050;
+
+    // Registers every sound below with `library`, to be made on first use.
+    static void RegisterAll(AudioClipLibrary& library);
+    static std::vector<std::string> EffectNames();
+    static std::vector<std::string> MusicNames();
+
+    static std::shared_ptr<AudioClip> WoodChop();
+    static std::shared_ptr<AudioClip> RockHit();
+    static std::shared_ptr<AudioClip> HammerStroke();
+    static std::shared_ptr<AudioClip> Splash();
+    static std::shared_ptr<AudioClip> BerryPick();
+    static std::shared_ptr<AudioClip> Whoosh();
+    static std::shared_ptr<AudioClip> BuildCompleteChime();
+    static std::shared_ptr<AudioClip> ActivationChime();
+};
+
+}  // namespace Platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include <cmath>
+
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class SceneNode;
+struct MeshData;
+
+// Draws a mesh from the MeshLibrary at its object's placement, lit and tinted with a colour.
+// Disabling the component (or deactivating its object) hides it. A model of several parts is a
+// hierarchy of objects, each with its own renderer.
+class MeshRenderer final : public ComponentBase<MeshRenderer> {
+public:
+    glm::vec4 color{1.0f};
+    // A soft round shadow on the ground under the object, sized by its bounds.
+    bool contactShadow = false;
+    float shadowSize = 1.0f;  // times the bounds' footprint
+
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::string meshName) { SetMesh(std::move(meshName)); }
+
+    const char* TypeName() const override { return "MeshRenderer"; }
+    void Load(const SceneNode& node);
+
+    const std::string& MeshName() const { return _meshName; }
+    // An unknown name logs an error once and leaves the renderer drawing nothing.
+    void SetMesh(std::string meshName);
+    const MeshData* Mesh() const { return _mesh; }
+
+    glm::vec4 GetColor() const { return color; }
+    void SetColor(const glm::vec4& value) { color = value; }
+
+    // The mesh's bounds carried through the object's placement (an axis-aligned box).
+    bool WorldBounds(glm::vec3& outMin, glm::vec3& outMax) const;
+
+private:
+    std::string _meshName;
+    const MeshData* _mesh = nullptr;
+};
+
+}  // namespace Platform

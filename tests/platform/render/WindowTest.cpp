@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/FramePacer.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/render/Window.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace Platform {
+namespace {
+
+using Testing::TestWorld;
+
+struct PauseRecorder : ComponentBase<PauseRecorder> {
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+// The callbacks are played by hand: these run without a display.
+TEST(Window, FocusAndMinimisingPauseOnceAndResumeOnceAndClosingQuits) {
+    TestWorld world;
+    Engine& engine = world.GetEngine();
+    PauseRecorder& recorder = engine.CreateObject("Listener").AddComponent<PauseRecorder>();
+    Window window;
+    window.Attach(engine);
+
+    window.HandleFocus(false);
+    window.HandleIconify(true);  // already paused
+    window.HandleFocus(true);    // still minimised
+    window.HandleIconify(false);
+    window.HandleIconify(false);
+    EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+
+    EXPECT_FALSE(engine.QuitRequested());
+    window.HandleClose();
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST(Window, PointerPositionsAndTheScreenAreInFramebufferPixels) {
+    TestWorld world;
+    Engine& engine = world.GetEngine();
+    Window window;
+    window.Attach(engine);
+    // A high-DPI screen: the framebuffer has twice the window's units.
+    window.HandleWindowSize(540, 960);
+    window.HandleFramebufferSize(1080, 1920);
+    const Screen& screen = engine.Service<Screen>();
+    EXPECT_EQ(screen.width, 1080);
+    EXPECT_EQ(screen.height, 1920);
+    EXPECT_FLOAT_EQ(screen.pixelRatio, 2.0f);
+
+    std::vector<PointerEvent> events;
+    window.OnPointer.Add([&](const PointerEvent& e) { events.push_back(e); });
+    window.HandleCursor(100.5, 200.0);
+    window.HandleButton(0, true);
+    window.HandleButton(0, false);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].action, PointerEvent::Action::Move);
+    EXPECT_EQ(events[1].action, PointerEvent::Action::Down);
+    EXPECT_EQ(events[2].action, PointerEvent::Action::Up);
+    for (const PointerEvent& e : events) {
+        EXPECT_FLOAT_EQ(e.x, 201.0f);
+        EXPECT_FLOAT_EQ(e.y, 400.0f);
+    }
+
+    // Minimised windows report zero; the screen keeps its last real size.
+    window.HandleFramebufferSize(0, 0);
+    EXPECT_EQ(screen.width, 1080);
+}
+
+TEST(FramePacer, NeverRunsFasterThanItsFrameRate) {
+    FramePacer pacer(50);
+    pacer.Wait();
+    double total = 0;
+    for (int i = 0; i < 5; ++i) total += pacer.Wait();
+    EXPECT_GE(total, 5 * 0.02 - 0.002);
+}
+
+}  // namespace
+}  // namespace Platform

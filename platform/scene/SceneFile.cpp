@@ -169,9 +169,13 @@ glm::vec3 SceneNode::GetVec3(std::string_view key, glm::vec3 fallback) const {
 glm::vec3 SceneNode::GetVec3(std::string_view key) const { return Child(key).AsVec3(); }
 
 glm::vec4 SceneNode::GetColor(std::string_view key, glm::vec4 fallback) const {
-    if (!Has(key)) return fallback;
-    SceneNode child = Child(key);
-    const json& v = (*child._value);
+    return Has(key) ? Child(key).AsColor() : fallback;
+}
+
+glm::vec4 SceneNode::AsColor() const {
+    const SceneNode& child = *this;
+    const json& v = *_value;
+
     if (v.is_string()) {
         std::string text = v.get<std::string>();
         auto hex = [&](size_t at) -> float {

@@ -58,6 +58,7 @@ public:
     int AsInt() const;
     std::string AsString() const;
     glm::vec3 AsVec3() const;
+    glm::vec4 AsColor() const;
 
     // A reference to another object or component of the scene, resolved when the whole file has
     // been read: "path/to/object" (from a root or a template of the file) or "#id" (an object's

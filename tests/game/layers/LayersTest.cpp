@@ -48,7 +48,7 @@ TEST(GameLayers, NoUnlistedUpwardInclude) {
     fs::path game = Platform::Testing::SourcePath("game");
     ASSERT_TRUE(fs::is_directory(game)) << game;
     auto crossings = ListedCrossings(game / "LAYERS.md");
-    std::regex include(R"(^\s*#\s*include\s*"game/([^"]+)")");
+    std::regex include(R"re(^\s*#\s*include\s*"game/([^"]+)")re");
     std::vector<std::string> violations;
     std::vector<std::string> unlayered;
     for (const auto& entry : fs::recursive_directory_iterator(game)) {

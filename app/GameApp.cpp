@@ -1,0 +1,157 @@
+#include "app/GameApp.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "app/Services.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/render/Window.hpp"
+
+namespace App {
+
+namespace fs = std::filesystem;
+
+GameApp::GameApp(Options options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() { Finish(); }
+
+std::string GameApp::AssetPath(const std::string& relative) {
+    if (const char* env = std::getenv("QUILLSTEAD_ASSETS"); env && *env) return std::string(env) + "/" + relative;
+#if defined(__EMSCRIPTEN__)
+    return "/assets/" + relative;
+#else
+    // Next to the executable's tree first (an installed copy), then the source tree it was built from.
+    std::error_code ignored;
+    fs::path here = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+    for (fs::path p = here; !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::is_directory(p / "assets" / "scenes")) return (p / "assets" / relative).string();
+    return std::string(QS_ASSET_DIR) + "/" + relative;
+#endif
+}
+
+std::string GameApp::DefaultDataDir() {
+#if defined(__EMSCRIPTEN__)
+    return "/data";
+#else
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quillstead";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quillstead";
+    return "quillstead-data";
+#endif
+}
+
+bool GameApp::PrepareDataDir() {
+    if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
+    std::error_code error;
+    fs::create_directories(_options.dataDir, error);
+    if (error || !fs::is_directory(_options.dataDir)) {
+        std::fprintf(stderr, "quillstead: the data folder %s cannot be used: %s\n", _options.dataDir.c_str(),
+                     error ? error.message().c_str() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::Start() {
+    if (!PrepareDataDir()) {
+        _exitCode = 1;
+        return false;
+    }
+    bool wantWindow = !_options.headless;
+#if !defined(__EMSCRIPTEN__)
+    if (wantWindow && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (!_options.screenshot.empty()) {
+            std::fprintf(stderr, "quillstead: --screenshot needs a display (run it under xvfb-run)\n");
+            _exitCode = 1;
+            return false;
+        }
+        std::fprintf(stderr, "quillstead: no display; running headless\n");
+        wantWindow = false;
+        _options.headless = true;
+    }
+#endif
+    Platform::EngineSettings settings;
+    settings.headless = !wantWindow;
+    _engine = std::make_unique<Platform::Engine>(settings);
+    _engine->SetDataPath(_options.dataDir);
+    Platform::Random::InitState(_options.seedGiven ? _options.seed : static_cast<uint64_t>(std::random_device{}()));
+
+    if (wantWindow && !OpenWindow()) {
+        _exitCode = 1;
+        return false;
+    }
+    InstallServices();
+    if (!LoadScene()) {
+        _exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::OpenWindow() {
+    _window = CreateGameWindow(*_engine);
+    if (!_window) {
+        std::fprintf(stderr, "quillstead: the window could not be opened\n");
+        return false;
+    }
+    return true;
+}
+
+void GameApp::InstallServices() { InstallPlatformServices(*_engine, _window.get()); }
+
+bool GameApp::LoadScene() {
+    _scenePath = _options.scene;
+    if (_scenePath.empty()) {
+        _scenePath = AssetPath("scenes/main.json");
+        if (!fs::is_regular_file(_scenePath)) _scenePath = AssetPath("scenes/demo.json");
+    }
+    try {
+        _scene = Platform::LoadSceneFile(*_engine, _scenePath);
+    } catch (const Platform::SceneError& e) {
+        std::fprintf(stderr, "quillstead: the scene cannot be loaded: %s\n", e.what());
+        return false;
+    }
+    Platform::Log::Info("Scene " + _scenePath + " loaded: " + std::to_string(_engine->ObjectCount()) + " objects");
+    return true;
+}
+
+double GameApp::GameSeconds() const { return _engine ? _engine->Time() : 0.0; }
+
+void GameApp::Frame(double realDeltaSeconds) {
+    if (_finished) return;
+    FrameBegin(*_engine, _window.get());
+    _engine->Step(realDeltaSeconds);
+    FrameEnd(*_engine, _window.get());
+    ++_frames;
+}
+
+bool GameApp::Running() const {
+    if (_finished || !_engine) return false;
+    if (_engine->QuitRequested()) return false;
+    if (_options.seconds && _engine->Time() + 1e-9 >= *_options.seconds) return false;
+    return true;
+}
+
+void GameApp::PrintSummary() {
+    if (!_options.headless) return;
+    std::printf("quillstead: ran %llu frames, %.2f s of game time, scene %s, %zu objects, data in %s\n",
+                static_cast<unsigned long long>(_frames), GameSeconds(), _scenePath.c_str(), _engine->ObjectCount(),
+                _options.dataDir.c_str());
+}
+
+void GameApp::Finish() {
+    if (_finished || !_engine) return;
+    _finished = true;
+    if (!_options.screenshot.empty() && _window) {
+        if (!SaveFrame(*_engine, _options.screenshot)) _exitCode = 1;
+    }
+    PrintSummary();
+    _engine->Shutdown();
+    _engine.reset();
+    _window.reset();
+}
+
+}  // namespace App

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Options.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/SceneFile.hpp"
+
+namespace Platform {
+class Window;
+}
+
+namespace App {
+
+// One run of the game: the engine, its services, the scene. The native main loop, the browser's
+// animation-frame loop and the screenshot run all drive it one frame at a time.
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Sets everything up and loads the scene. False (after printing why) when the run cannot
+    // start; ExitCode() then says how the process ends.
+    bool Start();
+    // One frame of the given real duration.
+    void Frame(double realDeltaSeconds);
+    bool Running() const;
+    // Ends the run: waits for file writes, commits the stores, closes the window.
+    void Finish();
+
+    int ExitCode() const { return _exitCode; }
+    Platform::Engine& GetEngine() { return *_engine; }
+    Platform::Window* GetWindow() { return _window.get(); }
+    bool Windowed() const { return _window != nullptr; }
+    const Options& GetOptions() const { return _options; }
+    // Game time the run has reached (the --seconds limit compares with it).
+    double GameSeconds() const;
+
+    static std::string AssetPath(const std::string& relative);
+    static std::string DefaultDataDir();
+
+private:
+    bool OpenWindow();
+    bool PrepareDataDir();
+    void InstallServices();
+    bool LoadScene();
+    void PrintSummary();
+
+    Options _options;
+    std::unique_ptr<Platform::Window> _window;
+    std::unique_ptr<Platform::Engine> _engine;
+    Platform::LoadedScene _scene;
+    std::string _scenePath;
+    int _exitCode = 0;
+    bool _finished = false;
+    uint64_t _frames = 0;
+};
+
+}  // namespace App

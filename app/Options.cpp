@@ -1,0 +1,110 @@
+#include "app/Options.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include <CLI/CLI.hpp>
+
+namespace App {
+
+const char* Version() { return "quillstead 0.1.0"; }
+
+namespace {
+
+std::string Usage() {
+    return "usage: quillstead [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene FILE]\n"
+           "                  [--screenshot FILE.png --seconds S]\n"
+           "       quillstead save dump FILE\n"
+           "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, AllPeoplesData)\n"
+           "       quillstead --help | --version\n";
+}
+
+std::string Help() {
+    return Usage() +
+           "\n"
+           "  --headless          no window and no sound device; prints what happened\n"
+           "  --seconds S         run S seconds of game time as fast as possible, then exit\n"
+           "  --seed N            seed of the random generator (repeatable runs)\n"
+           "  --data-dir DIR      where save files and stored values live\n"
+           "                      (default: $XDG_DATA_HOME/quillstead or ~/.local/share/quillstead)\n"
+           "  --scene FILE        the scene file to play (default: assets/scenes/main.json)\n"
+           "  --screenshot FILE   write the frame after --seconds to a PNG file and exit\n"
+           "  --version           print the version\n";
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quillstead: %s\n%s", message.c_str(), Usage().c_str());
+    return 2;
+}
+
+}  // namespace
+
+ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
+    // The save tools take positional words; they are handled before the option parser, which
+    // would otherwise reject them.
+    if (argc >= 2 && std::string(argv[1]) == "save") {
+        for (int i = 2; i < argc; ++i) options.saveCommand.emplace_back(argv[i]);
+        if (options.saveCommand.empty()) {
+            exitCode = Fail("save: expected 'dump FILE' or 'write CLASS OUT'");
+            return ParseOutcome::Exit;
+        }
+        return ParseOutcome::Run;
+    }
+
+    CLI::App parser("Quillstead", "quillstead");
+    parser.set_help_flag();  // --help is ours, to print the usage in our words
+    bool help = false, version = false;
+    double seconds = 0;
+    int64_t seed = 0;
+    parser.add_flag("--help,-h", help);
+    parser.add_flag("--version", version);
+    parser.add_flag("--headless", options.headless);
+    auto* secondsOption = parser.add_option("--seconds", seconds);
+    auto* seedOption = parser.add_option("--seed", seed);
+    parser.add_option("--data-dir", options.dataDir);
+    auto* sceneOption = parser.add_option("--scene", options.scene);
+    parser.add_option("--screenshot", options.screenshot);
+    try {
+        parser.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        exitCode = Fail(what.empty() ? "bad arguments" : what);
+        return ParseOutcome::Exit;
+    }
+    if (help) {
+        std::fputs(Help().c_str(), stdout);
+        exitCode = 0;
+        return ParseOutcome::Exit;
+    }
+    if (version) {
+        std::printf("%s\n", Version());
+        exitCode = 0;
+        return ParseOutcome::Exit;
+    }
+    if (secondsOption->count()) {
+        if (!(seconds >= 0) || seconds > 1e7) {
+            exitCode = Fail("--seconds: expected a number of seconds from 0 to 10000000, got " + secondsOption->as<std::string>());
+            return ParseOutcome::Exit;
+        }
+        options.seconds = seconds;
+    }
+    if (seedOption->count()) {
+        if (seed < 0) {
+            exitCode = Fail("--seed: expected a whole number from 0, got " + seedOption->as<std::string>());
+            return ParseOutcome::Exit;
+        }
+        options.seed = static_cast<uint64_t>(seed);
+        options.seedGiven = true;
+    }
+    if (sceneOption->count() && !std::filesystem::is_regular_file(options.scene)) {
+        exitCode = Fail("--scene: no such file: " + options.scene);
+        return ParseOutcome::Exit;
+    }
+    if (!options.screenshot.empty() && !options.seconds) {
+        exitCode = Fail("--screenshot: needs --seconds S (the moment of the frame to write)");
+        return ParseOutcome::Exit;
+    }
+    return ParseOutcome::Run;
+}
+
+}  // namespace App

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;  // run this much game time, then exit
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;            // empty: the default data folder
+    std::string scene;              // empty: the default scene
+    std::string screenshot;         // a PNG to write after `seconds`
+    // `save dump FILE` / `save write CLASS OUT`
+    std::vector<std::string> saveCommand;
+};
+
+enum class ParseOutcome { Run, Exit };
+
+// Parses argv. On --help and --version prints and returns Exit with code 0; on a bad argument
+// prints one line naming it, then the usage, and returns Exit with code 2.
+ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode);
+
+const char* Version();
+
+}  // namespace App

@@ -1,0 +1,95 @@
+#include "app/SaveTool.hpp"
+
+#include "game/persistence/SaveFormat.hpp"
+#include "platform/data/FileSystem.hpp"
+#include "platform/data/NrbfJson.hpp"
+#include "platform/data/NrbfWriter.hpp"
+
+#include <iostream>
+#include <iterator>
+
+using namespace Morlun::GameData::Loader;
+using Platform::Data::NrbfObject;
+using Platform::Data::Status;
+
+namespace {
+
+// Runs the record through its typed form, which refuses shapes the game cannot hold (a null entry
+// inside the reward list), so that what the tools accept is what the game loads.
+Status CheckRecord(const NrbfObject& value) {
+    const std::string& name = value.Class->Name;
+    if (name == SaveFormat::ClassName<SettingData>()) {
+        SettingData record;
+        return SaveFormat::FromValue(value, record);
+    }
+    if (name == SaveFormat::ClassName<AllBuildingsData>()) {
+        AllBuildingsData record;
+        return SaveFormat::FromValue(value, record);
+    }
+    if (name == SaveFormat::ClassName<WorldData>()) {
+        WorldData record;
+        return SaveFormat::FromValue(value, record);
+    }
+    AllPeoplesData record;
+    return SaveFormat::FromValue(value, record);
+}
+
+int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+    auto bytes = Platform::Data::FileSystem::ReadFile(path);
+    if (!bytes) {
+        err << bytes.Error() << '\n';
+        return 1;
+    }
+    auto value = SaveFormat::DecodeAny(bytes.Value().data(), bytes.Value().size());
+    Status checked = value ? CheckRecord(*value.Value()) : Status::Fail(value.Error());
+    if (!checked) {
+        err << path << ": " << checked.Error() << '\n';
+        return 1;
+    }
+    out << Platform::Data::NrbfJson::Print(*value.Value());
+    return 0;
+}
+
+int Write(const std::string& className, const std::string& outPath, std::istream& in, std::ostream& err) {
+    const Platform::Data::NrbfClassSchema* schema = nullptr;
+    for (const char* name : {SaveFormat::ClassName<SettingData>(), SaveFormat::ClassName<AllBuildingsData>(),
+                             SaveFormat::ClassName<WorldData>(), SaveFormat::ClassName<AllPeoplesData>()}) {
+        const std::string full = name;
+        if (full == className || full == "Morlun.GameData.Loader." + className) schema = SaveFormat::Schema().Find(full);
+    }
+    if (!schema) {
+        err << "unknown record class " << className << " (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto value = Platform::Data::NrbfJson::Parse(*schema, text);
+    if (!value) {
+        err << value.Error() << '\n';
+        return 1;
+    }
+    Status checked = CheckRecord(*value.Value());
+    if (!checked) {
+        err << "$: " << checked.Error() << '\n';
+        return 1;
+    }
+    auto bytes = Platform::Data::NrbfWriter::Write(SaveFormat::Schema(), *value.Value());
+    if (!bytes) {
+        err << bytes.Error() << '\n';
+        return 1;
+    }
+    Status written = Platform::Data::FileSystem::WriteFileAtomic(outPath, bytes.Value());
+    if (!written) {
+        err << written.Error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
+    if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2], in, err);
+    err << "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
+    return 1;
+}

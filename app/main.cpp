@@ -1,0 +1,66 @@
+// The quillstead executable: the windowed game, headless runs, screenshots and the save tools.
+#include <chrono>
+#include <thread>
+
+#include "app/GameApp.hpp"
+#include "app/Options.hpp"
+#include "app/SaveTool.hpp"
+
+#include <iostream>
+#include <memory>
+
+#include "app/BrowserLoop.hpp"
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 30.0;
+
+
+#if !defined(__EMSCRIPTEN__)
+int RunGame(App::GameApp& app) {
+    if (!app.Start()) return app.ExitCode();
+    const bool fixedSteps = !app.Windowed() || app.GetOptions().seconds.has_value();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    while (app.Running()) {
+        if (fixedSteps) {
+            // Headless runs, screenshots and timed runs step a fixed frame time, so a seed repeats.
+            app.Frame(kFrameTime);
+            if (!app.Windowed()) continue;
+        } else {
+            auto now = Clock::now();
+            app.Frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        // Paced to 30 frames per second.
+        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
+        auto now = Clock::now();
+        if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
+        else
+            nextFrame = now;
+    }
+    app.Finish();
+    return app.ExitCode();
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    App::Options options;
+    int exitCode = 0;
+    if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;
+    if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
+#if defined(__EMSCRIPTEN__)
+    // The browser calls one frame per animation frame and keeps the run alive after main returns.
+    auto app = std::make_unique<App::GameApp>(options);
+    if (!app->Start()) return app->ExitCode();
+    App::RunInBrowser(std::move(app));
+    return 0;
+#else
+    App::GameApp app(options);
+    return RunGame(app);
+#endif
+}

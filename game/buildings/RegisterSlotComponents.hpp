@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the slot component ("ResourcePosition") nameable in scene files.
+void RegisterSlotComponents();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "game/types/ResourceCapacity.hpp"
+
+class BuildRequiredResourceCountModule;
+
+// A requirement (a resource type and a count) as level descriptions hold it. Linked to a
+// building's requirement module it lets a worker book through it; the count is taken at linking
+// and does not follow later bookings.
+class RequiredResourceCount {
+public:
+    RequiredResourceCount() = default;
+    RequiredResourceCount(::ResourceType resourceType, int count);
+    explicit RequiredResourceCount(const std::shared_ptr<BuildRequiredResourceCountModule>& resourceCountModule);
+
+    ::ResourceType ResourceType() const { return _requirement.ResourceType(); }
+    int Count() const { return _requirement.Count(); }
+    const ResourceCapacity& Requirement() const { return _requirement; }
+    bool IsLinked() const { return !_module.expired(); }
+
+    // Books in on the linked module; unlinked (or the module gone) it logs an error, books nothing.
+    void BookPositionsCount(int bookedPositionsCount);
+
+private:
+    ResourceCapacity _requirement;
+    std::weak_ptr<BuildRequiredResourceCountModule> _module;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/persistence/GameDataHandler.hpp"
+#include "game/persistence/SaveRecords.hpp"
+#include "platform/routine/Routine.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Morlun::GameData::Loader {
+
+// Finds or creates the four save files when the scene wakes, after the data-version check, and
+// exposes one handler per file. The scene holds one; the handlers are process-wide.
+class DataLoader : public Platform::ComponentBase<DataLoader> {
+public:
+    // The data version of this build; a different stored version wipes all progress.
+    int dataVersion = 0;
+
+    static inline const std::string FolderSuffix = "";
+    static inline const std::string SettingFileName = "/SettingData.dat";
+    static inline const std::string BuildingsFileName = "/BuildingsData.dat";
+    static inline const std::string WorldFileName = "/WorldData.dat";
+    static inline const std::string PeoplesFileName = "/PeoplesData.dat";
+    static inline const std::string DataVersionKey = "GameData.DataVersion";
+
+    static GameDataHandler<SettingData>* SettingDataHandler() { return _settings.get(); }
+    static GameDataHandler<AllBuildingsData>* BuildingsDataHandler() { return _buildings.get(); }
+    static GameDataHandler<WorldData>* WorldDataHandler() { return _world.get(); }
+    static GameDataHandler<AllPeoplesData>* PeoplesDataHandler() { return _peoples.get(); }
+    static bool Loaded() { return _loaded; }
+
+    // The engine's persistent data path followed by the folder suffix.
+    static std::string DataPath();
+    // Holds (evaluated every frame) once all four files are loaded.
+    static Platform::WaitUntil WaitForLoaded() {
+        return Platform::WaitUntil([] { return _loaded; });
+    }
+
+    static void LoadGameData();
+    static void ClearAll();
+    static void ClearFiles();
+    static void ClearPrefs();
+
+    // Where "Loader init error: ..." goes: the on-screen log sets it when it starts. The line is
+    // also written to the engine's error log.
+    static inline std::function<void(const std::string&)> ScreenLogError;
+
+    // Drops the handlers and the loaded flag, for tests that start the game more than once in a
+    // process (waits for their writes first).
+    static void ResetForTests();
+
+    void Awake() override;
+    const char* TypeName() const override { return "DataLoader"; }
+
+private:
+    static inline std::unique_ptr<GameDataHandler<SettingData>> _settings;
+    static inline std::unique_ptr<GameDataHandler<AllBuildingsData>> _buildings;
+    static inline std::unique_ptr<GameDataHandler<WorldData>> _world;
+    static inline std::unique_ptr<GameDataHandler<AllPeoplesData>> _peoples;
+    static inline bool _loaded = false;
+};
+
+}  // namespace Morlun::GameData::Loader

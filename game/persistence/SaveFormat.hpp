@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/persistence/SaveRecords.hpp"
+#include "platform/data/NrbfValue.hpp"
+#include "platform/data/Result.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morlun::GameData::Loader {
+
+// How the save records are laid out in their files: the whitelist of classes the reader accepts
+// and the conversions between the records and the stream's value model.
+class SaveFormat {
+public:
+    static constexpr const char* LibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    static const Platform::Data::NrbfSchema& Schema();
+
+    template <typename T>
+    static const char* ClassName();
+
+    static Platform::Data::NrbfObjectPtr ToValue(const SettingData& record);
+    static Platform::Data::NrbfObjectPtr ToValue(const AllBuildingsData& record);
+    static Platform::Data::NrbfObjectPtr ToValue(const WorldData& record);
+    static Platform::Data::NrbfObjectPtr ToValue(const AllPeoplesData& record);
+
+    // The value must be of the record's class (Decode checks that); fails on a shape the record
+    // cannot hold, such as a null entry inside a list.
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, SettingData& record);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllBuildingsData& record);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, WorldData& record);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllPeoplesData& record);
+
+    template <typename T>
+    static Platform::Data::Result<std::vector<uint8_t>> Encode(const T& record);
+
+    // Reads a file's bytes into a new record. A stream whose root is another save record fails
+    // with the cast error.
+    template <typename T>
+    static Platform::Data::Result<std::shared_ptr<T>> Decode(const uint8_t* data, size_t size);
+
+    // Reads any of the four records, for the save tools.
+    static Platform::Data::Result<Platform::Data::NrbfObjectPtr> DecodeAny(const uint8_t* data, size_t size);
+};
+
+template <>
+const char* SaveFormat::ClassName<SettingData>();
+template <>
+const char* SaveFormat::ClassName<AllBuildingsData>();
+template <>
+const char* SaveFormat::ClassName<WorldData>();
+template <>
+const char* SaveFormat::ClassName<AllPeoplesData>();
+
+}  // namespace Morlun::GameData::Loader

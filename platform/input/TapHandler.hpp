@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Event.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// Receives taps on a world object: a tap whose camera ray hits a collider nearest runs every
+// enabled TapHandler on the collider's object, or, when it has none, on the nearest object
+// above it that has. Subscribe to OnTap, or derive and override HandleTap (the default raises
+// OnTap).
+class TapHandler : public ComponentBase<TapHandler> {
+public:
+    Event<> OnTap;
+
+    virtual void HandleTap() { OnTap.Invoke(); }
+
+    const char* TypeName() const override { return "TapHandler"; }
+    void Load(const SceneNode& node);
+};
+
+}  // namespace Platform

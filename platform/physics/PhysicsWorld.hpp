@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/Ref.hpp"
+
+namespace Platform {
+
+class RigidBody;
+class HingeJoint;
+
+// Steps dynamic bodies and joints once per fixed step (FramePhase::Physics). Kinematic bodies are
+// not listed at all, so a scene full of carried units costs only its joints.
+class PhysicsWorld final : public EngineService {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void AddJoint(HingeJoint& joint);
+    void RemoveJoint(HingeJoint& joint);
+
+    size_t DynamicBodyCount() const;
+    size_t JointCount() const;
+
+    void Step(float dt);
+
+private:
+    Engine& _engine;
+    Engine::PhaseHandlerId _handler = 0;
+    std::vector<Ref<RigidBody>> _bodies;
+    std::vector<Ref<HingeJoint>> _joints;
+};
+
+// Scene-file names of the body components ("RigidBody", "HingeJoint").
+void RegisterPhysicsBodyComponents();
+
+}  // namespace Platform

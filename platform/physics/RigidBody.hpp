@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// A physics body on a scene object. A kinematic body is moved only by code (tweens, parents) and
+// costs the physics step nothing unless a joint swings it; a dynamic body is moved by its velocity
+// and gravity. There is no contact solver: the game only needs bodies to carry mass for joints
+// and to fall when let go.
+class RigidBody final : public ComponentBase<RigidBody> {
+public:
+    static constexpr float kMinimumMass = 1e-4f;
+
+    bool useGravity = true;
+    glm::vec3 velocity{0.0f};
+    // Fraction of velocity lost per second.
+    float drag = 0.0f;
+
+    RigidBody() = default;
+    // A clone registers itself when it is enabled.
+    RigidBody(const RigidBody& other)
+        : ComponentBase<RigidBody>(other),
+          useGravity(other.useGravity),
+          velocity(other.velocity),
+          drag(other.drag),
+          _mass(other._mass),
+          _isKinematic(other._isKinematic) {}
+
+    const char* TypeName() const override { return "RigidBody"; }
+    void Load(const SceneNode& node);
+
+    float Mass() const { return _mass; }
+    // Masses at or below zero would break the joint dynamics; they are raised to a tiny mass.
+    void SetMass(float mass);
+    bool IsKinematic() const { return _isKinematic; }
+    void SetIsKinematic(bool kinematic);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Register();
+
+    float _mass = 1.0f;
+    bool _isKinematic = false;
+    bool _registered = false;
+};
+
+}  // namespace Platform

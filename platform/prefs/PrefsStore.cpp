@@ -1,0 +1,113 @@
+#include "platform/prefs/PrefsStore.hpp"
+
+#include "platform/core/Log.hpp"
+
+#if !defined(__EMSCRIPTEN__)
+#include "platform/prefs/SqlitePrefsStore.hpp"
+#endif
+
+namespace Platform {
+
+PrefsStore::~PrefsStore() {
+    if (_engine) _engine->RemovePhaseHandler(_phase);
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    auto found = _values.find(key);
+    return found != _values.end() && found->second.kind == Value::Kind::Int ? found->second.intValue : defaultValue;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto found = _values.find(key);
+    return found != _values.end() && found->second.kind == Value::Kind::Float ? found->second.floatValue
+                                                                              : defaultValue;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto found = _values.find(key);
+    return found != _values.end() && found->second.kind == Value::Kind::String ? found->second.text : defaultValue;
+}
+
+void PrefsStore::Put(const std::string& key, Value value) {
+    _pending[key] = value;
+    _values[key] = std::move(value);
+}
+
+void PrefsStore::SetInt(const std::string& key, int32_t value) {
+    Value stored;
+    stored.kind = Value::Kind::Int;
+    stored.intValue = value;
+    Put(key, std::move(stored));
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Value stored;
+    stored.kind = Value::Kind::Float;
+    stored.floatValue = value;
+    Put(key, std::move(stored));
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Value stored;
+    stored.kind = Value::Kind::String;
+    stored.text = value;
+    Put(key, std::move(stored));
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+    _pending[key] = std::nullopt;
+}
+
+void PrefsStore::DeleteAll() {
+    _values.clear();
+    _pending.clear();
+    _deleteAll = true;
+}
+
+Data::Status PrefsStore::Commit() {
+    if (_pending.empty() && !_deleteAll) return Data::Status::Ok();
+    Data::Status status = Persist(_deleteAll, _pending);
+    if (status) {
+        _pending.clear();
+        _deleteAll = false;
+    }
+    return status;
+}
+
+void PrefsStore::AttachTo(Engine& engine) {
+    _engine = &engine;
+    auto commit = [this] {
+        Data::Status status = Commit();
+        if (!status) Log::Error(status.Error());
+    };
+    _phase = engine.AddPhaseHandler(FramePhase::EndOfFrame, commit);
+    engine.AddShutdownHandler(commit);
+}
+
+PrefsStore& PrefsStore::Current() {
+    Engine& engine = Engine::Current();
+    if (PrefsStore* store = engine.FindService<PrefsStore>()) return *store;
+    // Nothing installed (a test, a tool): keep values for the process only.
+    return engine.SetService<PrefsStore>(std::make_unique<MemoryPrefsStore>());
+}
+
+PrefsStore& PrefsStore::Install(Engine& engine, const std::string& dataFolder) {
+    std::unique_ptr<PrefsStore> store;
+#if !defined(__EMSCRIPTEN__)
+    auto opened = SqlitePrefsStore::Open(dataFolder + "/prefs.sqlite");
+    if (opened) {
+        store = std::move(opened).Value();
+    } else {
+        Log::Error(opened.Error() + "; preferences are kept in memory for this run");
+    }
+#else
+    (void)dataFolder;  // the browser's storage backend is installed by the web platform layer
+#endif
+    if (!store) store = std::make_unique<MemoryPrefsStore>();
+    PrefsStore& installed = engine.SetService<PrefsStore>(std::move(store));
+    installed.AttachTo(engine);
+    return installed;
+}
+
+}  // namespace Platform

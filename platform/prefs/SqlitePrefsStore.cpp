@@ -1,0 +1,161 @@
+#include "platform/prefs/SqlitePrefsStore.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/data/FileSystem.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace Platform {
+namespace {
+
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+bool Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+std::string SqlitePrefsStore::Failure(const std::string& what) const {
+    return "preference store " + _path + ": " + what + (_db ? std::string(": ") + sqlite3_errmsg(_db) : "");
+}
+
+Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std::string& path) {
+    using Outcome = Data::Result<std::unique_ptr<SqlitePrefsStore>>;
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
+    Data::Status opened = store->OpenChecked();
+    if (opened) return Outcome::Ok(std::move(store));
+    store->Close();
+    if (Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present) return Outcome::Fail(opened.Error());
+
+    // Keep the damaged database (and its journal) for inspection instead of replacing it.
+    std::string aside = path + ".damaged";
+    for (int n = 2; Data::FileSystem::Exists(aside) != Data::FileSystem::Presence::Missing && n < 1000; ++n) {
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        return Outcome::Fail(opened.Error() + "; it could not be moved aside, so it was left as it is");
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    }
+    Log::Error(opened.Error() + "; the damaged file was kept as " + aside + " and a new store was started");
+    store.reset(new SqlitePrefsStore(path));
+    Data::Status fresh = store->OpenChecked();
+    if (!fresh) {
+        store->Close();
+        return Outcome::Fail(fresh.Error());
+    }
+    return Outcome::Ok(std::move(store));
+}
+
+Data::Status SqlitePrefsStore::OpenChecked() {
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        return Data::Status::Fail(Failure("cannot open"));
+    }
+    sqlite3_busy_timeout(_db, 2000);
+    // quick_check reads every page: a damaged file is found now, not at some later write.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        return Data::Status::Fail(Failure("is not a readable database"));
+    }
+    const int step = sqlite3_step(check);
+    const unsigned char* verdict = step == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    sqlite3_finalize(check);
+    if (result != "ok") {
+        return Data::Status::Fail(Failure(result.empty() ? "is not a readable database" : "is damaged (" + result + ")"));
+    }
+    if (!Execute(_db, "PRAGMA journal_mode=WAL") || !Execute(_db, "PRAGMA synchronous=NORMAL") ||
+        !Execute(_db, Schema)) {
+        return Data::Status::Fail(Failure("cannot be prepared"));
+    }
+    if (sqlite3_prepare_v2(_db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, &_upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
+        return Data::Status::Fail(Failure("has an unexpected layout"));
+    }
+    return LoadAll();
+}
+
+Data::Status SqlitePrefsStore::LoadAll() {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) {
+        return Data::Status::Fail(Failure("cannot be read"));
+    }
+    int step;
+    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(rows, 0);
+        const int kind = sqlite3_column_int(rows, 1);
+        if (!key) continue;
+        Value value;
+        if (kind == static_cast<int>(Value::Kind::Int)) {
+            value.kind = Value::Kind::Int;
+            value.intValue = sqlite3_column_int(rows, 2);
+        } else if (kind == static_cast<int>(Value::Kind::Float)) {
+            value.kind = Value::Kind::Float;
+            value.floatValue = static_cast<float>(sqlite3_column_double(rows, 2));
+        } else if (kind == static_cast<int>(Value::Kind::String)) {
+            value.kind = Value::Kind::String;
+            const unsigned char* text = sqlite3_column_text(rows, 2);
+            value.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+        } else {
+            Log::Warning("preference store " + _path + ": key " + reinterpret_cast<const char*>(key) +
+                         " has the unknown kind " + std::to_string(kind) + " and is ignored");
+            continue;
+        }
+        Load(reinterpret_cast<const char*>(key), std::move(value));
+    }
+    sqlite3_finalize(rows);
+    if (step != SQLITE_DONE) return Data::Status::Fail(Failure("cannot be read"));
+    return Data::Status::Ok();
+}
+
+Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
+    if (!_db) return Data::Status::Fail(Failure("is not open"));
+    if (!Execute(_db, "BEGIN")) return Data::Status::Fail(Failure("cannot begin a transaction"));
+    bool ok = !deleteAll || Execute(_db, "DELETE FROM prefs");
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
+        sqlite3_stmt* statement = it->second ? _upsert : _delete;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_bind_text(statement, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        if (it->second) {
+            const Value& value = *it->second;
+            sqlite3_bind_int(statement, 2, static_cast<int>(value.kind));
+            switch (value.kind) {
+                case Value::Kind::Int: sqlite3_bind_int(statement, 3, value.intValue); break;
+                case Value::Kind::Float: sqlite3_bind_double(statement, 3, value.floatValue); break;
+                case Value::Kind::String:
+                    sqlite3_bind_text(statement, 3, value.text.data(), static_cast<int>(value.text.size()),
+                                      SQLITE_TRANSIENT);
+                    break;
+            }
+        }
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+    }
+    if (ok && Execute(_db, "COMMIT")) return Data::Status::Ok();
+    const std::string error = Failure("cannot write the changes");
+    Execute(_db, "ROLLBACK");
+    return Data::Status::Fail(error);
+}
+
+void SqlitePrefsStore::Close() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    // Whatever the last frame changed is written before the database closes.
+    Data::Status status = Commit();
+    if (!status) Log::Error(status.Error());
+    Close();
+}
+
+}  // namespace Platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Event.hpp"
+#include "platform/ui/Selectable.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// Raises OnClick when tapped while interactable.
+class Button final : public ComponentBase<Button, Selectable> {
+public:
+    Event<> OnClick;
+
+    void OnPointerClick(const PointerEventData& event) override;
+    // As a tap would: only when interactable.
+    void Press();
+
+    const char* TypeName() const override { return "Button"; }
+    void Load(const SceneNode& node);
+};
+
+}  // namespace Platform

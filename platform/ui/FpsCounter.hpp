@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// Shows frames per second through the debug interface, averaged over the last half second of
+// real time so the figure is readable.
+class FpsCounter final : public ComponentBase<FpsCounter> {
+public:
+    UiRect rect{8, 8, 220, 32};  // window pixels
+    int fontSize = 18;
+    glm::vec4 color{1.0f, 1.0f, 0.4f, 1.0f};
+
+    float FramesPerSecond() const { return _fps; }
+
+    void Update() override;
+    const char* TypeName() const override { return "FpsCounter"; }
+    void Load(const SceneNode& node);
+
+private:
+    float _fps = 0.0f;
+    float _elapsed = 0.0f;
+    int _frames = 0;
+};
+
+}  // namespace Platform

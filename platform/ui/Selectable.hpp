@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/PointerHandler.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// Common part of the controls (button, toggle, slider): whether it can be used, and the tint it
+// lays over its target graphic while pressed or disabled.
+class Selectable : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  // the object's own graphic when empty
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Its own flag and every canvas group above it allow use.
+    bool IsInteractable() const;
+    bool IsPressed() const { return _pressed; }
+
+    bool WantsClick() const override { return true; }
+    void OnPointerDown(const PointerEventData& event) override;
+    void OnPointerUp(const PointerEventData& event) override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+protected:
+    void LoadSelectable(const SceneNode& node);
+    void ApplyTint();
+
+private:
+    bool _pressed = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Event.hpp"
+#include "platform/ui/Selectable.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// An on/off switch; `graphic` (a check mark) is shown while on.
+class Toggle final : public ComponentBase<Toggle, Selectable> {
+public:
+    bool isOn = false;
+    Ref<Graphic> graphic;
+    Event<bool> OnValueChanged;
+
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+
+    void Awake() override { ShowState(); }
+    void OnPointerClick(const PointerEventData& event) override;
+    void LateUpdate() override;
+
+    const char* TypeName() const override { return "Toggle"; }
+    void Load(const SceneNode& node);
+
+private:
+    void ShowState();
+};
+
+}  // namespace Platform

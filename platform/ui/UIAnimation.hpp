@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Event.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+enum class UiEase {
+    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
+    InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce,
+};
+float ApplyEase(UiEase ease, float t);
+std::optional<UiEase> ParseEase(std::string_view name);
+
+// One animated property of one object of a clip.
+struct UiAnimationTrack {
+    enum class Property { AnchoredPosition, AnchoredPositionX, AnchoredPositionY, Scale, Alpha, FillAmount, RotationZ };
+
+    std::string target;  // path below the animation's object; empty: the object itself
+    Property property = Property::Scale;
+    glm::vec3 from{0.0f}, to{0.0f};
+    bool hasFrom = true;  // without it the track starts from the value it finds
+    float delay = 0.0f;
+    float duration = 0.25f;
+    UiEase ease = UiEase::OutQuad;
+};
+
+// A named interface clip ("ShowTable", "HideBuildingList", ...): tracks that run together.
+// activeAtStart / activeAtEnd switch the animation's own object on when the clip starts or off
+// when it ends, so a hide clip can put its panel away.
+struct UiAnimationClip {
+    std::string name;
+    std::vector<UiAnimationTrack> tracks;
+    bool loop = false;
+    std::optional<bool> activeAtStart, activeAtEnd;
+
+    float Length() const;
+};
+
+// Plays named interface clips on its object. Play starts a clip from its beginning (replacing
+// the one playing) and shows its first frame at once; a clip that ends leaves every property at
+// its end value, then raises OnClipEnd with the clip's name. Game time by default, real time
+// with useUnscaledTime.
+class UIAnimation final : public ComponentBase<UIAnimation> {
+public:
+    std::vector<UiAnimationClip> clips;
+    bool useUnscaledTime = false;
+    std::string playOnStart;
+    Event<const std::string&> OnClipEnd;
+
+    // False (and an error naming the clip and the object) when there is no such clip.
+    bool Play(const std::string& clipName);
+    void Stop();
+    bool IsPlaying() const { return _playing >= 0; }
+    bool IsPlaying(std::string_view clipName) const;
+    const UiAnimationClip* FindClip(std::string_view clipName) const;
+    // Moves a playing clip on by this many seconds (the frame loop does this in Update).
+    void Advance(float seconds);
+
+    void Start() override;
+    void Update() override;
+
+    const char* TypeName() const override { return "UIAnimation"; }
+    void Load(const SceneNode& node);
+
+private:
+    void Sample(const UiAnimationClip& clip, float time, bool captureStart);
+    glm::vec3 ReadValue(GameObject& target, UiAnimationTrack::Property property) const;
+    void WriteValue(GameObject& target, UiAnimationTrack::Property property, const glm::vec3& value) const;
+
+    int _playing = -1;
+    float _time = 0.0f;
+    std::vector<glm::vec3> _startValues;
+};
+
+}  // namespace Platform

@@ -1,0 +1,254 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/DebugGui.hpp"
+#include "platform/ui/FontSet.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/PointerHandler.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiAtlas.hpp"
+#include "platform/ui/UiMesh.hpp"
+#include "platform/ui/VerticalLayoutGroup.hpp"
+
+namespace Platform {
+
+UiSystem::UiSystem(Engine& engine) : _engine(engine) {
+    _drawHandler = _engine.AddPhaseHandler(FramePhase::Draw, [this] { OnDraw(); }, kDrawOrder);
+}
+
+UiSystem::~UiSystem() {
+    _engine.RemovePhaseHandler(_drawHandler);
+    if (_texture)
+        if (IRenderer* renderer = _engine.FindService<IRenderer>()) renderer->DestroyTexture(_texture);
+}
+
+UiAtlas& UiSystem::Atlas() {
+    if (!_atlas) {
+        _atlas = std::make_unique<UiAtlas>();
+        PaintDefaultSprites(*_atlas);
+    }
+    return *_atlas;
+}
+
+FontSet& UiSystem::Fonts() {
+    if (!_fonts) {
+        _fonts = std::make_unique<FontSet>();
+        _fonts->Load();
+    }
+    return *_fonts;
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : _engine.FindObjectsOfType<Canvas>()) {
+        const Transform* parent = canvas->GetTransform().Parent();
+        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
+        roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void UiSystem::Layout() {
+    Screen& screen = _engine.Service<Screen>();
+    std::vector<Canvas*> canvases = RootCanvases();
+    _clipViews.clear();
+    for (ScrollRect* scroll : _engine.FindObjectsOfType<ScrollRect>())
+        if (const RectTransform* view = scroll->View()) _clipViews.push_back(view);
+    LayoutPass(canvases, screen.width, screen.height);
+    // Scroll views keep their content in range; a move needs the rectangles below it again.
+    bool moved = false;
+    for (ScrollRect* scroll : _scrollRects) moved = scroll->ClampContent() || moved;
+    if (moved) LayoutPass(canvases, screen.width, screen.height);
+}
+
+void UiSystem::LayoutPass(const std::vector<Canvas*>& canvases, int width, int height) {
+    _items.clear();
+    _scrollRects.clear();
+    for (Canvas* canvas : canvases) {
+        float scale = canvas->ScaleFor(width, height);
+        canvas->_scale = scale;
+        glm::vec2 size = canvas->SizeFor(width, height);
+        Frame frame;
+        frame.rect = UiRect{0, 0, size.x, size.y};
+        frame.pixel = UiRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        frame.pixelsPerUnit = glm::vec2(scale);
+        GameObject& object = canvas->GetGameObject();
+        if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+            // The canvas always covers the window, whatever its own settings say.
+            rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.0f);
+            rt->anchoredPosition = glm::vec2(0.0f);
+            rt->sizeDelta = size;
+            rt->ApplyLayout(UiRect{0, 0, size.x, size.y}, glm::vec2(0.0f), glm::vec2(1.0f), scale,
+                            static_cast<float>(height));
+            rt->_mapScale = glm::vec2(1.0f);
+            rt->_mapOffset = glm::vec2(0.0f);
+        }
+        Visit(object, frame, scale, static_cast<float>(height), true);
+    }
+}
+
+void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot) {
+    if (!object.ActiveInHierarchy()) return;
+    Frame frame = parent;
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    VerticalLayoutGroup* group = object.GetComponent<VerticalLayoutGroup>();
+    if (group && !group->Enabled()) group = nullptr;
+    if (rt && !isRoot) {
+        if (group) group->FitOwnHeight(*rt, parent.rect.height);
+        rt->ApplyLayout(parent.rect, parent.offset, parent.scale, canvasScale, screenHeight);
+    }
+    if (rt) {
+        frame.rect = rt->LocalRect();
+        frame.offset = rt->_mapOffset;
+        frame.scale = rt->_mapScale;
+        frame.pixel = rt->PixelRect();
+        frame.pixelsPerUnit = rt->PixelsPerUnit();
+    }
+    if (CanvasGroup* cg = object.GetComponent<CanvasGroup>(); cg && cg->Enabled()) {
+        frame.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
+        frame.blocks = frame.blocks && cg->blocksRaycasts;
+    }
+    if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+        _scrollRects.push_back(scroll);
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->Enabled()) continue;
+        _items.push_back(Item{graphic, frame.pixel, frame.clip, frame.clipped, frame.alpha,
+                              graphic->raycastTarget && frame.blocks, frame.pixelsPerUnit});
+    }
+    if (group && rt) group->Arrange(*rt);
+    if (rt && (rt->clipChildren || std::find(_clipViews.begin(), _clipViews.end(), rt) != _clipViews.end())) {
+        frame.clip = frame.clipped ? frame.clip.Intersect(frame.pixel) : frame.pixel;
+        frame.clipped = true;
+    }
+    for (Transform* child : object.GetTransform().Children())
+        Visit(child->GetGameObject(), frame, canvasScale, screenHeight);
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 pixel) const {
+    for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
+        if (!it->raycast || !it->pixel.Contains(pixel)) continue;
+        if (it->clipped && !it->clip.Contains(pixel)) continue;
+        return it->graphic;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::FindHandler(const GameObject& from, bool drag) {
+    for (const Transform* t = &from.GetTransform(); t; t = t->Parent()) {
+        for (Component* component : t->GetGameObject().GetComponents<Component>()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            auto* handler = dynamic_cast<PointerHandler*>(component);
+            if (handler && (drag ? handler->WantsDrag() : handler->WantsClick())) return component;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+PointerHandler* AsHandler(const Ref<Component>& ref) { return dynamic_cast<PointerHandler*>(ref.Get()); }
+
+}  // namespace
+
+bool UiSystem::PointerDown(int pointerId, glm::vec2 pixel) {
+    Layout();
+    Graphic* hit = Raycast(pixel);
+    if (!hit) return false;
+    Session session;
+    session.press = Ref<Component>(FindHandler(hit->GetGameObject(), false));
+    session.drag = Ref<Component>(FindHandler(hit->GetGameObject(), true));
+    session.pressPosition = session.lastPosition = pixel;
+    PointerEventData event{pointerId, pixel, pixel, glm::vec2(0.0f)};
+    _sessions[pointerId] = session;
+    if (PointerHandler* press = AsHandler(session.press)) press->OnPointerDown(event);
+    return true;
+}
+
+void UiSystem::PointerMove(int pointerId, glm::vec2 pixel, bool dragging) {
+    auto it = _sessions.find(pointerId);
+    if (it == _sessions.end()) return;
+    Session& session = it->second;
+    PointerEventData event{pointerId, pixel, session.pressPosition, pixel - session.lastPosition};
+    if (dragging && !session.dragStarted) {
+        session.dragStarted = true;
+        // A drag ends the press: the control under the finger is not clicked.
+        if (session.press != session.drag)
+            if (PointerHandler* press = AsHandler(session.press)) press->OnPointerUp(event);
+        if (session.press != session.drag) session.press.Reset();
+        if (PointerHandler* drag = AsHandler(session.drag)) {
+            drag->OnBeginDrag(event);
+            // The first drag step covers the whole way from the press, so the content stays under
+            // the finger.
+            event.delta = pixel - session.pressPosition;
+        }
+    }
+    if (session.dragStarted)
+        if (PointerHandler* drag = AsHandler(session.drag)) drag->OnDrag(event);
+    session.lastPosition = pixel;
+}
+
+void UiSystem::PointerUp(int pointerId, glm::vec2 pixel, bool dragging) {
+    auto it = _sessions.find(pointerId);
+    if (it == _sessions.end()) return;
+    if (dragging && !it->second.dragStarted) PointerMove(pointerId, pixel, true);
+    Session session = it->second;
+    _sessions.erase(it);
+    PointerEventData event{pointerId, pixel, session.pressPosition, pixel - session.lastPosition};
+    if (session.dragStarted) {
+        if (PointerHandler* drag = AsHandler(session.drag)) drag->OnEndDrag(event);
+        if (PointerHandler* press = AsHandler(session.press)) press->OnPointerUp(event);
+        return;
+    }
+    PointerHandler* press = AsHandler(session.press);
+    if (!press) return;
+    press->OnPointerUp(event);
+    // A click needs the release over the same control as the press.
+    Layout();
+    Graphic* hit = Raycast(pixel);
+    if (hit && session.press && FindHandler(hit->GetGameObject(), false) == session.press.Get())
+        press->OnPointerClick(event);
+}
+
+void UiSystem::BuildDrawList(DrawList2D& list, uint32_t atlasTexture) {
+    list.Clear();
+    UiAtlas& atlas = Atlas();
+    FontSet& fonts = Fonts();
+    UiMesh mesh(list, atlasTexture);
+    for (const Item& item : _items) {
+        if (item.alpha <= 0.0f || item.graphic->color.a <= 0.0f) continue;
+        if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+        mesh.SetClip(item.clipped ? &item.clip : nullptr);
+        GraphicDrawContext context;
+        context.pixelRect = item.pixel;
+        context.pixelsPerUnit = item.pixelsPerUnit;
+        context.alpha = item.alpha;
+        context.atlas = &atlas;
+        context.fonts = &fonts;
+        item.graphic->Populate(mesh, context);
+    }
+    mesh.SetClip(nullptr);
+    if (DebugGui* gui = _engine.FindService<DebugGui>()) gui->Render(mesh, atlas, fonts);
+}
+
+void UiSystem::OnDraw() {
+    Layout();
+    IRenderer* renderer = _engine.FindService<IRenderer>();
+    if (!renderer || !renderer->HasGraphics()) {
+        if (DebugGui* gui = _engine.FindService<DebugGui>()) gui->DiscardFrame();
+        return;
+    }
+    UiAtlas& atlas = Atlas();
+    if (!_texture || !renderer->HasTexture(_texture)) _texture = renderer->CreateTexture(atlas.Image());
+    BuildDrawList(renderer->Overlay(), _texture);
+    // Glyphs met for the first time this frame were just added to the atlas.
+    renderer->UpdateTexture(_texture, atlas.Image());
+}
+
+}  // namespace Platform

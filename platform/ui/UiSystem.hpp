@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/DrawList2D.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace Platform {
+
+class Canvas;
+class Component;
+class FontSet;
+class Graphic;
+class PointerHandler;
+class RectTransform;
+class ScrollRect;
+class UiAtlas;
+class UiMesh;
+
+// The interface service: lays out every active canvas, answers which widget lies under a
+// pointer, routes presses, drags and clicks to the controls, and each frame (Draw phase, before
+// the renderer) writes the renderer's overlay draw list from the widgets, then the debug
+// interface. Created on first use; headless runs lay out and hit-test but draw nothing.
+class UiSystem final : public EngineService {
+public:
+    // Runs before the renderer's own Draw handler.
+    static constexpr int kDrawOrder = IRenderer::kDrawOrder - 100;
+
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static UiSystem& Get() { return Engine::Current().Service<UiSystem>(); }
+
+    // The sprite and glyph atlas, painted the first time it is asked for.
+    UiAtlas& Atlas();
+    // The fonts, read the first time they are asked for.
+    FontSet& Fonts();
+
+    // Recomputes every rectangle of every active canvas for the current screen size.
+    void Layout();
+
+    // The topmost raycast-target graphic under a window pixel, as of the last layout: drawn last,
+    // inside its clip, with no canvas group above it that lets taps through.
+    Graphic* Raycast(glm::vec2 pixel) const;
+
+    // Pointer routing, in window pixels. PointerDown returns whether the interface took the
+    // pointer (something of it lies under it); the rest of that pointer's life then belongs to
+    // the interface. dragging: the pointer has moved beyond the tap distance since its press.
+    bool PointerDown(int pointerId, glm::vec2 pixel);
+    void PointerMove(int pointerId, glm::vec2 pixel, bool dragging);
+    void PointerUp(int pointerId, glm::vec2 pixel, bool dragging);
+    bool OwnsPointer(int pointerId) const { return _sessions.count(pointerId) != 0; }
+
+    // Writes the widgets and the debug interface into list (cleared first), drawing from the
+    // texture with this id.
+    void BuildDrawList(DrawList2D& list, uint32_t atlasTexture);
+
+private:
+    struct Frame {
+        UiRect rect;  // layout units of this frame
+        glm::vec2 offset{0.0f}, scale{1.0f};
+        UiRect pixel;
+        glm::vec2 pixelsPerUnit{1.0f};
+        UiRect clip;
+        bool clipped = false;
+        float alpha = 1.0f;
+        bool blocks = true;
+    };
+    struct Item {
+        Graphic* graphic;
+        UiRect pixel;
+        UiRect clip;
+        bool clipped;
+        float alpha;
+        bool raycast;
+        glm::vec2 pixelsPerUnit;
+    };
+    struct Session {
+        Ref<Component> press;
+        Ref<Component> drag;
+        glm::vec2 pressPosition{0.0f}, lastPosition{0.0f};
+        bool dragStarted = false;
+    };
+
+    void LayoutPass(const std::vector<Canvas*>& canvases, int width, int height);
+    void Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot = false);
+    std::vector<Canvas*> RootCanvases() const;
+    static Component* FindHandler(const GameObject& from, bool drag);
+    void OnDraw();
+
+    Engine& _engine;
+    std::unique_ptr<UiAtlas> _atlas;
+    std::unique_ptr<FontSet> _fonts;
+    std::vector<Item> _items;
+    std::vector<ScrollRect*> _scrollRects;
+    std::vector<const RectTransform*> _clipViews;
+    std::unordered_map<int, Session> _sessions;
+    uint32_t _texture = 0;
+    Engine::PhaseHandlerId _drawHandler = 0;
+};
+
+}  // namespace Platform

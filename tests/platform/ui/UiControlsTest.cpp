@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "tests/platform/ui/UiTestScene.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace Platform;
+using namespace Platform::Testing;
+
+namespace {
+
+// A slider 1000 × 40 units in the middle of the canvas (500 × 20 pixels from x = 20 to 520).
+struct SliderFixture : ::testing::Test {
+    TestWorld world;
+    UiSystem& ui = world.GetEngine().Service<UiSystem>();
+    Slider* slider = nullptr;
+    RectTransform* fill = nullptr;
+    std::vector<float> changes;
+
+    void SetUp() override {
+        GameObject& canvas = MakeCanvas();
+        RectTransform& rt = MakeRect("Slider", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 40});
+        rt.GetGameObject().AddComponent<Image>();
+        RectTransform& area = MakeStretched("Fill Area", rt.GetGameObject());
+        fill = &MakeStretched("Fill", area.GetGameObject());
+        slider = &rt.GetGameObject().AddComponent<Slider>();
+        slider->minValue = 0;
+        slider->maxValue = 10;
+        slider->fillRect = fill;
+        slider->OnValueChanged.Add([this](float v) { changes.push_back(v); });
+        world.Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(SliderFixture, ValuesAreClampedAndRoundedAndEachChangeIsReportedOnce) {
+    struct Case {
+        bool wholeNumbers;
+        float set, expected;
+    };
+    const Case cases[] = {{false, 15, 10}, {false, -3, 0}, {false, 2.5f, 2.5f}, {true, 3.4f, 3}, {true, 3.6f, 4}};
+    for (const Case& c : cases) {
+        slider->wholeNumbers = c.wholeNumbers;
+        slider->SetValue(c.set);
+        EXPECT_FLOAT_EQ(slider->value, c.expected) << "set " << c.set;
+    }
+    EXPECT_EQ(changes, (std::vector<float>{10, 0, 2.5f, 3, 4}));
+    slider->SetValue(4);
+    EXPECT_EQ(changes.size(), 5u) << "the same value again is no change";
+    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.4f);
+}
+
+TEST_F(SliderFixture, PressSetsTheValueAndDraggingPastTheEndStopsAtTheMaximum) {
+    ASSERT_TRUE(ui.PointerDown(0, {145, 480}));  // a quarter of the way along
+    EXPECT_NEAR(slider->value, 2.5f, 0.01f);
+    ui.PointerMove(0, {400, 482}, true);
+    EXPECT_NEAR(slider->value, 7.6f, 0.01f);
+    ui.PointerMove(0, {900, 482}, true);
+    ui.PointerUp(0, {900, 482}, true);
+    EXPECT_FLOAT_EQ(slider->value, 10);
+    world.Step();
+    EXPECT_FLOAT_EQ(fill->anchorMax.x, 1.0f);
+    EXPECT_NEAR(fill->PixelRect().XMax(), 520, 0.01f);
+}
+
+namespace {
+
+// A 600 × 400 view over content 1200 units tall, anchored to the view's top.
+struct ScrollFixture : ::testing::Test {
+    TestWorld world;
+    UiSystem& ui = world.GetEngine().Service<UiSystem>();
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<float> changes;
+
+    void SetUp() override {
+        GameObject& canvas = MakeCanvas();
+        RectTransform& view = MakeRect("Scroll View", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
+        view.GetGameObject().AddComponent<Image>();
+        content = &MakeStretched("Content", view.GetGameObject());
+        content->anchorMin = {0, 1};
+        content->pivot = {0.5f, 1};
+        content->sizeDelta = {0, 1200};
+        scroll = &view.GetGameObject().AddComponent<ScrollRect>();
+        scroll->content = content;
+        scroll->OnValueChanged.Add([this](float v) { changes.push_back(v); });
+        world.Step();
+    }
+
+    RectTransform& view() { return *scroll->GetGameObject().GetComponent<RectTransform>(); }
+
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        ASSERT_TRUE(ui.PointerDown(0, from));
+        ui.PointerMove(0, to, true);
+        ui.PointerUp(0, to, true);
+        world.Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScrollFixture, DraggingMovesTheContentWithinItsRange) {
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "starts at the top";
+    Drag({270, 480}, {270, 380});  // 100 pixels up = 200 units of the 800 it can travel
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.75f, 1e-4f);
+    EXPECT_NEAR(content->anchoredPosition.y, 200, 1e-3f);
+    Drag({270, 480}, {270, -520});  // far past the bottom
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f);
+    EXPECT_NEAR(content->anchoredPosition.y, 800, 1e-3f);
+    EXPECT_NEAR(content->PixelRect().YMax(), view().PixelRect().YMax(), 0.01f) << "bottoms meet";
+    Drag({270, 380}, {270, 1380});  // far past the top
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
+    EXPECT_FALSE(changes.empty());
+    EXPECT_FLOAT_EQ(changes.back(), 1.0f);
+}
+
+TEST_F(ScrollFixture, NormalisedPositionIsClampedAndShortContentStaysAtTheTop) {
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(content->anchoredPosition.y, 400, 1e-3f);
+    scroll->SetVerticalNormalizedPosition(-2.0f);
+    EXPECT_NEAR(content->anchoredPosition.y, 800, 1e-3f);
+    scroll->SetVerticalNormalizedPosition(7.0f);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
+
+    content->sizeDelta.y = 300;  // shorter than the view
+    Drag({270, 480}, {270, 300});
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/VerticalLayoutGroup.hpp"
+#include "tests/platform/ui/UiTestScene.hpp"
+#include "tests/support/TestWorld.hpp"
+
+using namespace Platform;
+using namespace Platform::Testing;
+
+namespace {
+
+void ExpectRect(const UiRect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 0.01f);
+    EXPECT_NEAR(r.y, y, 0.01f);
+    EXPECT_NEAR(r.width, w, 0.01f);
+    EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+struct WindowCase {
+    int width, height;
+    float scale;  // min(width / 1080, height / 1920)
+};
+
+}  // namespace
+
+// The same tree at the default portrait window and at a square one, where the canvas grows
+// wider than the reference instead of cutting anything off.
+TEST(UiLayout, AnchorsPivotsAndOffsetsAtTwoWindowSizes) {
+    for (WindowCase c : {WindowCase{540, 960, 0.5f}, WindowCase{1080, 1080, 0.5625f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TestWorld world;
+        SetScreen(world.GetEngine(), c.width, c.height);
+        GameObject& canvas = MakeCanvas();
+        float canvasWidth = c.width / c.scale;
+        // Top-right corner, pivot at its own top-right, 20 in and 30 down.
+        RectTransform& corner = MakeRect("Corner", canvas, {1, 1}, {1, 1}, {-20, -30}, {300, 200});
+        // Fills the canvas less a 20-unit margin.
+        RectTransform& inset = MakeStretched("Inset", canvas);
+        inset.sizeDelta = {-40, -40};
+        // Bottom-centre, pivot at its bottom; a child stretched across its top half.
+        RectTransform& footer = MakeRect("Footer", canvas, {0.5f, 0}, {0.5f, 0}, {0, 100}, {400, 100});
+        RectTransform& half = MakeStretched("Half", footer.GetGameObject());
+        half.anchorMin = {0, 0.5f};
+        world.Step();
+
+        float k = c.scale;
+        ExpectRect(corner.PixelRect(), (canvasWidth - 320) * k, 30 * k, 300 * k, 200 * k);
+        ExpectRect(inset.PixelRect(), 20 * k, 20 * k, c.width - 40 * k, c.height - 40 * k);
+        float footerLeft = (canvasWidth / 2 - 200) * k;
+        ExpectRect(footer.PixelRect(), footerLeft, c.height - 200 * k, 400 * k, 100 * k);
+        ExpectRect(half.PixelRect(), footerLeft, c.height - 200 * k, 400 * k, 50 * k);
+        EXPECT_NEAR(canvas.GetComponent<Canvas>()->ScaleFactor(), k, 1e-6f);
+    }
+}
+
+TEST(UiLayout, ScaleActsAroundThePivotAndCarriesToChildren) {
+    TestWorld world;
+    GameObject& canvas = MakeCanvas();
+    RectTransform& panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    RectTransform& child = MakeRect("Child", panel.GetGameObject(), {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    world.Step();
+    // Canvas 1080 × 1920 at scale 0.5: the panel shrinks about its centre (270, 480).
+    ExpectRect(panel.PixelRect(), 270 - 50, 480 - 25, 100, 50);
+    ExpectRect(child.PixelRect(), 220, 480 + 25 - 25, 25, 25);
+}
+
+TEST(UiLayout, InactiveObjectsAreSkippedAndVerticalGroupStacksFromTheTop) {
+    TestWorld world;
+    GameObject& canvas = MakeCanvas();
+    RectTransform& list = MakeRect("List", canvas, {0, 1}, {0, 1}, {0, 0}, {500, 0});
+    auto& group = list.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    group.spacing = 10;
+    group.padding = {5, 5, 20, 20};  // left, right, top, bottom
+    group.fitHeight = true;
+    RectTransform& a = MakeRect("A", list.GetGameObject(), {0, 0}, {0.5f, 0.5f}, {0, 0}, {50, 100});
+    RectTransform& hidden = MakeRect("Hidden", list.GetGameObject(), {0, 0}, {0.5f, 0.5f}, {0, 0}, {50, 300});
+    RectTransform& b = MakeRect("B", list.GetGameObject(), {0, 0}, {0.5f, 0.5f}, {0, 0}, {50, 60});
+    hidden.GetGameObject().SetActive(false);
+    world.Step();
+    // 1 unit = 0.5 px. A starts below the top padding, B one spacing below A; both span the
+    // width inside the padding; the list is as tall as its content.
+    ExpectRect(a.PixelRect(), 2.5f, 10, 245, 50);
+    ExpectRect(b.PixelRect(), 2.5f, 10 + 50 + 5, 245, 30);
+    EXPECT_NEAR(list.PixelRect().height, (20 + 100 + 10 + 60 + 20) * 0.5f, 0.01f);
+    EXPECT_EQ(world.GetEngine().Service<UiSystem>().Raycast({10, 10 + 50 + 5 + 10}), nullptr)
+        << "no graphics were added, so nothing is hit";
+}

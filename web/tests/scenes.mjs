@@ -1,0 +1,20 @@
+// What the browser test needs to know about each scene it can drive: where the control is, where
+// its effect shows, and which stored value a tap changes. The running program names its scene
+// in Module.qsScene. Positions are fractions of the canvas (0,0 top left). `storedKey` names the
+// preference a tap changes; `savedValue`, run in the page, reads what the program loaded from its
+// save file in the data folder.
+export const Scenes = {
+  // web/placeholder: the whole canvas is the control; the tap count is kept as a preference and
+  // in a save file, and the colour shows the saved count.
+  placeholder: {
+    control: { x: 0.5, y: 0.5 },
+    probe: { x: 0.5, y: 0.2 },
+    storedKey: "quillstead.placeholder.taps",
+    savedValue: () => String(window.Module.qsSavedTaps),
+    // The colour is drawn from the stored count, so it has to come back after a reload.
+    colourSurvivesReload: true,
+    expectTapped(before, after) {
+      return Number(after) === Number(before ?? 0) + 1;
+    },
+  },
+};

@@ -17,10 +17,13 @@ play: deps
 	cmake --build --preset release -j $(JOBS) --target quillstead
 	scripts/play
 
+# Windowed tests need a display: under Xvfb when there is none. The browser build's tests follow.
 test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	if [ -n "$${DISPLAY:-}" ]; then ctest --preset asan -j $(JOBS); \
+	else xvfb-run -a -s '-screen 0 720x1280x24' ctest --preset asan -j $(JOBS); fi
+	$(MAKE) --no-print-directory test-web
 
 bench: deps
 	cmake --preset release

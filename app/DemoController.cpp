@@ -1,8 +1,16 @@
 #include "app/DemoController.hpp"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
@@ -12,8 +20,48 @@
 namespace App {
 
 namespace {
+
 constexpr const char* kTapsKey = "DemoTaps";
+constexpr const char* kTapsFile = "DemoTaps.txt";
+
+std::string TapsFilePath() { return Platform::Engine::Current().DataPath() + "/" + kTapsFile; }
+
+// The count is also written to the data folder, so the browser build's file storage is exercised
+// by the demo as well as its preference storage.
+int ReadSavedTaps() {
+    std::ifstream in(TapsFilePath());
+    int taps = 0;
+    if (in >> taps) return taps;
+    return 0;
 }
+
+void AnnounceSavedTaps(int taps) {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ Module.qsSavedTaps = $0; }, taps);
+#else
+    (void)taps;
+#endif
+}
+
+void WriteSavedTaps(int taps) {
+    std::string path = TapsFilePath();
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << taps << "\n";
+        if (!out) {
+            Platform::Log::Error("Demo: cannot write " + temporary);
+            return;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        Platform::Log::Error("Demo: cannot replace " + path);
+        return;
+    }
+    AnnounceSavedTaps(taps);
+}
+
+}  // namespace
 
 void DemoController::Load(const Platform::SceneNode& node) {
     node.GetRef("button", button);
@@ -28,6 +76,7 @@ void DemoController::Load(const Platform::SceneNode& node) {
 void DemoController::OnEnable() {
     if (!_loaded) {
         _taps = Platform::PrefsStore::Current().GetInt(kTapsKey, 0);
+        AnnounceSavedTaps(ReadSavedTaps());
         _loaded = true;
     }
     if (Platform::Button* b = button.Get()) _subscription = b->OnClick.Add([this] { Tap(); });
@@ -43,6 +92,7 @@ void DemoController::Update() {}
 void DemoController::Tap() {
     ++_taps;
     Platform::PrefsStore::Current().SetInt(kTapsKey, _taps);
+    WriteSavedTaps(_taps);
     if (Platform::AudioSource* s = sound.Get()) s->Play();
     Apply();
 }

@@ -107,6 +107,7 @@ bool GameApp::LoadScene() {
     if (_scenePath.empty()) {
         _scenePath = AssetPath("scenes/main.json");
         if (!fs::is_regular_file(_scenePath)) _scenePath = AssetPath("scenes/demo.json");
+        _options.scene = _scenePath;
     }
     try {
         _scene = Platform::LoadSceneFile(*_engine, _scenePath);

@@ -1,6 +1,10 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
+#include "game/audio/RegisterAudioComponents.hpp"
+#include "game/buildings/RegisterSlotComponents.hpp"
+#include "game/resources/RegisterResourceComponents.hpp"
+#include "game/types/RegisterTypesComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
@@ -26,6 +30,10 @@ void RegisterComponentTypes() {
     Platform::AudioService::RegisterComponents();
     Platform::RegisterUiComponents();
     Platform::RegisterPhysicsBodyComponents();
+    Morlun::Types::RegisterTypesComponents();
+    Game::Audio::RegisterAudioComponents();
+    RegisterResourceComponents();
+    RegisterSlotComponents();
     RegisterDemoComponents();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,13 +42,7 @@ std::string RecordName(uint8_t type) {
 class StreamReader {
 public:
     StreamReader(const NrbfSchema& schema, const uint8_t* data, size_t size, const NrbfReadLimits& limits)
-        : _schema(schema), _data(data), _size(size), _slotsLeft(limits.MaxSlots) {
-        // The serializer numbers densely from 1 (enumeration values from -1 down), so small ids
-        // go to fixed tables; a record takes at least 4 bytes, which bounds how many there can be.
-        const size_t dense = std::min<size_t>(size / 4 + 2, 4096);
-        _positive.resize(dense);
-        _negative.resize(dense);
-    }
+        : _schema(schema), _data(data), _size(size), _slotsLeft(limits.MaxSlots) {}
 
     Result<NrbfObjectPtr> Run() {
         if (!ReadAll()) return Result<NrbfObjectPtr>::Fail(_error);
@@ -201,8 +196,11 @@ private:
     // The entry of a new id, or nullptr when the id is taken. Entries never move.
     Entry* Insert(int32_t id) {
         const size_t index = id < 0 ? 0 - static_cast<size_t>(static_cast<int64_t>(id)) : static_cast<size_t>(id);
-        std::vector<Entry>& table = id < 0 ? _negative : _positive;
-        if (index < table.size()) {
+        std::deque<Entry>& table = id < 0 ? _negative : _positive;
+        if (index < DenseIds) {
+            // The serializer numbers densely from 1 (enumeration values from -1 down), so small
+            // ids index a table; a deque keeps its entries in place as it grows.
+            while (table.size() <= index) table.emplace_back();
             if (table[index].Used) return nullptr;
             table[index].Used = true;
             return &table[index];
@@ -215,8 +213,8 @@ private:
 
     Entry* Lookup(int32_t id) {
         const size_t index = id < 0 ? 0 - static_cast<size_t>(static_cast<int64_t>(id)) : static_cast<size_t>(id);
-        const std::vector<Entry>& table = id < 0 ? _negative : _positive;
-        if (index < table.size()) return table[index].Used ? const_cast<Entry*>(&table[index]) : nullptr;
+        std::deque<Entry>& table = id < 0 ? _negative : _positive;
+        if (index < DenseIds) return index < table.size() && table[index].Used ? &table[index] : nullptr;
         auto found = _sparse.find(id);
         return found == _sparse.end() ? nullptr : &found->second;
     }
@@ -545,8 +543,9 @@ private:
     size_t _slotsLeft;
     int32_t _rootId = 0;
     int32_t _libraryId = 0;
-    std::vector<Entry> _positive;
-    std::vector<Entry> _negative;
+    static constexpr size_t DenseIds = 4096;
+    std::deque<Entry> _positive;
+    std::deque<Entry> _negative;
     std::unordered_map<int32_t, Entry> _sparse;
     std::vector<Fixup> _fixups;
     NrbfObjectPtr _root;

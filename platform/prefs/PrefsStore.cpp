@@ -1,5 +1,9 @@
 #include "platform/prefs/PrefsStore.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/prefs/LocalStoragePrefsStore.hpp"
+#endif
+
 #include "platform/core/Log.hpp"
 
 #if !defined(__EMSCRIPTEN__)
@@ -102,7 +106,14 @@ PrefsStore& PrefsStore::Install(Engine& engine, const std::string& dataFolder) {
         Log::Error(opened.Error() + "; preferences are kept in memory for this run");
     }
 #else
-    (void)dataFolder;  // the browser's storage backend is installed by the web platform layer
+    // The browser keeps the values in its own storage, not in the data folder.
+    (void)dataFolder;
+    auto opened = LocalStoragePrefsStore::Open();
+    if (opened) {
+        store = std::move(opened).Value();
+    } else {
+        Log::Error(opened.Error() + "; preferences are kept in memory for this run");
+    }
 #endif
     if (!store) store = std::make_unique<MemoryPrefsStore>();
     PrefsStore& installed = engine.SetService<PrefsStore>(std::move(store));

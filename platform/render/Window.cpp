@@ -1,5 +1,9 @@
 #include "platform/render/Window.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/render/WindowWeb.hpp"
+#endif
+
 #include <GLFW/glfw3.h>
 
 #include "platform/core/Log.hpp"
@@ -73,18 +77,34 @@ bool Window::Open(const std::string& title, int width, int height, const WindowO
     glfwSetWindowCloseCallback(_window, [](GLFWwindow* w) { From(w).HandleClose(); });
     glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int fw, int fh) { From(w).HandleFramebufferSize(fw, fh); });
     glfwSetWindowSizeCallback(_window, [](GLFWwindow* w, int ww, int wh) { From(w).HandleWindowSize(ww, wh); });
-    glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double x, double y) { From(w).HandleCursor(x, y); });
+    glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double x, double y) {
+#if defined(__EMSCRIPTEN__)
+        // In the browser touches come from the page's touch events; the mouse events the
+        // browser makes up for a touch would count the tap twice.
+        if (!WindowWeb::AcceptMouseEvent()) return;
+#endif
+        From(w).HandleCursor(x, y);
+    });
     glfwSetMouseButtonCallback(_window, [](GLFWwindow* w, int button, int action, int) {
+#if defined(__EMSCRIPTEN__)
+        if (!WindowWeb::AcceptMouseEvent()) return;
+#endif
         if (action == GLFW_PRESS || action == GLFW_RELEASE) From(w).HandleButton(button, action == GLFW_PRESS);
     });
     glfwGetFramebufferSize(_window, &_framebufferWidth, &_framebufferHeight);
     glfwGetWindowSize(_window, &_windowWidth, &_windowHeight);
     UpdateScreen();
+#if defined(__EMSCRIPTEN__)
+    WindowWeb::Attach(*this);
+#endif
     return true;
 }
 
 void Window::Close() {
     if (!_window) return;
+#if defined(__EMSCRIPTEN__)
+    WindowWeb::Detach();
+#endif
     glfwDestroyWindow(_window);
     _window = nullptr;
     glfwTerminate();
@@ -97,6 +117,9 @@ void Window::Attach(Engine& engine) {
 
 void Window::PollEvents() {
     if (_window) glfwPollEvents();
+#if defined(__EMSCRIPTEN__)
+    if (_window) WindowWeb::FitCanvas(*this);
+#endif
 }
 
 bool Window::ShouldClose() const { return !_window || glfwWindowShouldClose(_window); }

@@ -19,12 +19,18 @@ bool TweenPlayer::TargetsAlive(const TweenCore& tween) {
     return true;
 }
 
-bool TweenPlayer::Fire(TweenCore& tween, const std::function<void()>& callback) {
-    if (!callback) return true;
-    // A copy: the callback may replace itself (OnComplete inside OnComplete).
-    std::function<void()> run = callback;
-    run();
+bool TweenPlayer::Fire(TweenCore& tween, std::function<void()>& callback) {
+    Call(callback);
     return !Root(tween).killed;
+}
+
+void TweenPlayer::Call(std::function<void()>& callback) {
+    if (!callback) return;
+    // Held aside while it runs: the callback may replace itself (OnComplete inside OnComplete).
+    // Cores do not move and are not released during a frame, so the slot outlives the call.
+    std::function<void()> run = std::move(callback);
+    run();
+    if (!callback) callback = std::move(run);
 }
 
 bool TweenPlayer::Startup(TweenCore& tween) {
@@ -215,8 +221,7 @@ bool TweenPlayer::Visit(TweenCore& sequence, double from, double to, bool includ
             if (!items[i].tween) {
                 const double at = items[i].start;
                 if (callbacks && (at > from + e || (include && at >= from - e))) {
-                    std::function<void()> run = items[i].callback;  // the sequence may grow or die inside
-                    if (run) run();
+                    Call(items[i].callback);
                     if (root.killed) return true;
                 }
                 continue;
@@ -234,8 +239,7 @@ bool TweenPlayer::Visit(TweenCore& sequence, double from, double to, bool includ
             if (!(start < from - e || (include && start <= from + e))) continue;
             if (!items[i].tween) {
                 if (callbacks) {
-                    std::function<void()> run = items[i].callback;
-                    if (run) run();
+                    Call(items[i].callback);
                     if (root.killed) return true;
                 }
                 continue;

@@ -35,7 +35,8 @@ private:
     static double SequenceTime(const TweenCore& sequence, double position, bool backwards);
     static int CycleOf(const TweenCore& tween) { return tween.isComplete ? tween.loops - 1 : tween.completedLoops; }
     // Runs a callback; false if that killed the tween (or the sequence it is part of).
-    static bool Fire(TweenCore& tween, const std::function<void()>& callback);
+    static bool Fire(TweenCore& tween, std::function<void()>& callback);
+    static void Call(std::function<void()>& callback);
 };
 
 }  // namespace Platform::Detail

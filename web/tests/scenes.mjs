@@ -17,4 +17,17 @@ export const Scenes = {
       return Number(after) === Number(before ?? 0) + 1;
     },
   },
+  // assets/scenes/demo.json: the button moves the panel to its next colour; the tap count is a
+  // preference ("DemoTaps") and also a file in the data folder, and the colour follows the count.
+  demo: {
+    control: { x: 0.287, y: 0.539 },
+    probe: { x: 0.12, y: 0.47 },
+    storedKey: "quillstead.prefs/DemoTaps",
+    savedValue: () => String(window.Module.qsSavedTaps),
+    colourSurvivesReload: true,
+    expectTapped(before, after) {
+      const count = (text) => Number(String(text ?? "i:0").replace(/^i:/, ""));
+      return count(after) === count(before) + 1;
+    },
+  },
 };

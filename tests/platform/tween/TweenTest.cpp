@@ -387,6 +387,86 @@ TEST(Tween, PropellerSpinsBeyond360) {
     EXPECT_NEAR(propeller.LocalEulerAngles().y, 216, 1e-3);
 }
 
+TEST(Tween, SequenceChildrenStartWhereThePreviousOneEnded) {
+    TestWorld world(0.1);
+    Transform& unit = GameObject::Create("unit").GetTransform();
+    unit.SetLocalPosition({4, 0, 2});
+    unit.SetLocalEulerAngles({0, 90, 0});
+    // The unit's jump onto a holder: up, then to the origin while turning to (0, 0, 0).
+    Tween::Sequence()
+        .Append(Tween::LocalMoveY(unit, 2, 0.2f).SetEase(Ease::Linear))
+        .Append(Tween::LocalMove(unit, {0, 0, 0}, 0.2f).SetEase(Ease::Linear))
+        .Join(Tween::LocalRotate(unit, {0, 0, 0}, 0.2f).SetEase(Ease::Linear));
+    world.Step(3);
+    EXPECT_NEAR(glm::length(unit.LocalPosition() - glm::vec3(2, 1, 1)), 0, kTolerance);
+    EXPECT_NEAR(unit.LocalEulerAngles().y, 45, 1e-3);
+    world.Step(1);
+    EXPECT_NEAR(glm::length(unit.LocalPosition()), 0, kTolerance);
+}
+
+TEST(Tween, CallbacksMayKillOrRestartTheirOwnTween) {
+    TestWorld world(0.1);
+    int updates = 0, kills = 0;
+    TweenHandle self;
+    self = Tween::Float(0, 1, 1, [](float) {})
+               .OnUpdate([&] {
+                   if (++updates == 2) self.Kill();
+               })
+               .OnKill([&] { ++kills; });
+
+    int completions = 0;
+    TweenHandle again;
+    again = Tween::Float(0, 1, 0.2f, [](float) {}).SetAutoKill(false).OnComplete([&] {
+        ++completions;
+        again.Restart();
+    });
+
+    std::vector<std::string> calls;
+    SequenceHandle sequence;
+    sequence = Tween::Sequence()
+                   .AppendCallback([&] { calls.push_back("first"); })
+                   .AppendInterval(0.1f)
+                   .AppendCallback([&] {
+                       calls.push_back("kill");
+                       sequence.Kill();
+                   })
+                   .AppendCallback([&] { calls.push_back("never"); })
+                   .OnComplete([&] { calls.push_back("complete"); });
+
+    world.Step(10);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(completions, 5);
+    EXPECT_TRUE(again.IsPlaying());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "kill"}));
+}
+
+TEST(Tween, NestedTweensAreSteeredByTheirSequence) {
+    TestWorld world(0.1);
+    TweenHandle inner = Tween::Float(0, 1, 0.5f, [](float) {});
+    SequenceHandle outer = Tween::Sequence().Append(inner);
+    inner.Kill();
+    EXPECT_TRUE(inner.IsActive());
+    EXPECT_EQ(world.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Tween: Kill is not possible on a tween inside a sequence"}));
+    outer.Kill();
+    EXPECT_FALSE(inner.IsActive());
+}
+
+TEST(Tween, KillAllWithCompletingRunsEachToItsEnd) {
+    TestWorld world(0.1);
+    Transform& a = GameObject::Create("a").GetTransform();
+    int completed = 0;
+    Tween::LocalMove(a, {1, 0, 0}, 1).OnComplete([&] { ++completed; });
+    Tween::Sequence().Append(Tween::Scale(a, 2, 1)).OnComplete([&] { ++completed; });
+    world.Step();
+    EXPECT_EQ(Tween::KillAll(true), 2);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(a.LocalPosition(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(a.LocalScale(), glm::vec3(2));
+}
+
 TEST(Tween, CapacityGrowsWithOneWarning) {
     TestWorld world;
     Tween::SetTweensCapacity(2, 1);

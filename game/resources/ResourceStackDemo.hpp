@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/routine/Routine.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+class SceneNode;
+class Transform;
+}  // namespace Platform
+
+class BaseResource;
+class ResourceContainer;
+
+// The demo scene's show of the unit machinery: a pile falls and lands, a carrier stacks its units
+// on its back one by one (claim, then pick-up, as workers do), then walks to and fro so that the
+// jointed stack sways and settles. Not used by the game itself.
+class ResourceStackDemo final : public Platform::ComponentBase<ResourceStackDemo> {
+public:
+    Platform::Ref<ResourceContainer> pileTemplate;
+    Platform::Ref<Platform::Transform> carrier;
+    Platform::Ref<Platform::Transform> back;
+    int count = 12;
+    float spacing = 0.3f;
+    float dropHeight = 6.0f;
+    float walkDistance = 3.0f;
+
+    const char* TypeName() const override { return "ResourceStackDemo"; }
+    void Load(const Platform::SceneNode& node);
+
+    void Start() override;
+
+    int StackHeight() const { return _stackHeight; }
+    ResourceContainer* Pile() const { return _pile.Get(); }
+
+private:
+    Platform::Routine DemoCorr();
+
+    Platform::Ref<ResourceContainer> _pile;
+    bool _landed = false;
+    int _stackHeight = 0;
+};

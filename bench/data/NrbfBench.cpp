@@ -1,6 +1,8 @@
 // Write and read of the 13-entry buildings record, the same work the reference serializer's
 // bench mode times (to and from memory, after a warm-up).
+#include "game/persistence/GameDataHandler.hpp"
 #include "game/persistence/SaveFormat.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/prefs/SqlitePrefsStore.hpp"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +71,29 @@ void SaveCapturePeoples(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SaveFormat::Encode(record));
 }
 BENCHMARK(SaveCapturePeoples);
+
+// The whole of Save() on the main thread with the native background writer: capture, then hand
+// over to a new thread. Each iteration waits (untimed) for the write to end so none conflicts.
+void SaveBuildingsMainThread(benchmark::State& state) {
+    char pattern[] = "/tmp/qs-bench-save-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    {
+        Platform::Engine engine;
+        auto& writer = engine.SetService<Platform::Data::BackgroundWriter>(
+            std::make_unique<Platform::Data::ThreadBackgroundWriter>());
+        auto handler = GameDataHandler<AllBuildingsData>::Create(folder + "/BuildingsData.dat",
+                                                                 std::make_shared<AllBuildingsData>(ThirteenBuildings()));
+        writer.WaitAll();
+        for (auto _ : state) {
+            handler.Value()->Save();
+            state.PauseTiming();
+            writer.WaitAll();
+            state.ResumeTiming();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(SaveBuildingsMainThread)->UseRealTime();
 
 // One frame of a busy game: 100 preference changes, then the end-of-frame commit.
 void PrefsWrites100PerFrame(benchmark::State& state) {

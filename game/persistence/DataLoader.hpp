@@ -4,6 +4,7 @@
 #include "game/persistence/SaveRecords.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/SceneFile.hpp"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     static void ResetForTests();
 
     void Awake() override;
+    // Scene settings: { "type": "DataLoader", "dataVersion": 4 }.
+    void Load(const Platform::SceneNode& node) { dataVersion = node.GetInt("dataVersion", 0); }
     const char* TypeName() const override { return "DataLoader"; }
 
 private:

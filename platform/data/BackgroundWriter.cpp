@@ -16,35 +16,44 @@ BackgroundWriter& BackgroundWriter::Current() {
     return writer;
 }
 
-ThreadBackgroundWriter::~ThreadBackgroundWriter() { WaitAll(); }
+ThreadBackgroundWriter::~ThreadBackgroundWriter() {
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    // The worker finishes the queue before it stops: no captured save is dropped on exit.
+    if (_thread.joinable()) _thread.join();
+}
 
 void ThreadBackgroundWriter::Run(std::function<void()> job) {
-    std::lock_guard<std::mutex> guard(_lock);
-    // Finished threads are joined here so that a long session does not pile them up.
-    for (size_t i = 0; i < _workers.size();) {
-        if (_workers[i].Done->load()) {
-            _workers[i].Thread.join();
-            _workers[i] = std::move(_workers.back());
-            _workers.pop_back();
-        } else {
-            ++i;
-        }
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _jobs.push_back(std::move(job));
+        if (!_thread.joinable()) _thread = std::thread([this] { Work(); });
     }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    _workers.push_back({std::thread([job = std::move(job), done] {
-                            job();
-                            done->store(true);
-                        }),
-                        done});
+    _wake.notify_one();
 }
 
 void ThreadBackgroundWriter::WaitAll() {
-    std::vector<Worker> workers;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        workers.swap(_workers);
+    std::unique_lock<std::mutex> guard(_lock);
+    _idle.wait(guard, [this] { return _jobs.empty() && !_busy; });
+}
+
+void ThreadBackgroundWriter::Work() {
+    std::unique_lock<std::mutex> guard(_lock);
+    for (;;) {
+        _wake.wait(guard, [this] { return _stopping || !_jobs.empty(); });
+        if (_jobs.empty()) return;  // stopping, and nothing left to write
+        std::function<void()> job = std::move(_jobs.front());
+        _jobs.pop_front();
+        _busy = true;
+        guard.unlock();
+        job();
+        guard.lock();
+        _busy = false;
+        if (_jobs.empty()) _idle.notify_all();
     }
-    for (Worker& worker : workers) worker.Thread.join();
 }
 
 DeferredBackgroundWriter::DeferredBackgroundWriter(Engine& engine) : _engine(&engine) {

@@ -2,7 +2,8 @@
 
 #include "platform/scene/Engine.hpp"
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,9 +12,9 @@
 
 namespace Platform::Data {
 
-// Runs file writes off the frame. Natively each job gets a thread of its own; the browser build
-// (no threads) and deterministic tests run the jobs at the end of the frame instead. Jobs must
-// not touch the scene: they get bytes captured on the main thread and write them.
+// Runs file writes off the frame. Natively a worker thread runs them; the browser build (no
+// threads) and deterministic tests run the jobs at the end of the frame instead. Jobs must not
+// touch the scene: they get bytes captured on the main thread and write them.
 class BackgroundWriter : public EngineService {
 public:
     virtual void Run(std::function<void()> job) = 0;
@@ -25,6 +26,10 @@ public:
     static BackgroundWriter& Current();
 };
 
+// One long-lived worker thread that runs the jobs in the order they came. Starting a thread per
+// save would cost the main thread tens of microseconds each time; handing a job to a waiting
+// thread costs about one. Files are written one after another, which suits a device that
+// flushes each of them to disk anyway.
 class ThreadBackgroundWriter : public BackgroundWriter {
 public:
     ~ThreadBackgroundWriter() override;
@@ -32,12 +37,15 @@ public:
     void WaitAll() override;
 
 private:
-    struct Worker {
-        std::thread Thread;
-        std::shared_ptr<std::atomic<bool>> Done;
-    };
+    void Work();
+
     std::mutex _lock;
-    std::vector<Worker> _workers;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::function<void()>> _jobs;
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _thread;
 };
 
 // Queues jobs and runs them when RunPending is called: at the end of each frame when attached

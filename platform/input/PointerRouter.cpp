@@ -19,7 +19,9 @@ PointerRouter::PointerRouter(Engine& engine) : _engine(engine) {
     };
 }
 
-PointerRouter::~PointerRouter() { _engine.RemovePhaseHandler(_handler); }
+PointerRouter::~PointerRouter() {
+    _engine.RemovePhaseHandler(_handler);
+}
 
 float PointerRouter::TapDistancePixels() const {
     Screen* screen = _engine.FindService<Screen>();
@@ -38,9 +40,12 @@ void PointerRouter::Process() {
             case PointerInput::Action::Down: {
                 Pointer pointer;
                 pointer.press = p;
-                if (debug && debug->PointerDown(id, p)) pointer.owner = Owner::DebugInterface;
-                else if (ui.PointerDown(id, p)) pointer.owner = Owner::Interface;
-                else pointer.owner = Owner::World;
+                if (debug && debug->PointerDown(id, p))
+                    pointer.owner = Owner::DebugInterface;
+                else if (ui.PointerDown(id, p))
+                    pointer.owner = Owner::Interface;
+                else
+                    pointer.owner = Owner::World;
                 _pointers[id] = pointer;
                 break;
             }

@@ -4,6 +4,12 @@
 
 namespace Platform {
 
-void TapHandler::Load(const SceneNode& node) { SetEnabled(node.GetBool("enabled", true)); }
+void TapHandler::Load(const SceneNode& node) {
+    SetEnabled(node.GetBool("enabled", true));
+}
+
+void RegisterInputComponents() {
+    ComponentRegistry::Register<TapHandler>("TapHandler");
+}
 
 }  // namespace Platform

@@ -21,4 +21,7 @@ public:
     void Load(const SceneNode& node);
 };
 
+// Makes "TapHandler" available to scene files.
+void RegisterInputComponents();
+
 }  // namespace Platform

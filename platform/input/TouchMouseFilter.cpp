@@ -16,7 +16,9 @@ bool TouchMouseFilter::AcceptDown(glm::vec2 pixel, bool touch, double time, floa
     return !_swallowingMouse;
 }
 
-bool TouchMouseFilter::AcceptMove(bool touch) const { return touch || !_swallowingMouse; }
+bool TouchMouseFilter::AcceptMove(bool touch) const {
+    return touch || !_swallowingMouse;
+}
 
 bool TouchMouseFilter::AcceptUp(glm::vec2 pixel, bool touch, double time) {
     if (touch) {

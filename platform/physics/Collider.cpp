@@ -8,7 +8,9 @@
 namespace Platform {
 namespace {
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 // Nearest non-negative root of a ray against a sphere, or a negative number.
 float RaySphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& centre, float radius) {
@@ -80,8 +82,10 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     hit.distance = distance;
     hit.point = worldPoint;
     glm::vec3 localNormal(0.0f);
-    if (nearAxis >= 0 && tNear >= 0) localNormal[nearAxis] = nearSign;
-    else localNormal = -dir;
+    if (nearAxis >= 0 && tNear >= 0)
+        localNormal[nearAxis] = nearSign;
+    else
+        localNormal = -dir;
     // Normals go through the inverse transpose so that scaled boxes keep them perpendicular.
     glm::vec3 n = glm::vec3(glm::transpose(toLocal) * glm::vec4(localNormal, 0.0f));
     hit.normal = glm::length(n) > 1e-9f ? glm::normalize(n) : -ray.direction;

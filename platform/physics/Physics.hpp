@@ -14,8 +14,7 @@ struct Physics {
     static constexpr int kAllLayers = ~0;
 
     // The nearest hit among enabled colliders on active objects whose layer is in layerMask.
-    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
-                                             int layerMask = kAllLayers);
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = kAllLayers);
     static std::optional<RaycastHit> Raycast(Engine& engine, const Ray& ray, float maxDistance = kInfinity,
                                              int layerMask = kAllLayers);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,15 +37,17 @@ public:
     using Getter = std::function<T()>;
     template <typename T>
     using Setter = std::function<void(T)>;
+    // Keeps the getter and setter out of deduction: T is the end value's type.
     template <typename T>
-    struct Same {
+    struct NonDeduced {
         using Type = T;
     };
 
-    // ---- values through a getter and a setter (colours, fill amounts, volumes, time scale, ...)
+    // ---- values through a getter and a setter (colours, fill amounts, volumes, time scale, ...).
+    // T is the end value's type: Tween::To<float>(...) when the end is written as 1 rather than 1.0f.
     template <typename T>
-    static TweenHandle To(typename Same<Getter<T>>::Type getter, typename Same<Setter<T>>::Type setter, const T& end,
-                          float duration) {
+    static TweenHandle To(typename NonDeduced<Getter<T>>::Type getter, typename NonDeduced<Setter<T>>::Type setter,
+                          const T& end, float duration) {
         return TweenManager::Current().CreateTween(
             std::make_unique<ValueTweenPlugin<T>>(std::move(getter), std::move(setter), end), duration);
     }

@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (IsInteractable()) OnClick.Invoke();

@@ -8,7 +8,9 @@
 
 namespace Platform {
 
-void Canvas::Awake() { GetGameObject().GetEngine().Service<UiSystem>(); }
+void Canvas::Awake() {
+    GetGameObject().GetEngine().Service<UiSystem>();
+}
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     float sx = screenWidth / std::max(1.0f, referenceResolution.x);

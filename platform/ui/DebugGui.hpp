@@ -26,8 +26,8 @@ public:
     static DebugGui& Get() { return Engine::Current().Service<DebugGui>(); }
 
     void Box(const UiRect& rect, const glm::vec4& colour);
-    void Label(const UiRect& rect, std::string_view text, int fontSize = 16,
-               const glm::vec4& colour = glm::vec4(1.0f), TextAnchor alignment = TextAnchor::UpperLeft);
+    void Label(const UiRect& rect, std::string_view text, int fontSize = 16, const glm::vec4& colour = glm::vec4(1.0f),
+               TextAnchor alignment = TextAnchor::UpperLeft);
     // True in the frame after a press and release inside the rectangle.
     bool Button(const UiRect& rect, std::string_view text, int fontSize = 16,
                 const glm::vec4& colour = glm::vec4(0.22f, 0.24f, 0.28f, 0.9f),

@@ -50,7 +50,9 @@ bool FontSet::Load(const std::string& regularPath, const std::string& boldPath) 
     return ok;
 }
 
-bool FontSet::IsLoaded(bool bold) const { return _faces[bold ? 1 : 0] != nullptr; }
+bool FontSet::IsLoaded(bool bold) const {
+    return _faces[bold ? 1 : 0] != nullptr;
+}
 
 LineMetrics FontSet::Metrics(bool bold, int pixelSize) const {
     const Face* face = _faces[bold ? 1 : 0].get();

@@ -5,6 +5,8 @@
 
 namespace Platform {
 
-RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetGameObject().GetComponent<RectTransform>();
+}
 
 }  // namespace Platform

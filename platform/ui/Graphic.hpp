@@ -14,9 +14,9 @@ class RectTransform;
 
 // What a graphic needs to draw itself this frame.
 struct GraphicDrawContext {
-    UiRect pixelRect;           // where, in window pixels
-    glm::vec2 pixelsPerUnit{1}; // window pixels per layout unit
-    float alpha = 1.0f;         // the canvas groups above
+    UiRect pixelRect;            // where, in window pixels
+    glm::vec2 pixelsPerUnit{1};  // window pixels per layout unit
+    float alpha = 1.0f;          // the canvas groups above
     UiAtlas* atlas = nullptr;
     FontSet* fonts = nullptr;
 };

@@ -55,13 +55,17 @@ void Image::Populate(UiMesh& mesh, const GraphicDrawContext& context) {
         if (horizontal) {
             float w = r.width * fill;
             float u = (uv.z - uv.x) * fill;
-            if (fillOrigin == 1) mesh.Quad(r.XMax() - w, r.y, r.XMax(), r.YMax(), {uv.z - u, uv.y, uv.z, uv.w}, rgba);
-            else mesh.Quad(r.x, r.y, r.x + w, r.YMax(), {uv.x, uv.y, uv.x + u, uv.w}, rgba);
+            if (fillOrigin == 1)
+                mesh.Quad(r.XMax() - w, r.y, r.XMax(), r.YMax(), {uv.z - u, uv.y, uv.z, uv.w}, rgba);
+            else
+                mesh.Quad(r.x, r.y, r.x + w, r.YMax(), {uv.x, uv.y, uv.x + u, uv.w}, rgba);
         } else {
             float h = r.height * fill;
             float v = (uv.w - uv.y) * fill;
-            if (fillOrigin == 1) mesh.Quad(r.x, r.y, r.XMax(), r.y + h, {uv.x, uv.y, uv.z, uv.y + v}, rgba);
-            else mesh.Quad(r.x, r.YMax() - h, r.XMax(), r.YMax(), {uv.x, uv.w - v, uv.z, uv.w}, rgba);
+            if (fillOrigin == 1)
+                mesh.Quad(r.x, r.y, r.XMax(), r.y + h, {uv.x, uv.y, uv.z, uv.y + v}, rgba);
+            else
+                mesh.Quad(r.x, r.YMax() - h, r.XMax(), r.YMax(), {uv.x, uv.w - v, uv.z, uv.w}, rgba);
         }
         return;
     }
@@ -97,7 +101,8 @@ void Image::DrawSliced(UiMesh& mesh, const UiRect& r, const Sprite& s, const Gra
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
-                mesh.Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], {us[col], vs[row], us[col + 1], vs[row + 1]}, rgba);
+                mesh.Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], {us[col], vs[row], us[col + 1], vs[row + 1]},
+                          rgba);
 }
 
 void Image::DrawRadial(UiMesh& mesh, const UiRect& r, const glm::vec4& uv, uint32_t rgba) const {
@@ -126,7 +131,8 @@ void Image::DrawRadial(UiMesh& mesh, const UiRect& r, const glm::vec4& uv, uint3
         if (t > 0 && t < 1) angles.push_back(corner);
     }
     angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    std::sort(angles.begin() + 1, angles.end() - 1,
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
     Vertex2D centre = vertexAt({0, 0});
     for (size_t i = 0; i + 1 < angles.size(); ++i)
         mesh.Triangle(centre, vertexAt(edgePoint(angles[i])), vertexAt(edgePoint(angles[i + 1])));

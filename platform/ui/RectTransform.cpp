@@ -38,7 +38,9 @@ glm::vec2 RectTransform::PixelToLocal(glm::vec2 pixel) const {
     return (canvas - _mapOffset) / scale;
 }
 
-void RectTransform::SetSize(glm::vec2 size) { sizeDelta = size - (anchorMax - anchorMin) * _parentSize; }
+void RectTransform::SetSize(glm::vec2 size) {
+    sizeDelta = size - (anchorMax - anchorMin) * _parentSize;
+}
 
 void RectTransform::Stretch() {
     anchorMin = glm::vec2(0.0f);

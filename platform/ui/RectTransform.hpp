@@ -16,8 +16,9 @@ class SceneNode;
 // rectangle has the size sizeDelta, otherwise sizeDelta is added to the anchored span. The pivot
 // (a fraction of the own rectangle) sits at the anchor reference point plus anchoredPosition,
 // and the object's Transform scale shrinks or grows it (and its children) around the pivot.
-// The Transform's position is not used. Results are filled in by the interface's layout, once a
-// frame and before each tap is routed.
+// The Transform's position is not used; its z rotation turns the object's own graphics about the
+// pivot as they are drawn (a spinning icon), but not its children nor the area taps hit. Results are filled in by the
+// interface's layout, once a frame and before each tap is routed.
 class RectTransform final : public ComponentBase<RectTransform> {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};

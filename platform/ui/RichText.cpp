@@ -14,12 +14,11 @@ struct NamedColour {
 
 // The names rich text understands, with the values players of the game are used to.
 constexpr NamedColour kNamedColours[] = {
-    {"red", 0xFF0000},     {"green", 0x008000},     {"blue", 0x0000FF},   {"yellow", 0xFFFF00},
-    {"white", 0xFFFFFF},   {"black", 0x000000},     {"magenta", 0xFF00FF}, {"fuchsia", 0xFF00FF},
-    {"cyan", 0x00FFFF},    {"aqua", 0x00FFFF},      {"orange", 0xFFA500}, {"grey", 0x808080},
-    {"gray", 0x808080},    {"lime", 0x00FF00},      {"brown", 0xA52A2A},  {"purple", 0x800080},
-    {"silver", 0xC0C0C0},  {"maroon", 0x800000},    {"navy", 0x000080},   {"olive", 0x808000},
-    {"teal", 0x008080},    {"darkblue", 0x0000A0},  {"lightblue", 0xADD8E6},
+    {"red", 0xFF0000},    {"green", 0x008000},    {"blue", 0x0000FF},      {"yellow", 0xFFFF00}, {"white", 0xFFFFFF},
+    {"black", 0x000000},  {"magenta", 0xFF00FF},  {"fuchsia", 0xFF00FF},   {"cyan", 0x00FFFF},   {"aqua", 0x00FFFF},
+    {"orange", 0xFFA500}, {"grey", 0x808080},     {"gray", 0x808080},      {"lime", 0x00FF00},   {"brown", 0xA52A2A},
+    {"purple", 0x800080}, {"silver", 0xC0C0C0},   {"maroon", 0x800000},    {"navy", 0x000080},   {"olive", 0x808000},
+    {"teal", 0x008080},   {"darkblue", 0x0000A0}, {"lightblue", 0xADD8E6},
 };
 
 int HexDigit(char c) {

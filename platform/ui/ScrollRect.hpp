@@ -14,12 +14,20 @@ class SceneNode;
 // own rectangle when empty), clamped so the content never leaves a gap at either end, and the
 // view port clips what lies outside it. The normalised position is 1 at the top of the content
 // and 0 at the bottom; content shorter than the view stays at the top and reads as 1.
+// OnValueChanged reports every change of it, whether from a drag, from code or from content
+// that grew or shrank. With inertia a flick keeps the content gliding after the finger lifts,
+// slowing by decelerationRate each second (real time) and stopping at either end.
 class ScrollRect final : public ComponentBase<ScrollRect>, public PointerHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // share of the speed left after one second
     Event<float> OnValueChanged;
+
+    // Layout units per second of the glide after a flick; 0 at rest or while dragged.
+    float Velocity() const { return _dragging ? 0.0f : _velocity; }
 
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float position);
@@ -27,6 +35,9 @@ public:
     bool WantsDrag() const override { return vertical; }
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
+    void OnEndDrag(const PointerEventData& event) override;
+    void LateUpdate() override;
+    void OnDisable() override;
 
     const char* TypeName() const override { return "ScrollRect"; }
     void Load(const SceneNode& node);
@@ -38,9 +49,14 @@ private:
     bool Measure(float& offset, float& range) const;
     // Called by the layout: keeps the content in range; true if it moved.
     bool ClampContent();
+    // Called after each layout: raises OnValueChanged when the position differs from the last.
     void NotifyIfMoved();
 
-    float _lastNotified = -1.0f;
+    float _lastNotified = 1.0f;
+    bool _measured = false;
+    bool _dragging = false;
+    float _velocity = 0.0f;
+    double _lastDragTime = 0.0;
 };
 
 }  // namespace Platform

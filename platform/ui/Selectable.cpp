@@ -24,7 +24,9 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     ApplyTint();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     _pressed = false;

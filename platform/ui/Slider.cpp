@@ -33,7 +33,9 @@ float Slider::NormalizedValue() const {
     return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float normalized) { SetValue(minValue + normalized * (maxValue - minValue)); }
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(minValue + normalized * (maxValue - minValue));
+}
 
 void Slider::OnPointerDown(const PointerEventData& event) {
     Selectable::OnPointerDown(event);

@@ -22,8 +22,8 @@ void Text::Populate(UiMesh& mesh, const GraphicDrawContext& context) {
     key.colour = color;
     // Layout is redone only when something that shapes it changed; tint and alpha apply after.
     if (!_cacheValid || !(key == _cacheKey)) {
-        std::vector<TextSpan> spans = richText ? ParseRichText(text, color, bold)
-                                               : std::vector<TextSpan>{TextSpan{text, color, bold}};
+        std::vector<TextSpan> spans =
+            richText ? ParseRichText(text, color, bold) : std::vector<TextSpan>{TextSpan{text, color, bold}};
         TextLayoutSettings settings;
         settings.pixelSize = key.pixelSize;
         settings.width = key.width;

@@ -19,8 +19,12 @@ struct Line {
     float width;        // without trailing spaces
 };
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
 }  // namespace
 
@@ -60,8 +64,8 @@ TextLayoutResult LayoutText(FontSet& fonts, UiAtlas& atlas, const std::vector<Te
             continue;
         }
         float a = advance(k);
-        bool overflow = settings.wrap && chars[k].codepoint != ' ' && k > lineStart &&
-                        lineWidth + a > settings.width + 0.01f;
+        bool overflow =
+            settings.wrap && chars[k].codepoint != ' ' && k > lineStart && lineWidth + a > settings.width + 0.01f;
         if (overflow) {
             size_t breakAt = (lastSpace != SIZE_MAX && lastSpace >= lineStart) ? lastSpace + 1 : k;
             lines.push_back(Line{lineStart, breakAt, trimmedWidth(lineStart, breakAt)});
@@ -88,7 +92,8 @@ TextLayoutResult LayoutText(FontSet& fonts, UiAtlas& atlas, const std::vector<Te
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         result.width = std::max(result.width, line.width);
-        float x = column == 0 ? 0.0f : (column == 1 ? (settings.width - line.width) * 0.5f : settings.width - line.width);
+        float x =
+            column == 0 ? 0.0f : (column == 1 ? (settings.width - line.width) * 0.5f : settings.width - line.width);
         x = std::round(x);
         float baseline = std::round(top + metrics.ascent + lineStep * static_cast<float>(l));
         for (size_t k = line.begin; k < line.end; ++k) {
@@ -111,4 +116,3 @@ TextLayoutResult LayoutText(FontSet& fonts, UiAtlas& atlas, const std::vector<Te
 }
 
 }  // namespace Platform
-

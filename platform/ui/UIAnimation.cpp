@@ -14,12 +14,12 @@ namespace Platform {
 namespace {
 
 constexpr std::pair<const char*, UiEase> kEaseNames[] = {
-    {"linear", UiEase::Linear},       {"inquad", UiEase::InQuad},       {"outquad", UiEase::OutQuad},
-    {"inoutquad", UiEase::InOutQuad}, {"incubic", UiEase::InCubic},     {"outcubic", UiEase::OutCubic},
-    {"inoutcubic", UiEase::InOutCubic}, {"inquart", UiEase::InQuart},   {"outquart", UiEase::OutQuart},
-    {"inoutquart", UiEase::InOutQuart}, {"insine", UiEase::InSine},     {"outsine", UiEase::OutSine},
-    {"inoutsine", UiEase::InOutSine}, {"inback", UiEase::InBack},       {"outback", UiEase::OutBack},
-    {"inoutback", UiEase::InOutBack}, {"outbounce", UiEase::OutBounce},
+    {"linear", UiEase::Linear},         {"inquad", UiEase::InQuad},       {"outquad", UiEase::OutQuad},
+    {"inoutquad", UiEase::InOutQuad},   {"incubic", UiEase::InCubic},     {"outcubic", UiEase::OutCubic},
+    {"inoutcubic", UiEase::InOutCubic}, {"inquart", UiEase::InQuart},     {"outquart", UiEase::OutQuart},
+    {"inoutquart", UiEase::InOutQuart}, {"insine", UiEase::InSine},       {"outsine", UiEase::OutSine},
+    {"inoutsine", UiEase::InOutSine},   {"inback", UiEase::InBack},       {"outback", UiEase::OutBack},
+    {"inoutback", UiEase::InOutBack},   {"outbounce", UiEase::OutBounce},
 };
 
 float OutBounce(float t) {
@@ -36,25 +36,41 @@ float ApplyEase(UiEase ease, float t) {
     const float pi = 3.14159265358979f, c1 = 1.70158f, c2 = c1 * 1.525f;
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case UiEase::Linear: return t;
-        case UiEase::InQuad: return t * t;
-        case UiEase::OutQuad: return 1 - (1 - t) * (1 - t);
-        case UiEase::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case UiEase::InCubic: return t * t * t;
-        case UiEase::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case UiEase::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case UiEase::InQuart: return t * t * t * t;
-        case UiEase::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case UiEase::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case UiEase::InSine: return 1 - std::cos(t * pi / 2);
-        case UiEase::OutSine: return std::sin(t * pi / 2);
-        case UiEase::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-        case UiEase::InBack: return (c1 + 1) * t * t * t - c1 * t * t;
-        case UiEase::OutBack: return 1 + (c1 + 1) * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+        case UiEase::Linear:
+            return t;
+        case UiEase::InQuad:
+            return t * t;
+        case UiEase::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case UiEase::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case UiEase::InCubic:
+            return t * t * t;
+        case UiEase::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case UiEase::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case UiEase::InQuart:
+            return t * t * t * t;
+        case UiEase::OutQuart:
+            return 1 - std::pow(1 - t, 4.0f);
+        case UiEase::InOutQuart:
+            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case UiEase::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case UiEase::OutSine:
+            return std::sin(t * pi / 2);
+        case UiEase::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
+        case UiEase::InBack:
+            return (c1 + 1) * t * t * t - c1 * t * t;
+        case UiEase::OutBack:
+            return 1 + (c1 + 1) * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
         case UiEase::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case UiEase::OutBounce: return OutBounce(t);
+        case UiEase::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }
@@ -96,7 +112,9 @@ bool UIAnimation::Play(const std::string& clipName) {
     return true;
 }
 
-void UIAnimation::Stop() { _playing = -1; }
+void UIAnimation::Stop() {
+    _playing = -1;
+}
 
 void UIAnimation::Start() {
     if (!playOnStart.empty() && !IsPlaying()) Play(playOnStart);
@@ -138,8 +156,8 @@ void UIAnimation::Sample(const UiAnimationClip& clip, float time, bool captureSt
         Transform* node = track.target.empty() ? &GetTransform() : GetTransform().Find(track.target);
         if (!node) {
             if (captureStart)
-                Log::Error("UIAnimation clip '" + clip.name + "' on '" + GetGameObject().Name() +
-                           "': no object at '" + track.target + "'");
+                Log::Error("UIAnimation clip '" + clip.name + "' on '" + GetGameObject().Name() + "': no object at '" +
+                           track.target + "'");
             continue;
         }
         GameObject& target = node->GetGameObject();
@@ -163,7 +181,8 @@ glm::vec3 UIAnimation::ReadValue(GameObject& target, UiAnimationTrack::Property 
             if (property == P::AnchoredPositionY) return glm::vec3(p.y);
             return glm::vec3(p, 0.0f);
         }
-        case P::Scale: return target.GetTransform().LocalScale();
+        case P::Scale:
+            return target.GetTransform().LocalScale();
         case P::Alpha: {
             CanvasGroup* group = target.GetComponent<CanvasGroup>();
             return glm::vec3(group ? group->alpha : 1.0f);
@@ -172,7 +191,8 @@ glm::vec3 UIAnimation::ReadValue(GameObject& target, UiAnimationTrack::Property 
             Image* image = target.GetComponent<Image>();
             return glm::vec3(image ? image->fillAmount : 1.0f);
         }
-        case P::RotationZ: return glm::vec3(target.GetTransform().LocalEulerAngles().z);
+        case P::RotationZ:
+            return glm::vec3(target.GetTransform().LocalEulerAngles().z);
     }
     return glm::vec3(0.0f);
 }
@@ -190,7 +210,9 @@ void UIAnimation::WriteValue(GameObject& target, UiAnimationTrack::Property prop
         case P::AnchoredPositionY:
             if (rect) rect->anchoredPosition.y = value.x;
             break;
-        case P::Scale: target.GetTransform().SetLocalScale(value); break;
+        case P::Scale:
+            target.GetTransform().SetLocalScale(value);
+            break;
         case P::Alpha: {
             // Fading needs a canvas group; one is added the first time a clip fades the object.
             CanvasGroup* group = target.GetComponent<CanvasGroup>();

@@ -15,8 +15,23 @@ namespace Platform {
 class SceneNode;
 
 enum class UiEase {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
-    InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce,
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InSine,
+    OutSine,
+    InOutSine,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
 };
 float ApplyEase(UiEase ease, float t);
 std::optional<UiEase> ParseEase(std::string_view name);

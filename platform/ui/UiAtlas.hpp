@@ -40,8 +40,7 @@ public:
     // Paints a sprite by evaluating paint(px, py) → premultiplied-free RGBA in 0..1 for each pixel
     // centre (coordinates in 0..width, 0..height, y down).
     const Sprite* AddSprite(const std::string& name, int width, int height,
-                            const std::function<glm::vec4(float, float)>& paint,
-                            glm::vec4 border = glm::vec4(0.0f));
+                            const std::function<glm::vec4(float, float)>& paint, glm::vec4 border = glm::vec4(0.0f));
     const Sprite* FindSprite(std::string_view name) const;
     // A texel of plain white: untextured quads sample it so that all widgets share one texture.
     glm::vec2 WhiteUv() const { return _whiteUv; }

@@ -56,12 +56,12 @@ glm::vec3 GetValue(const SceneNode& node, const char* key, glm::vec3 fallback) {
     return out;
 }
 
-const char* const kAnchors[] = {"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
-                                "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+const char* const kAnchors[] = {"upperLeft",   "upperCenter", "upperRight",  "middleLeft", "middleCenter",
+                                "middleRight", "lowerLeft",   "lowerCenter", "lowerRight"};
 
 UiAnimationTrack LoadTrack(const SceneNode& node) {
-    static const char* const properties[] = {"anchoredPosition", "anchoredPositionX", "anchoredPositionY", "scale",
-                                             "alpha", "fillAmount", "rotationZ"};
+    static const char* const properties[] = {
+        "anchoredPosition", "anchoredPositionX", "anchoredPositionY", "scale", "alpha", "fillAmount", "rotationZ"};
     UiAnimationTrack track;
     track.target = node.GetString("target", "");
     if (!node.Has("property")) node.Fail("a clip track needs a property (" + std::string(properties[0]) + ", ...)");
@@ -76,7 +76,8 @@ UiAnimationTrack LoadTrack(const SceneNode& node) {
     if (track.duration < 0 || track.delay < 0) node.Fail("duration and delay must not be negative");
     if (node.Has("ease")) {
         auto ease = ParseEase(node.GetString("ease"));
-        if (!ease) node.Fail("unknown ease '" + node.GetString("ease") + "' (linear, outQuad, inOutCubic, outBack, ...)");
+        if (!ease)
+            node.Fail("unknown ease '" + node.GetString("ease") + "' (linear, outQuad, inOutCubic, outBack, ...)");
         track.ease = *ease;
     }
     return track;
@@ -144,7 +145,9 @@ void Selectable::LoadSelectable(const SceneNode& node) {
     disabledColor = node.GetColor("disabledColor", disabledColor);
 }
 
-void Button::Load(const SceneNode& node) { LoadSelectable(node); }
+void Button::Load(const SceneNode& node) {
+    LoadSelectable(node);
+}
 
 void Toggle::Load(const SceneNode& node) {
     LoadSelectable(node);
@@ -169,6 +172,9 @@ void ScrollRect::Load(const SceneNode& node) {
     node.GetRef("content", content);
     node.GetRef("viewport", viewport);
     vertical = node.GetBool("vertical", vertical);
+    inertia = node.GetBool("inertia", inertia);
+    decelerationRate = node.GetFloat("decelerationRate", decelerationRate);
+    if (decelerationRate < 0 || decelerationRate > 1) node.Fail("decelerationRate must be between 0 and 1");
 }
 
 void VerticalLayoutGroup::Load(const SceneNode& node) {
@@ -183,7 +189,8 @@ void VerticalLayoutGroup::Load(const SceneNode& node) {
             padding = glm::vec4(p[0], p[1], p[2], p[3]);
         }
     }
-    childAlignment = static_cast<Alignment>(GetChoice(node, "childAlignment", kAnchors, static_cast<int>(childAlignment)));
+    childAlignment =
+        static_cast<Alignment>(GetChoice(node, "childAlignment", kAnchors, static_cast<int>(childAlignment)));
     controlChildWidth = node.GetBool("controlChildWidth", controlChildWidth);
     controlChildHeight = node.GetBool("controlChildHeight", controlChildHeight);
     fitHeight = node.GetBool("fitHeight", fitHeight);

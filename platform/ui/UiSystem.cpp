@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
@@ -18,7 +19,8 @@
 namespace Platform {
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine) {
-    _drawHandler = _engine.AddPhaseHandler(FramePhase::Draw, [this] { OnDraw(); }, kDrawOrder);
+    _drawHandler = _engine.AddPhaseHandler(
+        FramePhase::Draw, [this] { OnDraw(); }, kDrawOrder);
 }
 
 UiSystem::~UiSystem() {
@@ -66,6 +68,10 @@ void UiSystem::Layout() {
     bool moved = false;
     for (ScrollRect* scroll : _scrollRects) moved = scroll->ClampContent() || moved;
     if (moved) LayoutPass(canvases, screen.width, screen.height);
+    // Handlers run after the rectangles are final; the list is copied since they may change it.
+    std::vector<Ref<ScrollRect>> scrolls(_scrollRects.begin(), _scrollRects.end());
+    for (const Ref<ScrollRect>& scroll : scrolls)
+        if (scroll) scroll->NotifyIfMoved();
 }
 
 void UiSystem::LayoutPass(const std::vector<Canvas*>& canvases, int width, int height) {
@@ -117,10 +123,17 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
     }
     if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
         _scrollRects.push_back(scroll);
+    float rotation = 0.0f;
+    glm::vec2 pivotPixel = frame.pixel.Center();
+    if (rt && object.GetTransform().LocalRotation() != glm::quat(1, 0, 0, 0)) {
+        rotation = object.GetTransform().LocalEulerAngles().z;
+        pivotPixel = glm::vec2(frame.pixel.x + rt->pivot.x * frame.pixel.width,
+                               frame.pixel.y + (1.0f - rt->pivot.y) * frame.pixel.height);
+    }
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->Enabled()) continue;
         _items.push_back(Item{graphic, frame.pixel, frame.clip, frame.clipped, frame.alpha,
-                              graphic->raycastTarget && frame.blocks, frame.pixelsPerUnit});
+                              graphic->raycastTarget && frame.blocks, frame.pixelsPerUnit, rotation, pivotPixel});
     }
     if (group && rt) group->Arrange(*rt);
     if (rt && (rt->clipChildren || std::find(_clipViews.begin(), _clipViews.end(), rt) != _clipViews.end())) {
@@ -153,7 +166,22 @@ Component* UiSystem::FindHandler(const GameObject& from, bool drag) {
 
 namespace {
 
-PointerHandler* AsHandler(const Ref<Component>& ref) { return dynamic_cast<PointerHandler*>(ref.Get()); }
+// Turns vertices about a pixel point; positive degrees turn anticlockwise on screen, as a
+// positive z rotation does in the y-up canvas.
+void Rotate(DrawList2D& list, size_t firstVertex, glm::vec2 centre, float degrees) {
+    float radians = glm::radians(degrees);
+    float c = std::cos(radians), s = std::sin(radians);
+    for (size_t i = firstVertex; i < list.vertices.size(); ++i) {
+        Vertex2D& v = list.vertices[i];
+        float dx = v.x - centre.x, dy = v.y - centre.y;
+        v.x = centre.x + dx * c + dy * s;
+        v.y = centre.y - dx * s + dy * c;
+    }
+}
+
+PointerHandler* AsHandler(const Ref<Component>& ref) {
+    return dynamic_cast<PointerHandler*>(ref.Get());
+}
 
 }  // namespace
 
@@ -231,7 +259,9 @@ void UiSystem::BuildDrawList(DrawList2D& list, uint32_t atlasTexture) {
         context.alpha = item.alpha;
         context.atlas = &atlas;
         context.fonts = &fonts;
+        size_t firstVertex = list.vertices.size();
         item.graphic->Populate(mesh, context);
+        if (item.rotation != 0.0f) Rotate(list, firstVertex, item.pivotPixel, item.rotation);
     }
     mesh.SetClip(nullptr);
     if (DebugGui* gui = _engine.FindService<DebugGui>()) gui->Render(mesh, atlas, fonts);

@@ -83,6 +83,8 @@ private:
         float alpha;
         bool raycast;
         glm::vec2 pixelsPerUnit;
+        float rotation;  // degrees about z, drawn about the pivot
+        glm::vec2 pivotPixel;
     };
     struct Session {
         Ref<Component> press;

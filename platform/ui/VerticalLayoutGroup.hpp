@@ -15,8 +15,17 @@ class SceneNode;
 // sizes this object to its children, as a scroll view's content needs.
 class VerticalLayoutGroup final : public ComponentBase<VerticalLayoutGroup> {
 public:
-    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                           LowerLeft, LowerCenter, LowerRight };
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     float spacing = 0.0f;
     glm::vec4 padding{0.0f};  // left, right, top, bottom

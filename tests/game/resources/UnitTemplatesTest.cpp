@@ -46,7 +46,8 @@ TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
         EXPECT_EQ(&unit->selfBody->GetGameObject(), &unit->GetGameObject());
         EXPECT_TRUE(unit->selfBody->IsKinematic());
         ASSERT_GT(unit->GetTransform().ChildCount(), 0u);
-        EXPECT_NE(unit->GetTransform().GetChild(0)->GetGameObject().GetComponent<MeshRenderer>(), nullptr);
+        // The visual is straightened when a unit lands, so the model sits one level below it.
+        EXPECT_NE(unit->GetTransform().GetChild(0)->GetGameObject().GetComponentInChildren<MeshRenderer>(), nullptr);
         ResourceType type = unit->ResourceType();
         bool swings = type == ResourceType::Wood || type == ResourceType::Rock || type == ResourceType::Ore;
         EXPECT_EQ(unit->isNeedCreateJoint, swings);

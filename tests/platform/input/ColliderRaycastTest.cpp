@@ -34,35 +34,60 @@ TEST(ColliderRaycast, EachShapeReportsWhereTheRayEntersIt) {
              s.center = {0, 1, 0};
          },
          10 - 3 - 1.5f},
-        {"sphere beside the ray", [](GameObject& o) { o.GetTransform().SetPosition({3, 0, 0}); o.AddComponent<SphereCollider>(); }, -1},
-        {"box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {2, 4, 2}; }, 8},
+        {"sphere beside the ray",
+         [](GameObject& o) {
+             o.GetTransform().SetPosition({3, 0, 0});
+             o.AddComponent<SphereCollider>();
+         },
+         -1},
+        {"box",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>().size = {2, 4, 2};
+         },
+         8},
         {"box turned 45 degrees about Z",
          [](GameObject& o) {
              o.GetTransform().SetLocalEulerAngles({0, 0, 45});
              o.AddComponent<BoxCollider>().size = {2, 2, 2};
          },
          10 - std::sqrt(2.0f)},
-        {"box scaled", [](GameObject& o) { o.GetTransform().SetLocalScale({1, 3, 1}); o.AddComponent<BoxCollider>(); }, 8.5f},
-        {"capsule standing", [](GameObject& o) {
+        {"box scaled",
+         [](GameObject& o) {
+             o.GetTransform().SetLocalScale({1, 3, 1});
+             o.AddComponent<BoxCollider>();
+         },
+         8.5f},
+        {"capsule standing",
+         [](GameObject& o) {
              auto& c = o.AddComponent<CapsuleCollider>();
              c.radius = 0.5f;
              c.height = 4;
-         }, 8},
-        {"capsule lying along X, hit on its side", [](GameObject& o) {
+         },
+         8},
+        {"capsule lying along X, hit on its side",
+         [](GameObject& o) {
              auto& c = o.AddComponent<CapsuleCollider>();
              c.radius = 0.5f;
              c.height = 4;
              c.direction = 0;
-         }, 9.5f},
-        {"capsule lying along X, hit on a cap", [](GameObject& o) {
+         },
+         9.5f},
+        {"capsule lying along X, hit on a cap",
+         [](GameObject& o) {
              o.GetTransform().SetPosition({-1.5f - 0.3f, 0, 0});
              auto& c = o.AddComponent<CapsuleCollider>();
              c.radius = 0.5f;
              c.height = 4;
              c.direction = 0;
-         }, 10 - std::sqrt(0.25f - 0.09f)},
+         },
+         10 - std::sqrt(0.25f - 0.09f)},
         {"disabled collider", [](GameObject& o) { o.AddComponent<SphereCollider>().SetEnabled(false); }, -1},
-        {"inactive object", [](GameObject& o) { o.AddComponent<SphereCollider>(); o.SetActive(false); }, -1},
+        {"inactive object",
+         [](GameObject& o) {
+             o.AddComponent<SphereCollider>();
+             o.SetActive(false);
+         },
+         -1},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);

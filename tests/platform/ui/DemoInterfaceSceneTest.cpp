@@ -70,6 +70,7 @@ TEST(DemoInterfaceScene, LoadsAndItsControlsWork) {
     ui.PointerMove(0, listAt - glm::vec2(0, 2000), true);
     ui.PointerUp(0, listAt - glm::vec2(0, 2000), true);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
-    const UiRect& last = content->GetTransform().GetChild(29)->GetGameObject().GetComponent<RectTransform>()->PixelRect();
+    const UiRect& last =
+        content->GetTransform().GetChild(29)->GetGameObject().GetComponent<RectTransform>()->PixelRect();
     EXPECT_LE(last.YMax(), scroll->GetGameObject().GetComponent<RectTransform>()->PixelRect().YMax() + 0.01f);
 }

@@ -32,14 +32,16 @@ struct Case {
 TEST(RichText, SplitsTaggedTextIntoSpans) {
     const Case cases[] = {
         {"plain", "no tags", {{"no tags", kBase}}},
-        {"named colour as the game logs it", "<color=yellow>ReportMinutes</color> OnMinutePassed",
+        {"named colour as the game logs it",
+         "<color=yellow>ReportMinutes</color> OnMinutePassed",
          {{"ReportMinutes", kYellow}, {" OnMinutePassed", kBase}}},
-        {"hex colour from the colour helper", "a <color=#7F7F7F>grey</color> b",
+        {"hex colour from the colour helper",
+         "a <color=#7F7F7F>grey</color> b",
          {{"a ", kBase}, {"grey", kGrey}, {" b", kBase}}},
-        {"nested tags restore the outer colour", "<color=red>r <color=#0000FF>b</color> r</color> w",
+        {"nested tags restore the outer colour",
+         "<color=red>r <color=#0000FF>b</color> r</color> w",
          {{"r ", kRed}, {"b", kBlue}, {" r", kRed}, {" w", kBase}}},
-        {"bold inside colour", "<color=red>x<b>y</b></color>",
-         {{"x", kRed}, {"y", kRed, true}}},
+        {"bold inside colour", "<color=red>x<b>y</b></color>", {{"x", kRed}, {"y", kRed, true}}},
         {"unknown tag kept as text", "<i>x</i> <size=3>", {{"<i>x</i> <size=3>", kBase}}},
         {"bad colour value kept as text", "<color=#12345>x</color>", {{"<color=#12345>x</color>", kBase}}},
         {"unknown colour name kept as text", "<color=chartreuse>x", {{"<color=chartreuse>x", kBase}}},
@@ -47,8 +49,7 @@ TEST(RichText, SplitsTaggedTextIntoSpans) {
         {"unclosed bracket kept", "1 < 2 <color=red>x</color>", {{"1 < 2 ", kBase}, {"x", kRed}}},
         {"tag left open runs to the end", "<color=red>x", {{"x", kRed}}},
         {"quoted value and upper case", "<COLOR=\"Red\">x</COLOR>", {{"x", kRed}}},
-        {"alpha from an eight-digit colour", "<color=#FF000080>x</color>",
-         {{"x", glm::vec4(1, 0, 0, 128 / 255.0f)}}},
+        {"alpha from an eight-digit colour", "<color=#FF000080>x</color>", {{"x", glm::vec4(1, 0, 0, 128 / 255.0f)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,12 +19,14 @@ struct UiAnimationTest : ::testing::Test {
     void SetUp() override { RegisterUiComponents(); }
 
     GameObject& LoadPanel(const std::string& clips) {
-        LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Canvas", "components": [
+        LoadSceneText(world.GetEngine(),
+                      R"({ "objects": [ { "name": "Canvas", "components": [
             { "type": "RectTransform" }, { "type": "Canvas" } ], "children": [
             { "name": "Table", "components": [
               { "type": "RectTransform", "sizeDelta": [800, 600] },
               { "type": "CanvasGroup" }, { "type": "Image", "sprite": "rounded_rect" },
-              { "type": "UIAnimation", "clips": )" + clips + R"( } ] } ] } ] })",
+              { "type": "UIAnimation", "clips": )" +
+                          clips + R"( } ] } ] } ] })",
                       "panel.json");
         return *world.GetEngine().Find("Canvas/Table");
     }
@@ -95,8 +97,9 @@ TEST_F(UiAnimationTest, BadClipDataNamesWhereItIsWrong) {
     EXPECT_NE(LoadError(R"([ { "name": "ShowTable", "property": "scale", "to": 1, "ease": "wobbly" } ])")
                   .find("unknown ease 'wobbly'"),
               std::string::npos);
-    EXPECT_NE(LoadError(R"([ { "name": "ShowTable", "property": "colour", "to": 1 } ])").find("property must be one of"),
-              std::string::npos);
+    EXPECT_NE(
+        LoadError(R"([ { "name": "ShowTable", "property": "colour", "to": 1 } ])").find("property must be one of"),
+        std::string::npos);
     EXPECT_NE(LoadError(R"([ { "name": "ShowTable" } ])").find("animates nothing"), std::string::npos);
     std::string error = LoadError(R"([ { "name": "ShowTable", "property": "scale", "to": 1, "duration": -1 } ])");
     EXPECT_NE(error.find("panel.json"), std::string::npos) << error;

@@ -115,8 +115,10 @@ TEST_F(ScrollFixture, DraggingMovesTheContentWithinItsRange) {
     EXPECT_NEAR(content->PixelRect().YMax(), view().PixelRect().YMax(), 0.01f) << "bottoms meet";
     Drag({270, 380}, {270, 1380});  // far past the top
     EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
-    EXPECT_FALSE(changes.empty());
-    EXPECT_FLOAT_EQ(changes.back(), 1.0f);
+    ASSERT_EQ(changes.size(), 3u) << "one report per drag";
+    EXPECT_NEAR(changes[0], 0.75f, 1e-4f);
+    EXPECT_NEAR(changes[1], 0.0f, 1e-4f);
+    EXPECT_NEAR(changes[2], 1.0f, 1e-4f);
 }
 
 TEST_F(ScrollFixture, NormalisedPositionIsClampedAndShortContentStaysAtTheTop) {
@@ -131,4 +133,32 @@ TEST_F(ScrollFixture, NormalisedPositionIsClampedAndShortContentStaysAtTheTop) {
     Drag({270, 480}, {270, 300});
     EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(ScrollFixture, AFlickGlidesOnAndStopsAtTheEnd) {
+    auto flick = [&](float pixelsPerFrame, int frames) {
+        glm::vec2 at{270, 480};
+        ASSERT_TRUE(ui.PointerDown(0, at));
+        for (int i = 1; i <= frames; ++i) {
+            world.Step();
+            ui.PointerMove(0, at - glm::vec2(0, pixelsPerFrame * i), true);
+        }
+        ui.PointerUp(0, at - glm::vec2(0, pixelsPerFrame * frames), true);
+    };
+    flick(10, 3);  // 20 units a frame upwards
+    float released = content->anchoredPosition.y;
+    EXPECT_NEAR(released, 60, 1e-3f);
+    EXPECT_GT(scroll->Velocity(), 0.0f);
+    world.Step(3);
+    float gliding = content->anchoredPosition.y;
+    EXPECT_GT(gliding, released + 20);
+    world.RunFor(5.0);
+    EXPECT_FLOAT_EQ(scroll->Velocity(), 0.0f) << "slowed to a stop";
+    EXPECT_LT(content->anchoredPosition.y, 800.0f);
+    EXPECT_GT(content->anchoredPosition.y, gliding);
+
+    flick(150, 3);  // hard enough to reach the bottom
+    world.RunFor(2.0);
+    EXPECT_NEAR(content->anchoredPosition.y, 800.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(scroll->Velocity(), 0.0f);
 }

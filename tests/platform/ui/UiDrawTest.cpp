@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/FontSet.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
@@ -35,8 +37,10 @@ TEST(UiDraw, WidgetsBecomeOneTextureOfQuadsWithScrollContentClipped) {
     text.text = "Дерево <color=red>мало</color>";
     RectTransform& view = MakeRect("View", canvas, {0.5f, 0}, {0.5f, 0}, {0, 200}, {400, 200});
     view.GetGameObject().AddComponent<ScrollRect>().content = &MakeStretched("Content", view.GetGameObject());
-    MakeStretched("Row", view.GetTransform().Find("Content")->GetGameObject()).GetGameObject()
-        .AddComponent<Image>().color = {0, 1, 0, 1};
+    MakeStretched("Row", view.GetTransform().Find("Content")->GetGameObject())
+        .GetGameObject()
+        .AddComponent<Image>()
+        .color = {0, 1, 0, 1};
     world.Step();
 
     DrawList2D list;
@@ -79,4 +83,29 @@ TEST(UiDraw, RadialFillCoversTheSweptShareOfTheRectangle) {
         // middle, so there the covered share equals the fill amount.
         EXPECT_NEAR(area, 10000 * fill, 1.0f) << fill;
     }
+}
+
+TEST(UiDraw, ZRotationTurnsAnImageAboutItsPivot) {
+    TestWorld world;
+    UiSystem& ui = world.GetEngine().Service<UiSystem>();
+    GameObject& canvas = MakeCanvas();
+    // 200 × 100 pixels, pivot at its left end, turned a quarter anticlockwise: it points up.
+    RectTransform& rt = MakeRect("Hand", canvas, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {400, 200});
+    rt.GetGameObject().AddComponent<Image>();
+    rt.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    world.Step();
+    DrawList2D list;
+    ui.BuildDrawList(list, 1);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vertex2D& v : list.vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(minX, 270 - 50, 1e-3f);
+    EXPECT_NEAR(maxX, 270 + 50, 1e-3f);
+    EXPECT_NEAR(minY, 480 - 200, 1e-3f);
+    EXPECT_NEAR(maxY, 480, 1e-3f);
 }

@@ -45,6 +45,8 @@ inline RectTransform& MakeStretched(const std::string& name, GameObject& parent)
     return rt;
 }
 
-inline glm::vec2 CentreOf(const RectTransform& rt) { return rt.PixelRect().Center(); }
+inline glm::vec2 CentreOf(const RectTransform& rt) {
+    return rt.PixelRect().Center();
+}
 
 }  // namespace Platform::Testing

@@ -20,6 +20,7 @@ public:
     std::vector<GameObject*> templates;
     std::unordered_map<const GameObject*, std::vector<std::pair<std::string, Component*>>> componentsByObject;
     struct PendingRef {
+        std::string source;
         std::string target;
         std::string path;
         std::function<bool(GameObject*, Component*)> assign;
@@ -226,7 +227,8 @@ void SceneNode::DeferRef(std::string_view key, int index, std::function<bool(Gam
     if ((*node._value).is_null()) return;
     std::string target = node.AsString();
     if (target.empty()) return;
-    _context->pending.push_back(SceneLoadContext::PendingRef{target, node._path, std::move(assign)});
+    _context->pending.push_back(
+        SceneLoadContext::PendingRef{_context->sourceName, target, node._path, std::move(assign)});
 }
 
 // ---------------------------------------------------------------- registry
@@ -319,7 +321,7 @@ struct Loader {
             }
             GameObject* object = context.FindObject(objectPath);
             if (!object) object = engine.Find(objectPath);
-            if (!object) throw SceneError(context.sourceName + ": " + ref.path + ": no object \"" + objectPath + "\"");
+            if (!object) throw SceneError(ref.source + ": " + ref.path + ": no object \"" + objectPath + "\"");
             Component* component = nullptr;
             if (!typeName.empty()) {
                 for (auto& [type, c] : context.componentsByObject[object])
@@ -328,10 +330,10 @@ struct Loader {
                         break;
                     }
                 if (!component)
-                    throw SceneError(context.sourceName + ": " + ref.path + ": \"" + objectPath + "\" has no " + typeName);
+                    throw SceneError(ref.source + ": " + ref.path + ": \"" + objectPath + "\" has no " + typeName);
             }
             if (!ref.assign(object, component))
-                throw SceneError(context.sourceName + ": " + ref.path + ": \"" + ref.target +
+                throw SceneError(ref.source + ": " + ref.path + ": \"" + ref.target +
                                  "\" is not the kind of object this reference needs");
         }
         context.pending.clear();
@@ -340,31 +342,89 @@ struct Loader {
 
 }  // namespace
 
-LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw SceneError(sourceName + ": not valid JSON: " + e.what());
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+std::string ReadWholeFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream buffer;
+    if (ok) buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+struct DocumentLoader {
+    Loader& loader;
+    SceneLoadContext& context;
+    LoadedScene& result;
+    std::vector<std::unique_ptr<json>> documents;  // nodes refer into them until the load ends
+    std::vector<std::string> stack;                // files being read, for include cycles
+
+    void Load(const std::string& text, const std::string& sourceName) {
+        auto document = std::make_unique<json>();
+        try {
+            *document = json::parse(text);
+        } catch (const json::parse_error& e) {
+            throw SceneError(sourceName + ": not valid JSON: " + e.what());
+        }
+        const json& doc = *document;
+        documents.push_back(std::move(document));
+        context.sourceName = sourceName;
+        SceneNode top(doc, "", context);
+        if (!doc.is_object()) top.Fail("expected an object with \"objects\", \"templates\" and \"settings\"");
+        stack.push_back(sourceName);
+        // Included files come first, so this file's references can reach what they hold and its
+        // settings override theirs.
+        if (top.Has("include")) {
+            std::vector<SceneNode> items = top.Child("include").Items();
+            for (const SceneNode& item : items) {
+                std::string path = FolderOf(sourceName) + item.AsString();
+                for (const std::string& open : stack)
+                    if (open == path) item.Fail("\"" + path + "\" includes itself");
+                if (static_cast<int>(stack.size()) >= kMaxIncludeDepth) item.Fail("includes nested too deeply");
+                bool ok = false;
+                std::string included = ReadWholeFile(path, ok);
+                if (!ok) item.Fail("cannot read \"" + path + "\"");
+                Load(included, path);
+                context.sourceName = sourceName;
+            }
+        }
+        if (top.Has("templates"))
+            for (const SceneNode& node : top.Child("templates").Items()) {
+                GameObject& t = loader.Build(node, nullptr, true);
+                context.templates.push_back(&t);
+                result.templates.push_back(&t);
+            }
+        if (top.Has("objects"))
+            for (const SceneNode& node : top.Child("objects").Items()) {
+                GameObject& o = loader.Build(node, nullptr, false);
+                context.roots.push_back(&o);
+                result.roots.push_back(&o);
+            }
+        if (doc.contains("settings")) {
+            if (!doc["settings"].is_object()) top.Child("settings").Fail("expected an object");
+            result.settings->update(doc["settings"]);
+        }
+        stack.pop_back();
     }
+};
+
+}  // namespace
+
+LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName) {
     SceneLoadContext context;
     context.sourceName = sourceName;
-    SceneNode top(document, "", context);
-    if (!document.is_object()) top.Fail("expected an object with \"objects\", \"templates\" and \"settings\"");
     Loader loader{engine, context, {}};
     LoadedScene result;
-    if (top.Has("templates"))
-        for (const SceneNode& node : top.Child("templates").Items()) {
-            GameObject& t = loader.Build(node, nullptr, true);
-            context.templates.push_back(&t);
-            result.templates.push_back(&t);
-        }
-    if (top.Has("objects"))
-        for (const SceneNode& node : top.Child("objects").Items()) {
-            GameObject& o = loader.Build(node, nullptr, false);
-            context.roots.push_back(&o);
-            result.roots.push_back(&o);
-        }
+    result.settings = std::make_shared<json>(json::object());
+    DocumentLoader documents{loader, context, result, {}, {}};
+    documents.Load(text, sourceName);
     loader.ResolveReferences();
     // Children first, so that activating a root wakes its whole subtree at once, in order.
     for (auto it = loader.activeFlags.rbegin(); it != loader.activeFlags.rend(); ++it) {
@@ -373,16 +433,14 @@ LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::st
     }
     for (auto& [object, active] : loader.activeFlags)
         if (object->GetTransform().Parent() == nullptr) object->SetActive(active);
-    result.settings = std::make_shared<json>(document.contains("settings") ? document["settings"] : json::object());
     return result;
 }
 
 LoadedScene LoadSceneFile(Engine& engine, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadSceneText(engine, buffer.str(), path);
+    bool ok = false;
+    std::string text = ReadWholeFile(path, ok);
+    if (!ok) throw SceneError(path + ": cannot be read");
+    return LoadSceneText(engine, text, path);
 }
 
 }  // namespace Platform

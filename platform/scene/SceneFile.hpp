@@ -143,7 +143,8 @@ struct LoadedScene {
 };
 
 // Scene files:
-// { "objects":   [ object, ... ],         placed in the live scene
+// { "include":   [ "other.json", ... ],   read first (paths relative to this file), as one scene
+//   "objects":   [ object, ... ],         placed in the live scene
 //   "templates": [ object, ... ],         cloned by Instantiate, found by name
 //   "settings":  { ... } }                free-form values for the game
 // object: { "name": "...", "id": "...", "active": true, "tag": "...", "position": [x,y,z],

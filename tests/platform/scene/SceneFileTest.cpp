@@ -1,6 +1,10 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -88,6 +92,44 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
     };
     for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
     EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(world.DataDir()) / "scenes";
+    fs::create_directories(folder / "parts");
+    auto write = [&](const fs::path& path, const std::string& text) { std::ofstream(path) << text; };
+    write(folder / "parts" / "wheel.json", R"({
+      "templates": [ { "name": "Spoke", "components": [ { "type": "Spinner", "speed": 4 } ] } ],
+      "objects": [ { "name": "Hub", "id": "hub" } ],
+      "settings": { "size": 1, "colour": "red" } })");
+    write(folder / "main.json", R"({
+      "include": [ "parts/wheel.json" ],
+      "objects": [ { "template": "Spoke", "name": "S", "components": [] },
+                   { "name": "Wheel", "components": [ { "type": "Spinner", "pivot": "#hub" } ] } ],
+      "settings": { "size": 2 } })");
+    LoadedScene scene = LoadSceneFile(world.GetEngine(), (folder / "main.json").string());
+    EXPECT_EQ(scene.roots.size(), 3u);
+    Spinner* wheel = world.GetEngine().Find("Wheel")->GetComponent<Spinner>();
+    EXPECT_EQ(wheel->pivot.Get(), &world.GetEngine().Find("Hub")->GetTransform());
+    EXPECT_FLOAT_EQ(world.GetEngine().Find("S")->GetComponent<Spinner>()->speed, 4.0f);
+    EXPECT_EQ((*scene.settings)["size"], 2);
+    EXPECT_EQ((*scene.settings)["colour"], "red");
+
+    write(folder / "parts" / "bad.json", R"({ "objects": [ { "components": [ { "type": "Spinner", "speed": "x" } ] } ] })");
+    write(folder / "loop.json", R"({ "include": [ "loop.json" ] })");
+    write(folder / "broken.json", R"({ "include": [ "parts/bad.json", "missing.json" ] })");
+    auto error = [&](const char* name) {
+        try {
+            LoadSceneFile(world.GetEngine(), (folder / name).string());
+        } catch (const SceneError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(error("broken.json"), (folder / "parts/bad.json").string() +
+                                        ": objects[0].components[0].speed: expected a number, found \"x\"");
+    EXPECT_NE(error("loop.json").find("includes itself"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/Services.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/data/DataFolder.hpp"
 #include "platform/render/Window.hpp"
 
 namespace App {
@@ -35,11 +36,10 @@ std::string GameApp::AssetPath(const std::string& relative) {
 
 std::string GameApp::DefaultDataDir() {
 #if defined(__EMSCRIPTEN__)
+    // The browser build keeps its files in an IndexedDB-backed folder mounted here.
     return "/data";
 #else
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quillstead";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quillstead";
-    return "quillstead-data";
+    return Platform::Data::DataFolder::Resolve();
 #endif
 }
 

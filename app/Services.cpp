@@ -2,6 +2,8 @@
 
 #include "app/DemoController.hpp"
 #include "game/audio/RegisterAudioComponents.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/types/RegisterTypesComponents.hpp"
@@ -9,6 +11,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
+#include "platform/input/TapHandler.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -30,10 +33,13 @@ void RegisterComponentTypes() {
     Platform::AudioService::RegisterComponents();
     Platform::RegisterUiComponents();
     Platform::RegisterPhysicsBodyComponents();
+    Platform::RegisterInputComponents();
     Morlun::Types::RegisterTypesComponents();
+    Morlun::GameData::RegisterPersistenceComponents();
     Game::Audio::RegisterAudioComponents();
     RegisterResourceComponents();
     RegisterSlotComponents();
+    RegisterCoreComponents();
     RegisterDemoComponents();
 }
 

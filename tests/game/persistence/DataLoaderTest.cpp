@@ -204,6 +204,8 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
 
 }  // namespace
 
+// The browser build has no threads; its writes run at the end of the frame (tested above).
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
@@ -227,3 +229,4 @@ TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
 }
 
 }  // namespace
+#endif

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/core/GameManagerState.hpp"
+#include "platform/routine/Routine.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+class SceneNode;
+}
+
+// The entry component of the game scene: starts what needs no save data as soon as it wakes,
+// then its loading routine waits for the save files and initialises the managers in their fixed
+// order (each later one relies on the earlier ones). The managers are added here as they exist.
+class GameManager final : public Platform::ComponentBase<GameManager> {
+public:
+    bool test = false;
+
+    static bool IsTest() { return GameManagerState::IsTest; }
+    static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
+
+    // True once the loading routine has initialised every manager.
+    bool Initialized() const { return _initialized; }
+
+    void Load(const Platform::SceneNode& node);
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine LoadCorr();
+
+    bool _initialized = false;
+};
+
+void RegisterCoreComponents();

@@ -1,0 +1,32 @@
+#include "platform/path/GridObstacle.hpp"
+
+#include <cmath>
+
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
+
+namespace Platform {
+
+void GridObstacle::Load(const SceneNode& node) {
+    center = node.GetVec3("center", center);
+    size = node.GetVec3("size", size);
+    SetEnabled(node.GetBool("enabled", true));
+}
+
+void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
+    const glm::mat4 world = GetTransform().LocalToWorldMatrix();
+    const glm::vec3 half = size * 0.5f;
+    min = glm::vec3(INFINITY);
+    max = glm::vec3(-INFINITY);
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 local = center + glm::vec3((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                                             (corner & 4) ? half.z : -half.z);
+        glm::vec3 point = glm::vec3(world * glm::vec4(local, 1.0f));
+        min = glm::min(min, point);
+        max = glm::max(max, point);
+    }
+}
+
+void RegisterPathComponents() { ComponentRegistry::Register<GridObstacle>("GridObstacle"); }
+
+}  // namespace Platform

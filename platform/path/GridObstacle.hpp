@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Component.hpp"
+
+namespace Platform {
+
+class SceneNode;
+
+// A box that blocks the walkable grid while the component is enabled (a building's footprint,
+// a rock). The grid reads the enabled obstacles when it updates its cells; the box is given in
+// the object's local space and follows the object's position, rotation and scale.
+//
+// Scene settings: "center" and "size" (local, default a unit cube at the origin), "enabled".
+class GridObstacle final : public ComponentBase<GridObstacle> {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+
+    const char* TypeName() const override { return "GridObstacle"; }
+    void Load(const SceneNode& node);
+
+    // The world-space box around the rotated, scaled local box (axis aligned).
+    void WorldBounds(glm::vec3& min, glm::vec3& max) const;
+    // Enabled, on an active object: what the grid treats as blocked.
+    bool IsBlocking() const { return IsActiveAndEnabled(); }
+};
+
+void RegisterPathComponents();
+
+}  // namespace Platform

@@ -1,4 +1,5 @@
-// Frame time of a busy world: 500 models of a few parts each and 2,000 particles at 540 × 960.
+// Frame time of a busy world: 500 models of a few parts each, 2,000 particles and a screen of
+// 200 interface widgets at 540 × 960.
 // Needs a display; under xvfb-run it measures Mesa's software renderer. Set LP_NUM_THREADS=2
 // to see the figure of a two-core machine.
 // QS_BENCH_SCREENSHOT=FILE.png saves the last measured frame.
@@ -15,6 +16,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "bench/ui/BenchScreen.hpp"
 
 namespace {
 
@@ -113,6 +116,10 @@ void BM_RenderFrame(benchmark::State& state) {
     window.Attach(*engine);
     InstallRenderer(*engine, &window);
     BuildWorld(*engine, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (state.range(2) > 0) {
+        engine->Service<UiSystem>();
+        BenchScreen::BuildScreen(*engine);
+    }
     // Fill the particle systems before measuring.
     for (int i = 0; i < 40; ++i) engine->Step(1.0 / 30.0);
     for (auto _ : state) {
@@ -130,7 +137,7 @@ void BM_RenderFrame(benchmark::State& state) {
     if (const char* shot = std::getenv("QS_BENCH_SCREENSHOT")) SaveScreenshot(shot);
     engine.reset();  // the renderer's GL objects go while the context exists
 }
-BENCHMARK(BM_RenderFrame)->Args({500, 2000})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderFrame)->Args({500, 2000, 0})->Args({500, 2000, 200})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 

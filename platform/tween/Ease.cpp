@@ -1,5 +1,11 @@
 #include "platform/tween/Ease.hpp"
 
+#include <utility>
+
+#include <string>
+
+#include <cctype>
+
 #include <cmath>
 
 namespace Platform {
@@ -134,6 +140,47 @@ float EaseEvaluate(Ease ease, float t) {
             return t < 0.5f ? 0.5f * InBounce(2 * t) : 0.5f * OutBounce(2 * t - 1) + 0.5f;
     }
     return t;
+}
+
+std::optional<Ease> EaseFromName(std::string_view name) {
+    static const std::pair<const char*, Ease> kNames[] = {
+    {"linear", Ease::Linear},
+    {"insine", Ease::InSine},
+    {"outsine", Ease::OutSine},
+    {"inoutsine", Ease::InOutSine},
+    {"inquad", Ease::InQuad},
+    {"outquad", Ease::OutQuad},
+    {"inoutquad", Ease::InOutQuad},
+    {"incubic", Ease::InCubic},
+    {"outcubic", Ease::OutCubic},
+    {"inoutcubic", Ease::InOutCubic},
+    {"inquart", Ease::InQuart},
+    {"outquart", Ease::OutQuart},
+    {"inoutquart", Ease::InOutQuart},
+    {"inquint", Ease::InQuint},
+    {"outquint", Ease::OutQuint},
+    {"inoutquint", Ease::InOutQuint},
+    {"inexpo", Ease::InExpo},
+    {"outexpo", Ease::OutExpo},
+    {"inoutexpo", Ease::InOutExpo},
+    {"incirc", Ease::InCirc},
+    {"outcirc", Ease::OutCirc},
+    {"inoutcirc", Ease::InOutCirc},
+    {"inback", Ease::InBack},
+    {"outback", Ease::OutBack},
+    {"inoutback", Ease::InOutBack},
+    {"inelastic", Ease::InElastic},
+    {"outelastic", Ease::OutElastic},
+    {"inoutelastic", Ease::InOutElastic},
+    {"inbounce", Ease::InBounce},
+    {"outbounce", Ease::OutBounce},
+    {"inoutbounce", Ease::InOutBounce},
+    };
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [text, ease] : kNames)
+        if (lower == text) return ease;
+    return std::nullopt;
 }
 
 }  // namespace Platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include <cstdint>
 
 namespace Platform {
@@ -49,5 +52,8 @@ constexpr Ease kDefaultTweenEase = Ease::OutQuad;
 
 // Progress along the curve at normalised time t (clamped to [0, 1]).
 float EaseEvaluate(Ease ease, float t);
+
+// The ease a scene file names ("outQuad", "InOutCubic", "linear": case does not matter).
+std::optional<Ease> EaseFromName(std::string_view name);
 
 }  // namespace Platform

@@ -11,77 +11,6 @@
 #include "platform/ui/RectTransform.hpp"
 
 namespace Platform {
-namespace {
-
-constexpr std::pair<const char*, UiEase> kEaseNames[] = {
-    {"linear", UiEase::Linear},         {"inquad", UiEase::InQuad},       {"outquad", UiEase::OutQuad},
-    {"inoutquad", UiEase::InOutQuad},   {"incubic", UiEase::InCubic},     {"outcubic", UiEase::OutCubic},
-    {"inoutcubic", UiEase::InOutCubic}, {"inquart", UiEase::InQuart},     {"outquart", UiEase::OutQuart},
-    {"inoutquart", UiEase::InOutQuart}, {"insine", UiEase::InSine},       {"outsine", UiEase::OutSine},
-    {"inoutsine", UiEase::InOutSine},   {"inback", UiEase::InBack},       {"outback", UiEase::OutBack},
-    {"inoutback", UiEase::InOutBack},   {"outbounce", UiEase::OutBounce},
-};
-
-float OutBounce(float t) {
-    const float n = 7.5625f, d = 2.75f;
-    if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) return t -= 1.5f / d, n * t * t + 0.75f;
-    if (t < 2.5f / d) return t -= 2.25f / d, n * t * t + 0.9375f;
-    return t -= 2.625f / d, n * t * t + 0.984375f;
-}
-
-}  // namespace
-
-float ApplyEase(UiEase ease, float t) {
-    const float pi = 3.14159265358979f, c1 = 1.70158f, c2 = c1 * 1.525f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (ease) {
-        case UiEase::Linear:
-            return t;
-        case UiEase::InQuad:
-            return t * t;
-        case UiEase::OutQuad:
-            return 1 - (1 - t) * (1 - t);
-        case UiEase::InOutQuad:
-            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case UiEase::InCubic:
-            return t * t * t;
-        case UiEase::OutCubic:
-            return 1 - std::pow(1 - t, 3.0f);
-        case UiEase::InOutCubic:
-            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case UiEase::InQuart:
-            return t * t * t * t;
-        case UiEase::OutQuart:
-            return 1 - std::pow(1 - t, 4.0f);
-        case UiEase::InOutQuart:
-            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case UiEase::InSine:
-            return 1 - std::cos(t * pi / 2);
-        case UiEase::OutSine:
-            return std::sin(t * pi / 2);
-        case UiEase::InOutSine:
-            return -(std::cos(pi * t) - 1) / 2;
-        case UiEase::InBack:
-            return (c1 + 1) * t * t * t - c1 * t * t;
-        case UiEase::OutBack:
-            return 1 + (c1 + 1) * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
-        case UiEase::InOutBack:
-            return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
-                            : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-        case UiEase::OutBounce:
-            return OutBounce(t);
-    }
-    return t;
-}
-
-std::optional<UiEase> ParseEase(std::string_view name) {
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [key, ease] : kEaseNames)
-        if (lower == key) return ease;
-    return std::nullopt;
-}
 
 float UiAnimationClip::Length() const {
     float length = 0;
@@ -165,7 +94,7 @@ void UIAnimation::Sample(const UiAnimationClip& clip, float time, bool captureSt
         glm::vec3 from = track.hasFrom ? track.from : _startValues[i];
         float u = track.duration > 0 ? (time - track.delay) / track.duration : (time >= track.delay ? 1.0f : 0.0f);
         if (u < 0 && !track.hasFrom) continue;
-        WriteValue(target, track.property, glm::mix(from, track.to, ApplyEase(track.ease, u)));
+        WriteValue(target, track.property, glm::mix(from, track.to, EaseEvaluate(track.ease, u)));
     }
 }
 

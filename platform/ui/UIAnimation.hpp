@@ -9,32 +9,12 @@
 
 #include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/tween/Ease.hpp"
 
 namespace Platform {
 
 class SceneNode;
 
-enum class UiEase {
-    Linear,
-    InQuad,
-    OutQuad,
-    InOutQuad,
-    InCubic,
-    OutCubic,
-    InOutCubic,
-    InQuart,
-    OutQuart,
-    InOutQuart,
-    InSine,
-    OutSine,
-    InOutSine,
-    InBack,
-    OutBack,
-    InOutBack,
-    OutBounce,
-};
-float ApplyEase(UiEase ease, float t);
-std::optional<UiEase> ParseEase(std::string_view name);
 
 // One animated property of one object of a clip.
 struct UiAnimationTrack {
@@ -46,7 +26,7 @@ struct UiAnimationTrack {
     bool hasFrom = true;  // without it the track starts from the value it finds
     float delay = 0.0f;
     float duration = 0.25f;
-    UiEase ease = UiEase::OutQuad;
+    Ease ease = Ease::OutQuad;
 };
 
 // A named interface clip ("ShowTable", "HideBuildingList", ...): tracks that run together.

@@ -75,7 +75,7 @@ UiAnimationTrack LoadTrack(const SceneNode& node) {
     track.delay = node.GetFloat("delay", 0.0f);
     if (track.duration < 0 || track.delay < 0) node.Fail("duration and delay must not be negative");
     if (node.Has("ease")) {
-        auto ease = ParseEase(node.GetString("ease"));
+        auto ease = EaseFromName(node.GetString("ease"));
         if (!ease)
             node.Fail("unknown ease '" + node.GetString("ease") + "' (linear, outQuad, inOutCubic, outBack, ...)");
         track.ease = *ease;

@@ -1,7 +1,4 @@
 // The quillstead executable: the windowed game, headless runs, screenshots and the save tools.
-#include <chrono>
-#include <thread>
-
 #include "app/GameApp.hpp"
 #include "app/Options.hpp"
 #include "app/SaveTool.hpp"
@@ -10,36 +7,26 @@
 #include <memory>
 
 #include "app/BrowserLoop.hpp"
+#include "platform/render/FramePacer.hpp"
 
 namespace {
 
 constexpr double kFrameTime = 1.0 / 30.0;
 
-
 #if !defined(__EMSCRIPTEN__)
 int RunGame(App::GameApp& app) {
     if (!app.Start()) return app.ExitCode();
     const bool fixedSteps = !app.Windowed() || app.GetOptions().seconds.has_value();
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto nextFrame = last;
+    // Paced to 30 frames per second in a window; headless runs go as fast as they can.
+    Platform::FramePacer pacer(30);
     while (app.Running()) {
         if (fixedSteps) {
             // Headless runs, screenshots and timed runs step a fixed frame time, so a seed repeats.
             app.Frame(kFrameTime);
-            if (!app.Windowed()) continue;
+            if (app.Windowed()) pacer.Wait();
         } else {
-            auto now = Clock::now();
-            app.Frame(std::chrono::duration<double>(now - last).count());
-            last = now;
+            app.Frame(pacer.Wait());
         }
-        // Paced to 30 frames per second.
-        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
-        auto now = Clock::now();
-        if (nextFrame > now)
-            std::this_thread::sleep_until(nextFrame);
-        else
-            nextFrame = now;
     }
     app.Finish();
     return app.ExitCode();

@@ -68,6 +68,8 @@ TEST(Window, PointerPositionsAndTheScreenAreInFramebufferPixels) {
     EXPECT_EQ(screen.width, 1080);
 }
 
+#ifndef __EMSCRIPTEN__
+// The browser paces frames itself (one per animation frame), so the pacer only waits natively.
 TEST(FramePacer, NeverRunsFasterThanItsFrameRate) {
     FramePacer pacer(50);
     pacer.Wait();
@@ -75,6 +77,7 @@ TEST(FramePacer, NeverRunsFasterThanItsFrameRate) {
     for (int i = 0; i < 5; ++i) total += pacer.Wait();
     EXPECT_GE(total, 5 * 0.02 - 0.002);
 }
+#endif
 
 }  // namespace
 }  // namespace Platform

@@ -79,9 +79,16 @@ public:
         Assign(other.Get());
     }
 
-    Ref(const Ref& other) : _target(other._target), _life(other._life) { RemapIfCloning(); }
+    // Copies need no complete T (a component may hold a Ref to a class it only declares): the
+    // conversions are captured when the target is assigned.
+    Ref(const Ref& other)
+        : _target(other._target), _object(other._object), _cast(other._cast), _life(other._life) {
+        RemapIfCloning();
+    }
     Ref& operator=(const Ref& other) {
         _target = other._target;
+        _object = other._object;
+        _cast = other._cast;
         _life = other._life;
         return *this;
     }
@@ -98,27 +105,40 @@ public:
     bool operator!=(const T* other) const { return Get() != other; }
     void Reset() {
         _target = nullptr;
+        _object = nullptr;
+        _cast = nullptr;
         _life.reset();
     }
 
 private:
+    using Caster = T* (*)(Object*);
+    static T* CastFrom(Object* object) { return dynamic_cast<T*>(object); }
+
     void Assign(T* target) {
         _target = target;
-        _life = target ? static_cast<const Object*>(target)->Life() : nullptr;
+        _object = target ? static_cast<const Object*>(target) : nullptr;
+        _cast = target ? &CastFrom : nullptr;
+        _life = target ? _object->Life() : nullptr;
     }
 
     void RemapIfCloning() {
         Detail::CloneContext* context = Detail::CloneContext::Active();
         if (!context || !_target) return;
         // Components of the template may not be mapped yet: decide once all of them are.
-        const Object* source = static_cast<const Object*>(_target);
+        const Object* source = _object;
         Ref* self = this;
         context->Defer([self, source](const Detail::CloneContext& c) {
-            if (Object* clone = c.Find(source)) self->Assign(dynamic_cast<T*>(clone));
+            Object* clone = c.Find(source);
+            if (!clone) return;
+            self->_target = self->_cast(clone);
+            self->_object = self->_target ? clone : nullptr;
+            self->_life = self->_target ? clone->Life() : nullptr;
         });
     }
 
     T* _target = nullptr;
+    const Object* _object = nullptr;
+    Caster _cast = nullptr;
     std::shared_ptr<LifeToken> _life;
 };
 

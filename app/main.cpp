@@ -11,9 +11,9 @@
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 constexpr double kFrameTime = 1.0 / 30.0;
 
-#if !defined(__EMSCRIPTEN__)
 int RunGame(App::GameApp& app) {
     if (!app.Start()) return app.ExitCode();
     const bool fixedSteps = !app.Windowed() || app.GetOptions().seconds.has_value();

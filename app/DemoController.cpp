@@ -1,5 +1,6 @@
 #include "app/DemoController.hpp"
 
+#include <cmath>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -8,7 +9,11 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/audio/AudioService.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Toggle.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/prefs/PrefsStore.hpp"
@@ -68,6 +73,9 @@ void DemoController::Load(const Platform::SceneNode& node) {
     node.GetRef("panel", panel);
     node.GetRef("sound", sound);
     node.GetRef("counter", counter);
+    node.GetRef("rainToggle", rainToggle);
+    node.GetRef("rain", rain);
+    node.GetRef("volume", volume);
     colors.clear();
     if (node.Has("colors"))
         for (const Platform::SceneNode& item : node.Child("colors").Items()) colors.push_back(item.AsColor());
@@ -80,11 +88,23 @@ void DemoController::OnEnable() {
         _loaded = true;
     }
     if (Platform::Button* b = button.Get()) _subscription = b->OnClick.Add([this] { Tap(); });
+    if (Platform::Toggle* t = rainToggle.Get())
+        _rainSubscription = t->OnValueChanged.Add([this](bool on) {
+            if (Platform::ParticleSystem* r = rain.Get()) on ? r->Play() : r->Stop();
+        });
+    if (Platform::Slider* v = volume.Get())
+        _volumeSubscription = v->OnValueChanged.Add([this](float value) {
+            // The slider's 0..1 as decibels: -80 (silent) to 0, even steps to the ear.
+            float decibels = value <= 0.0001f ? -80.0f : 20.0f * std::log10(value);
+            GetGameObject().GetEngine().Service<Platform::AudioService>().Mixer().SetFloat("SoundVolume", decibels);
+        });
     Apply();
 }
 
 void DemoController::OnDisable() {
     if (Platform::Button* b = button.Get()) b->OnClick.Remove(_subscription);
+    if (Platform::Toggle* t = rainToggle.Get()) t->OnValueChanged.Remove(_rainSubscription);
+    if (Platform::Slider* v = volume.Get()) v->OnValueChanged.Remove(_volumeSubscription);
 }
 
 void DemoController::Update() {}

@@ -12,20 +12,27 @@ namespace Platform {
 class AudioSource;
 class Button;
 class Image;
+class ParticleSystem;
 class SceneNode;
+class Slider;
 class Text;
+class Toggle;
 }  // namespace Platform
 
 namespace App {
 
-// The demo scene's behaviour: the button plays a sound and moves the panel to its next colour.
-// The number of taps is kept in the preference store, so the panel keeps its colour across runs.
+// The demo scene's behaviour: the button plays a sound and moves the panel to its next colour;
+// the toggle starts and stops the rain; the slider sets the sound volume. The number of taps is
+// kept in the preference store, so the panel keeps its colour across runs.
 class DemoController final : public Platform::ComponentBase<DemoController> {
 public:
     Platform::Ref<Platform::Button> button;
     Platform::Ref<Platform::Image> panel;
     Platform::Ref<Platform::AudioSource> sound;
     Platform::Ref<Platform::Text> counter;
+    Platform::Ref<Platform::Toggle> rainToggle;
+    Platform::Ref<Platform::ParticleSystem> rain;
+    Platform::Ref<Platform::Slider> volume;
     std::vector<glm::vec4> colors;
 
     void Load(const Platform::SceneNode& node);
@@ -42,6 +49,8 @@ private:
     int _taps = 0;
     bool _loaded = false;
     Platform::Event<>::Handle _subscription;
+    Platform::Event<bool>::Handle _rainSubscription;
+    Platform::Event<float>::Handle _volumeSubscription;
 };
 
 void RegisterDemoComponents();

@@ -1,5 +1,6 @@
 // The demo scene in a real window: it draws the sky, the button and the panel where the scene
-// puts them, and a tap on the button moves the panel to its next colour.
+// puts them, a tap on the button moves the panel to its next colour, and the toggle switches the
+// rain.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "app/GameApp.hpp"
 #include "platform/input/InputQueue.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace {
@@ -86,6 +89,16 @@ TEST(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
         // Next colour #3A6E4A: the green rises, the blue no longer leads.
         EXPECT_GT(panelAfter.g, panelBefore.g + 25.0f) << panelBefore.g << " -> " << panelAfter.g;
         EXPECT_GT(panelAfter.g, panelAfter.b);
+
+        // The toggle stops the rain, and starts it again.
+        auto* rain = app.GetEngine().Find("Rain")->GetComponent<Platform::ParticleSystem>();
+        ASSERT_TRUE(rain->IsPlaying());
+        Platform::InputQueue::Get().Tap(72, 587);
+        app.Frame(1.0 / 30.0);
+        EXPECT_FALSE(rain->IsPlaying());
+        Platform::InputQueue::Get().Tap(72, 587);
+        app.Frame(1.0 / 30.0);
+        EXPECT_TRUE(rain->IsPlaying());
         app.Finish();
     }
     fs::remove_all(data);

@@ -28,7 +28,13 @@ void Log::Write(LogLevel level, std::string_view message) {
         CurrentSink()(level, message);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+#if defined(__EMSCRIPTEN__)
+    // The page's console shows standard error as errors; only errors belong there.
+    std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+#else
+    std::FILE* out = stderr;
+#endif
+    std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -20,8 +20,9 @@ export const Scenes = {
   // assets/scenes/demo.json: the button moves the panel to its next colour; the tap count is a
   // preference ("DemoTaps") and also a file in the data folder, and the colour follows the count.
   demo: {
-    control: { x: 0.287, y: 0.539 },
-    probe: { x: 0.12, y: 0.47 },
+    // Fractions of the phone's 390 × 844 canvas: the interface is scaled to the width there.
+    control: { x: 0.287, y: 0.621 },
+    probe: { x: 0.12, y: 0.565 },
     storedKey: "quillstead.prefs/DemoTaps",
     savedValue: () => String(window.Module.qsSavedTaps),
     colourSurvivesReload: true,

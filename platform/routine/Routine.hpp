@@ -18,7 +18,7 @@ struct RoutineState;
 // tail calls.
 class [[nodiscard]] Routine {
 public:
-    struct promise_type {
+    struct promise_type {  // NOLINT(readability-identifier-naming): the name the language looks for
         RoutineState* state = nullptr;
 
         Routine get_return_object() { return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this)); }

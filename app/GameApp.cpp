@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/Services.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/data/DataFolder.hpp"
@@ -100,7 +102,13 @@ bool GameApp::OpenWindow() {
     return true;
 }
 
-void GameApp::InstallServices() { InstallPlatformServices(*_engine, _window.get()); }
+void GameApp::InstallServices() {
+    InstallPlatformServices(*_engine, _window.get());
+    // A start that cannot load its save files says so on the on-screen log, in red.
+    Morlun::GameData::Loader::DataLoader::ScreenLogError = [](const std::string& line) {
+        Morlun::Screen::ScreenLog(line, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    };
+}
 
 bool GameApp::LoadScene() {
     _scenePath = _options.scene;

@@ -4,8 +4,12 @@
 #include "game/audio/RegisterAudioComponents.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/persistence/RegisterPersistenceComponents.hpp"
+#include "game/buildings/RegisterBuildingComponents.hpp"
+#include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
+#include "game/resources/world/RegisterWorldComponents.hpp"
 #include "game/types/RegisterTypesComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
@@ -39,6 +43,10 @@ void RegisterComponentTypes() {
     Game::Audio::RegisterAudioComponents();
     RegisterResourceComponents();
     RegisterSlotComponents();
+    RegisterBuildingComponents();
+    RegisterWorldComponents();
+    RegisterBuildingsManagerComponents();
+    RegisterUpgradeComponents();
     RegisterCoreComponents();
     RegisterDemoComponents();
 }

@@ -1,7 +1,11 @@
 #include "game/core/GameManager.hpp"
 
+#include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/WorldTower.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/resources/world/GameResourceManager.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
@@ -13,7 +17,11 @@ int GameManagerState::CommonBuildingsLevel() {
     return CommonBuildingsLevelSource();
 }
 
-void GameManager::Load(const Platform::SceneNode& node) { test = node.GetBool("test", false); }
+void GameManager::Load(const Platform::SceneNode& node) {
+    test = node.GetBool("test", false);
+    node.GetRef("buildingsManager", buildingsManager);
+    node.GetRef("gameResources", gameResources);
+}
 
 void GameManager::Awake() {
     GameManagerState::IsTest = test;
@@ -27,6 +35,22 @@ void GameManager::OnDestroy() { GameManagerState::CommonBuildingsLevelSource = n
 
 Platform::Routine GameManager::LoadCorr() {
     co_await Morlun::GameData::Loader::DataLoader::WaitForLoaded();
+    // The core fragment is shared by scenes with and without buildings, so the reference may be
+    // left out there; the scene's own manager is then used.
+    if (!buildingsManager) buildingsManager = Platform::Engine::Current().FindObjectOfType<BuildingsManager>();
+    if (BuildingsManager* buildings = buildingsManager.Get()) {
+        buildings->Init(Morlun::GameData::Loader::DataLoader::BuildingsDataHandler());
+        Platform::Ref<BuildingsManager> source = buildingsManager;
+        GameManagerState::CommonBuildingsLevelSource = [source] { return source ? source->CommonBuildingsLevel() : 0; };
+    }
+    if (!gameResources) gameResources = Platform::Engine::Current().FindObjectOfType<GameResourceManager>();
+    if (GameResourceManager* resources = gameResources.Get()) {
+        ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
+        if (tower)
+            resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
+        else
+            Platform::Log::Error("GameManager: no tower, so the world levels stay as the scene placed them");
+    }
     // The managers are initialised here, in this order: the buildings manager (then the common
     // level's source is set), the resource manager with the tower, the workers manager, the main
     // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.

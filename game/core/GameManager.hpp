@@ -3,6 +3,10 @@
 #include "game/core/GameManagerState.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+
+class BuildingsManager;
+class GameResourceManager;
 
 namespace Platform {
 class SceneNode;
@@ -14,6 +18,8 @@ class SceneNode;
 class GameManager final : public Platform::ComponentBase<GameManager> {
 public:
     bool test = false;
+    Platform::Ref<BuildingsManager> buildingsManager;
+    Platform::Ref<GameResourceManager> gameResources;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }

@@ -66,6 +66,11 @@ void DataLoader::ClearAll() {
 }
 
 void DataLoader::ClearFiles() {
+    // A save still queued or being written would bring its file back after the delete, and the
+    // wiped progress with it: let the writes end first.
+    if (Platform::Engine* engine = Platform::Engine::CurrentOrNull()) {
+        if (auto* writer = engine->FindService<Platform::Data::BackgroundWriter>()) writer->WaitAll();
+    }
     for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
         Platform::Data::Status removed = Platform::Data::FileSystem::RemoveFile(DataPath() + *name);
         if (!removed) Platform::Log::Error(removed.Error());

@@ -44,8 +44,8 @@ public:
     static void ClearFiles();
     static void ClearPrefs();
 
-    // Where "Loader init error: ..." goes: the on-screen log sets it when it starts. The line is
-    // also written to the engine's error log.
+    // Where "Loader init error: ..." goes besides the engine's error log: the application points
+    // it at the on-screen log.
     static inline std::function<void(const std::string&)> ScreenLogError;
 
     // Drops the handlers and the loaded flag, for tests that start the game more than once in a

@@ -130,7 +130,9 @@ MoveTargetPoint RandomPositionGetter::GetRandomPosition() {
     auto previous = std::find(_handedOut.begin(), _handedOut.end(), chosen);
     if (previous != _handedOut.end()) _handedOut.erase(previous);
     _handedOut.push_back(chosen);
-    while (static_cast<int>(_handedOut.size()) > remembersPositions) _handedOut.erase(_handedOut.begin());
+    // Emptiness is checked too: a negative setting must not erase from an empty list.
+    while (!_handedOut.empty() && static_cast<int>(_handedOut.size()) > remembersPositions)
+        _handedOut.erase(_handedOut.begin());
     glm::vec3 point = _positions[chosen].Position;
     return MoveTargetPoint(point, LookTargetFor(point));
 }

@@ -64,6 +64,8 @@ std::map<std::string, ComponentLoader>& Registry() {
 
 // ---------------------------------------------------------------- SceneNode
 
+const std::string& SceneNode::SourceName() const { return _context->sourceName; }
+
 SceneNode::SceneNode(const json& value, std::string path, SceneLoadContext& context)
     : _value(&value), _path(std::move(path)), _context(&context) {}
 

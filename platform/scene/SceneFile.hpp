@@ -32,6 +32,8 @@ public:
     const std::string& Path() const { return _path; }
     const nlohmann::json& Json() const { return *_value; }
     SceneLoadContext& Context() const { return *_context; }
+    // The file (or source name) this value was read from; data files it names are relative to it.
+    const std::string& SourceName() const;
 
     bool Has(std::string_view key) const;
     SceneNode Child(std::string_view key) const;  // required

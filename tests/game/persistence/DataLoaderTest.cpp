@@ -104,6 +104,25 @@ TEST_F(DataLoaderTest, ACrashBeforeTheRenameLeavesTheOldFile) {
     world.Step();
     EXPECT_EQ(Bytes("/WorldData.dat"), before);
     EXPECT_TRUE(DataLoader::WorldDataHandler()->Ready());
+
+    // The temporary file left behind does not stand in the way of the next write.
+    SaveFileWriter::BeforeRename = nullptr;
+    DataLoader::WorldDataHandler()->Save();
+    world.Step();
+    auto bytes = Bytes("/WorldData.dat");
+    EXPECT_EQ(SaveFormat::Decode<WorldData>(bytes.data(), bytes.size()).Value()->WorldLevel, 9);
+}
+
+TEST_F(DataLoaderTest, ClearFilesLetsAQueuedSaveEndBeforeItDeletes) {
+    DataLoader::LoadGameData();
+    world.Step();
+    DataLoader::BuildingsDataHandler()->Value()->BuildingsDatas->at(0)->BuildingLevel = 4;
+    DataLoader::BuildingsDataHandler()->Save();
+    DataLoader::ClearFiles();
+    world.Step();  // nothing left to write that would bring the old progress back
+    for (const char* name : {"/SettingData.dat", "/BuildingsData.dat", "/WorldData.dat", "/PeoplesData.dat"}) {
+        EXPECT_EQ(FileSystem::Exists(File(name)), FileSystem::Presence::Missing) << name;
+    }
 }
 
 TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
@@ -132,17 +151,24 @@ TEST_F(DataLoaderTest, UnreadableFilesStopTheStartAndStayAsTheyWere) {
         const char* What;
         std::vector<uint8_t> Bytes;
         const char* Expected;
+        bool Folder = false;  // a folder where the file should be: present, but unreadable
     };
     const std::vector<Case> cases = {
         {"damaged", {0x00, 0x01, 0x02}, "the stream ends inside the stream header"},
         {"another record class", FixtureFiles::Bytes("SettingData.default.dat"),
          "Specified cast is not valid: the file holds a Morlun.GameData.Loader.SettingData"},
+        {"unreadable", {}, "cannot read", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         DataLoader::ResetForTests();
         world.ClearLogs();
-        Put("/BuildingsData.dat", c.Bytes);
+        std::filesystem::remove_all(File("/BuildingsData.dat"));
+        if (c.Folder) {
+            std::filesystem::create_directory(File("/BuildingsData.dat"));
+        } else {
+            Put("/BuildingsData.dat", c.Bytes);
+        }
         std::string screen;
         DataLoader::ScreenLogError = [&](const std::string& line) { screen = line; };
         DataLoader::LoadGameData();
@@ -151,10 +177,16 @@ TEST_F(DataLoaderTest, UnreadableFilesStopTheStartAndStayAsTheyWere) {
         EXPECT_FALSE(DataLoader::Loaded());
         EXPECT_NE(DataLoader::SettingDataHandler(), nullptr);  // created before the failure
         EXPECT_EQ(DataLoader::WorldDataHandler(), nullptr);
-        EXPECT_EQ(screen.rfind("Loader init error: " + File("/BuildingsData.dat") + ": ", 0), 0u) << screen;
+        EXPECT_EQ(screen.rfind("Loader init error: ", 0), 0u) << screen;
+        EXPECT_NE(screen.find(File("/BuildingsData.dat")), std::string::npos) << screen;
         EXPECT_NE(screen.find(c.Expected), std::string::npos) << screen;
-        EXPECT_EQ(Bytes("/BuildingsData.dat"), c.Bytes);
+        if (c.Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(File("/BuildingsData.dat")));
+        } else {
+            EXPECT_EQ(Bytes("/BuildingsData.dat"), c.Bytes);
+        }
     }
+    std::filesystem::remove_all(File("/BuildingsData.dat"));
 }
 
 TEST_F(DataLoaderTest, NullDefaultIsRefusedWithTheMessage) {

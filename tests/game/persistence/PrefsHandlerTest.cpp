@@ -78,6 +78,18 @@ TEST_F(PrefsHandlerTest, ClearAndClearAllResetToDefaultsAndRemoveKeys) {
     EXPECT_TRUE(later.Value());
 }
 
+TEST_F(PrefsHandlerTest, ClearAllClearsInTheOrderTheHandlersWereCreated) {
+    // Two handlers of one key with different defaults: the one cleared last decides what both
+    // hold, and the key ends absent.
+    IntPrefsHandler first("RockCount", 1);
+    IntPrefsHandler second("RockCount", 2);
+    EXPECT_EQ(second.Value(), 1);  // the stored value, written by the first
+    BasePrefsHandler::ClearAll();
+    EXPECT_EQ(first.Value(), 2);
+    EXPECT_EQ(second.Value(), 2);
+    EXPECT_FALSE(Store().HasKey("RockCount"));
+}
+
 TEST_F(PrefsHandlerTest, StoredValuesAreReadUnlessOldDataIsIgnored) {
     Store().SetInt("TutorialProgress", 7);
     Store().SetInt("IAP.IsFirstStart", 2);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 using namespace Morlun::GameData::Loader;
 using Platform::Data::NrbfJson;
@@ -34,6 +36,13 @@ std::vector<uint8_t> TypedRoundTrip(const std::string& className, const std::vec
 }  // namespace
 
 TEST(SaveFormat, EveryFixtureReadsToItsJsonAndWritesBackByteForByte) {
+    // A fixture added to the folder but not to the list would silently go untested.
+    std::set<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(FixtureFiles::Directory())) {
+        if (entry.path().extension() == ".dat") inFolder.insert(entry.path().stem().string());
+    }
+    EXPECT_EQ(inFolder, std::set<std::string>(FixtureFiles::Names().begin(), FixtureFiles::Names().end()));
+
     for (const std::string& name : FixtureFiles::Names()) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> bytes = FixtureFiles::Bytes(name + ".dat");

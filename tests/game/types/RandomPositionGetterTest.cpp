@@ -105,6 +105,12 @@ TEST_F(GetterTest, WithNoCandidateLeftTheOldestHandedOutEntryIsGivenAgain) {
     for (int i = 0; i < 9; ++i) picks.push_back(getter.GetRandomPosition().MovePosition());
     for (int i = 3; i < 9; ++i) EXPECT_EQ(picks[static_cast<size_t>(i)], picks[static_cast<size_t>(i - 3)]) << i;
 
+    RandomPositionGetter forgetful = Grid();  // remembering nothing, or a negative count, is no fault
+    for (int remembered : {0, -1}) {
+        forgetful.remembersPositions = remembered;
+        for (int i = 0; i < 4; ++i) forgetful.GetRandomPosition();
+    }
+
     RandomPositionGetter empty;  // nothing generated: the centre (here the origin) is returned
     empty.amountCol = 0;
     EXPECT_EQ(empty.GetRandomPosition().MovePosition(), glm::vec3(0));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/buildings/ResourceStorage.hpp"
+
+// The food storage; the player can also pay with its food.
+class FoodStorage final : public Platform::ComponentBase<FoodStorage, ResourceStorage> {
+public:
+    const char* TypeName() const override { return "FoodStorage"; }
+    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
+    const char* GetPrefsKey() const override { return "FoodCount"; }
+
+    bool CanSpendResource(int count) const { return CountFacticalResources() >= count; }
+    // Takes count units out and destroys them. Callers check CanSpendResource first.
+    void SpendResource(int count);
+};

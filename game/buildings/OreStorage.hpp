@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/buildings/ResourceStorage.hpp"
+
+// The ore storage: its stored count is kept under "OreCount".
+class OreStorage final : public Platform::ComponentBase<OreStorage, ResourceStorage> {
+public:
+    const char* TypeName() const override { return "OreStorage"; }
+    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
+    const char* GetPrefsKey() const override { return "OreCount"; }
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+#include "platform/tween/TweenHandle.hpp"
+
+namespace Platform {
+class Image;
+class SceneNode;
+class Text;
+class UIAnimation;
+}  // namespace Platform
+
+class BuildRequiredResourceCountModule;
+class ResourceIconList;
+
+// One line of the construction table: the icon of a required resource, "{delivered}/{required}"
+// and a fill bar that follows each landed unit. Cloned from the table's line template at the
+// start of a construction and destroyed at the start of the next one.
+//
+// Scene settings: "resourceIconList" (the icon list file, relative to the scene file), "icon" and
+// "baseProgress" (Images), "countText" (a Text), "hideAnimation" (a UIAnimation; its clip
+// "hideAnimationClip", else its first clip, plays when the construction proper begins).
+class TableProccessResourceHandler final : public Platform::ComponentBase<TableProccessResourceHandler> {
+public:
+    std::shared_ptr<const ResourceIconList> resourceIconList;
+    Platform::Ref<Platform::Image> icon;
+    Platform::Ref<Platform::Text> countText;
+    Platform::Ref<Platform::Image> baseProgress;
+    Platform::Ref<Platform::UIAnimation> hideAnimation;
+    std::string hideAnimationClip;
+
+    TableProccessResourceHandler() = default;
+    // A clone starts with no requirement and no tween of its own.
+    TableProccessResourceHandler(const TableProccessResourceHandler& other);
+
+    const char* TypeName() const override { return "TableProccessResourceHandler"; }
+    void Load(const Platform::SceneNode& node);
+
+    void Init(BuildRequiredResourceCountModule& resourceCountModule);
+    // After each landed unit: currentFill is the requirement's delivered count.
+    void FillChange(BuildRequiredResourceCountModule* module, int currentFill);
+    void HideContent();
+
+    int Maximum() const { return _maximum; }
+
+private:
+    Platform::TweenHandle _progressTween;
+    int _maximum = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/UpgradeWorkLink.hpp"
+#include "game/people/upgrades/PeopleUpgradeType.hpp"
+
+// A building whose level is the level of one worker upgrade: each completed level sets that
+// upgrade to the building's new level (lower or higher than before). The upgrade manager hands
+// itself over when it is created; until then a completion changes no upgrade.
+//
+// Scene settings: those of every building, and "upgradeType" (a PeopleUpgradeType name).
+class UpgradeWork final : public Platform::ComponentBase<UpgradeWork, BaseBuilding>, public UpgradeWorkLink {
+public:
+    PeopleUpgradeType upgradeType = PeopleUpgradeType::None;
+
+    UpgradeWork() = default;
+    // A clone is not handed to the manager: it waits for its own hand-over.
+    UpgradeWork(const UpgradeWork& other)
+        : Platform::ComponentBase<UpgradeWork, BaseBuilding>(other), UpgradeWorkLink(other), upgradeType(other.upgradeType) {}
+
+    const char* TypeName() const override { return "UpgradeWork"; }
+    void Load(const Platform::SceneNode& node);
+
+    void InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) override { _upgradeManager = upgradeManager; }
+    PeopleUpgradeType UpgradeType() const { return upgradeType; }
+
+protected:
+    void OnInit(int buildingLevel) override;
+    Platform::GameObject& OnStartBuilding(int buildesLevel) override;
+    void OnCompleteBuilding(int newBuildingLevel) override;
+
+private:
+    // Not owned: the manager lives for the whole run, longer than any building.
+    PeoplesUpgradeManager* _upgradeManager = nullptr;
+};
+
+// Makes the upgrade buildings nameable in scene files.
+void RegisterUpgradeComponents();

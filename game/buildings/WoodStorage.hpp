@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/buildings/ResourceStorage.hpp"
+
+// The wood storage: its stored count is kept under "WoodCount".
+class WoodStorage final : public Platform::ComponentBase<WoodStorage, ResourceStorage> {
+public:
+    const char* TypeName() const override { return "WoodStorage"; }
+    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
+    const char* GetPrefsKey() const override { return "WoodCount"; }
+};

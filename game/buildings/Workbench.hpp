@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/buildings/BaseBuilding.hpp"
+
+#include <vector>
+
+#include "game/buildings/WorkbenchStage.hpp"
+
+// A building whose built stages all stay in sight, one more per authored level; also used for
+// the village's decorative buildings.
+//
+// Scene settings: those of every building, and "stages" (WorkbenchStages).
+class Workbench final : public Platform::ComponentBase<Workbench, BaseBuilding> {
+public:
+    std::vector<Platform::Ref<WorkbenchStage>> stages;
+
+    const char* TypeName() const override { return "Workbench"; }
+    void Load(const Platform::SceneNode& node);
+
+protected:
+    void OnInit(int buildingLevel) override;
+    Platform::GameObject& OnStartBuilding(int buildesLevel) override;
+    void OnCompleteBuilding(int newBuildingLevel) override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/buildings/BuildingVisualStage.hpp"
+
+// One visual step of the workbench; every built step stays visible.
+class WorkbenchStage final : public Platform::ComponentBase<WorkbenchStage, BuildingVisualStage> {
+public:
+    const char* TypeName() const override { return "WorkbenchStage"; }
+    void Load(const Platform::SceneNode& node) { LoadStage(node); }
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/buildings/BaseBuilding.hpp"
+#include "platform/core/Event.hpp"
+
+#include <vector>
+
+#include "game/buildings/TowerStage.hpp"
+
+// The central tower. Its level is the world level: each completed level opens more of the
+// world, lets one more worker join and moves the camera, all through OnUpgradeTower. Each
+// authored level has a floor (a stage) that replaces the one below it. The scene holds exactly one.
+//
+// Scene settings: those of every building, and "stages" (TowerStages, one per authored level).
+class WorldTower final : public Platform::ComponentBase<WorldTower, BaseBuilding> {
+public:
+    std::vector<Platform::Ref<TowerStage>> stages;
+
+    // Raised with the new level after every completed level, authored or not.
+    Platform::Event<int> OnUpgradeTower;
+
+    const char* TypeName() const override { return "WorldTower"; }
+    void Load(const Platform::SceneNode& node);
+
+protected:
+    void OnInit(int buildingLevel) override;
+    Platform::GameObject& OnStartBuilding(int buildesLevel) override;
+    void OnCompleteBuilding(int newBuildingLevel) override;
+};

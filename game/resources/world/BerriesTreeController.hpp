@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "platform/routine/Routine.hpp"
+#include "game/buildings/ResourcePosition.hpp"
+#include "platform/scene/Ref.hpp"
+
+// A berry bush: the berries hang in slots and are the very units the worker gets; the bush
+// grows one berry back per delay drawn from recoveryTime for as long as it stands.
+class BerriesTreeController final : public Platform::ComponentBase<BerriesTreeController, BaseContiniouslyResource> {
+public:
+    std::vector<Platform::Ref<ResourcePosition>> berriesPositions;
+
+    const char* TypeName() const override { return "BerriesTreeController"; }
+    void Load(const Platform::SceneNode& node);
+
+    std::vector<Platform::Ref<BaseResource>> CreateGettedResource(int gettedResourceCount) override;
+    int HangingBerries() const;
+
+protected:
+    void OnInit(int& currentCapacity) override;
+    void OnRecovery(int currentCapacity, int recoveredCount) override;
+    void OnTakeResource(Platform::Transform&, int, int) override {}
+    void OnEmpty(Platform::Transform&) override {}
+
+private:
+    Platform::Routine RecoveryCorr();
+    void GrowBerry(ResourcePosition& slot);
+};

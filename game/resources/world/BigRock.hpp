@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "platform/scene/Ref.hpp"
+
+// A big rock: refilled after every take that leaves something; each blow throws a burst of
+// chips. Its shake settings are kept with the other sources' but not used.
+class BigRock final : public Platform::ComponentBase<BigRock, BaseContiniouslyResource> {
+public:
+    Platform::Ref<Platform::Transform> baseVisual;
+    float punchForce = 1.0f;
+    float punchDuration = 0.3f;
+    Platform::Ref<Platform::GameObject> hitPSTemplate;
+    Platform::Ref<Platform::Transform> hitPSSpawnPosition;
+
+    const char* TypeName() const override { return "BigRock"; }
+    void Load(const Platform::SceneNode& node);
+
+protected:
+    void OnInit(int& currentCapacity) override { currentCapacity = _maxCapacity(); }
+    void OnRecovery(int, int) override {}
+    void OnTakeResource(Platform::Transform& peoplePosition, int currentCapacity, int gettedResourceCount) override;
+    void OnEmpty(Platform::Transform&) override {}
+};

@@ -1,0 +1,300 @@
+#include "game/resources/world/GameResourceManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "game/buildings/WorldTower.hpp"
+#include "game/resources/BaseResource.hpp"
+#include "game/resources/ResourceContainer.hpp"
+#include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "game/resources/world/WorldLevelResources.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
+
+using namespace Platform;
+using Morlun::GameData::Loader::RecordList;
+using Morlun::GameData::Loader::WorldData;
+using Morlun::GameData::Loader::WorldResourceLevelData;
+
+namespace {
+
+float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+// The earliest of the nearest: a strict comparison keeps the first of equal distances, as a
+// stable sort on distance followed by taking the first would.
+template <typename T>
+T* Nearest(const std::vector<Ref<T>>& candidates, const glm::vec3& from) {
+    T* nearest = nullptr;
+    float best = 0.0f;
+    for (const Ref<T>& candidate : candidates) {
+        if (!candidate) continue;
+        float distance = SquaredDistance(candidate->GetTransform().Position(), from);
+        if (!nearest || distance < best) {
+            nearest = candidate.Get();
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
+GameResourceManager::GameResourceManager(const GameResourceManager& other)
+    : ComponentBase<GameResourceManager>(other),
+      worldLevelResources(other.worldLevelResources),
+      resourceContainerTemplate(other.resourceContainerTemplate),
+      rewardResourcePosition(other.rewardResourcePosition),
+      rewardResourceSpawnArea(other.rewardResourceSpawnArea),
+      removeResourceToSave(other.removeResourceToSave) {}
+
+void GameResourceManager::Load(const SceneNode& node) {
+    node.GetRefs("worldLevelResources", worldLevelResources);
+    node.GetRef("resourceContainerTemplate", resourceContainerTemplate);
+    node.GetRef("rewardResourcePosition", rewardResourcePosition);
+    rewardResourceSpawnArea = node.GetVec3("rewardResourceSpawnArea", rewardResourceSpawnArea);
+    removeResourceToSave = node.GetInt("removeResourceToSave", removeResourceToSave);
+    if (removeResourceToSave < 1) node.Fail("removeResourceToSave must be at least 1");
+}
+
+WorldData* GameResourceManager::Record() const {
+    if (_worldDataHandler && _worldDataHandler->Value()) return _worldDataHandler->Value().get();
+    return _fallbackRecord.get();
+}
+
+void GameResourceManager::Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler) {
+    Init(wordTower.OnUpgradeTower, worldDataHandler);
+}
+
+void GameResourceManager::Init(Event<int>& onUpgradeTower, WorldDataHandler* worldDataHandler) {
+    _worldDataHandler = worldDataHandler;
+    Ref<GameResourceManager> self(this);
+    onUpgradeTower.Add([self](int newTowerLevel) {
+        if (self) self->UpgradeWorldResource(newTowerLevel);
+    });
+    if (!_worldDataHandler || !_worldDataHandler->Value()) {
+        // Nothing to restore from and nowhere to save to: the world runs from a new record.
+        Log::Error("GameResourceManager: no world save record; the world starts new and is not saved");
+        _fallbackRecord = std::make_shared<WorldData>();
+    }
+    WorldData* record = Record();
+    auto& entries = record->WorldLevelDatas;
+    if (!entries) entries.emplace();
+    if (entries->size() < worldLevelResources.size()) {
+        // A record written for fewer levels: the new levels start with nothing spent.
+        Log::Error("WorldData holds " + std::to_string(entries->size()) + " level entries for " +
+                   std::to_string(worldLevelResources.size()) + " world levels; the missing ones start new");
+        entries->resize(worldLevelResources.size());
+    }
+    bool hadFirstEntry = !entries->empty() && (*entries)[0] != nullptr;
+    for (size_t i = 0; i < worldLevelResources.size(); ++i)
+        if (WorldLevelResources* level = worldLevelResources[i].Get())
+            level->Init(record->WorldLevel >= static_cast<int>(i), (*entries)[i]);
+    if (!hadFirstEntry) SaveData();
+    std::vector<ResourceCapacity> saved;
+    if (record->RewardResources) saved = record->RewardResources->Items();
+    InitializeResourceContainers(saved);
+}
+
+std::vector<Ref<WorldLevelResources>> GameResourceManager::_activeResourceLevel() const {
+    std::vector<Ref<WorldLevelResources>> active;
+    for (const Ref<WorldLevelResources>& level : worldLevelResources)
+        if (level && level->IsActive) active.push_back(level);
+    return active;
+}
+
+std::vector<Ref<BaseResource>> GameResourceManager::_rewardedResources() {
+    std::vector<Ref<BaseResource>> units;
+    for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers())
+        for (const Ref<BaseResource>& unit : pile->CreatedResources())
+            if (unit) units.push_back(unit);
+    return units;
+}
+
+std::vector<Ref<BaseResource>> GameResourceManager::_allFreeResources() {
+    std::vector<Ref<BaseResource>> units;
+    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
+        for (const Ref<BaseResource>& unit : level->FreeResources()) units.push_back(unit);
+    for (const Ref<BaseResource>& unit : _rewardedResources()) units.push_back(unit);
+    return units;
+}
+
+std::vector<Ref<BaseContiniouslyResource>> GameResourceManager::_allContiniouslyResource() const {
+    std::vector<Ref<BaseContiniouslyResource>> sources;
+    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
+        for (const Ref<BaseContiniouslyResource>& source : level->ContiniouslyResource()) sources.push_back(source);
+    return sources;
+}
+
+std::vector<Ref<BaseContiniouslyResource>> GameResourceManager::_allForceContiniouslyResource() const {
+    std::vector<Ref<BaseContiniouslyResource>> sources;
+    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
+        for (const Ref<BaseContiniouslyResource>& source : level->ForceGetContiniouslyResource())
+            sources.push_back(source);
+    return sources;
+}
+
+BaseResource* GameResourceManager::GetNearestBaseResource(const Transform& currentPoint, ::ResourceType resourceType) {
+    std::vector<Ref<BaseResource>> candidates = _allFreeResources();
+    if (candidates.empty()) return nullptr;
+    if (resourceType != ResourceType::None) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [resourceType](const Ref<BaseResource>& unit) {
+                                            return unit->ResourceType() != resourceType;
+                                        }),
+                         candidates.end());
+        if (candidates.empty()) return nullptr;
+    }
+    BaseResource* nearest = Nearest(candidates, currentPoint.Position());
+    if (!nearest) return nullptr;
+    for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->RemoveResource(*nearest);
+    for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers()) pile->RemoveResource(*nearest);
+    if (++_currentStep >= removeResourceToSave) {
+        _currentStep = 0;
+        SaveData();
+    }
+    return nearest;
+}
+
+BaseContiniouslyResource* GameResourceManager::GetNearestContiniousResource(const Transform& currentPoint,
+                                                                           ::ResourceType resourceType) {
+    BaseContiniouslyResource* nearest = nullptr;
+    if (FindNearestResource(_allContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
+    if (FindNearestResource(_allForceContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
+    return nullptr;
+}
+
+bool GameResourceManager::FindNearestResource(const std::vector<Ref<BaseContiniouslyResource>>& workedList,
+                                              const Transform& currentPoint, ::ResourceType resourceType,
+                                              BaseContiniouslyResource*& nearestResource) {
+    nearestResource = nullptr;
+    if (workedList.empty()) return false;
+    std::vector<Ref<BaseContiniouslyResource>> candidates = workedList;
+    if (resourceType != ResourceType::None) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [resourceType](const Ref<BaseContiniouslyResource>& source) {
+                                            return source->ResourceType() != resourceType;
+                                        }),
+                         candidates.end());
+        if (candidates.empty()) return false;
+    }
+    nearestResource = Nearest(candidates, currentPoint.Position());
+    if (!nearestResource) return false;
+    for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->GetResource(*nearestResource);
+    return true;
+}
+
+void GameResourceManager::InitializeResourceContainers(std::vector<ResourceCapacity> resourcesCount) {
+    // Each saved entry comes back as a pile of its own; restored piles never merge.
+    for (const ResourceCapacity& entry : resourcesCount) {
+        if (entry.Count() <= 0) continue;
+        CreateRewardedResource({entry}, false);
+    }
+}
+
+void GameResourceManager::CreateResourceContainers(::ResourceType resourceType) {
+    CreateRewardedResource({ResourceCapacity(resourceType, 50)}, true);
+}
+
+void GameResourceManager::CreateResourceContainers(const std::vector<ResourceCapacity>& resourceCapacities) {
+    CreateRewardedResource(resourceCapacities, true);
+}
+
+void GameResourceManager::CreateRewardedResource(const std::vector<ResourceCapacity>& resourcesCount, bool needCheck) {
+    std::vector<ResourceCapacity> contents = resourcesCount;
+    if (contents.empty()) {
+        Log::Error("GameResourceManager: a reward pile with no contents is not dropped");
+        return;
+    }
+    const ResourceContainer* pileTemplate = resourceContainerTemplate.Get();
+    if (!pileTemplate) {
+        Log::Error("GameResourceManager: no pile template; a reward of " + std::to_string(contents.front().Count()) +
+                   " units is not dropped");
+        return;
+    }
+    Transform* landing = rewardResourcePosition.Get();
+    if (!landing) landing = &GetTransform();
+    ResourceContainer& pile = Instantiate(*pileTemplate, landing);
+    float x = rewardResourceSpawnArea.x;
+    float z = rewardResourceSpawnArea.z;
+    glm::vec3 offset;
+    switch (contents.front().ResourceType()) {
+        case ResourceType::Wood: offset = glm::vec3(x, 0.0f, z); break;
+        case ResourceType::Rock: offset = glm::vec3(-x, 0.0f, z); break;
+        default: offset = glm::vec3(x, 0.0f, -z); break;
+    }
+    pile.GetTransform().SetPosition(landing->Position() + offset);
+    Ref<GameResourceManager> self(this);
+    pile.Init(
+        [self, needCheck](ResourceContainer& grounded) {
+            if (!self) return;
+            if (needCheck)
+                self->CheckRewardBoxCount(grounded);
+            else
+                self->SetResourceContainerAsMain(grounded);
+        },
+        contents);
+}
+
+void GameResourceManager::CheckRewardBoxCount(ResourceContainer& groundedContainer) {
+    ResourceContainer* main = nullptr;
+    for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers())
+        if (pile.Get() != &groundedContainer && pile->ResourceType() == groundedContainer.ResourceType()) {
+            main = pile.Get();
+            break;
+        }
+    if (!main)
+        SetResourceContainerAsMain(groundedContainer);
+    else
+        main->MergeContainer(groundedContainer);
+    SaveData();
+}
+
+void GameResourceManager::SetResourceContainerAsMain(ResourceContainer& resourceContainer) {
+    _currentResourceContainers.emplace_back(&resourceContainer);
+    resourceContainer.StartInfo();
+}
+
+const std::vector<Ref<ResourceContainer>>& GameResourceManager::CheckAndGetIAPContainers() {
+    std::vector<Ref<ResourceContainer>> live;
+    for (const Ref<ResourceContainer>& pile : _currentResourceContainers)
+        if (pile && !pile->IsEmpty()) live.push_back(pile);
+    _currentResourceContainers = std::move(live);
+    return _currentResourceContainers;
+}
+
+void GameResourceManager::UpdateWorldResourceAwailable() {
+    int worldLevel = Record() ? Record()->WorldLevel : 0;
+    for (size_t i = 0; i < worldLevelResources.size(); ++i)
+        if (WorldLevelResources* level = worldLevelResources[i].Get())
+            level->SetActive(worldLevel >= static_cast<int>(i));
+}
+
+void GameResourceManager::UpgradeWorldResource(int newTowerLevel) {
+    if (WorldData* record = Record()) record->WorldLevel = newTowerLevel;
+    UpdateWorldResourceAwailable();
+    SaveData();
+}
+
+void GameResourceManager::SaveData() {
+    WorldData* record = Record();
+    if (!record) return;
+    RecordList<ResourceCapacity> grouped;
+    std::vector<ResourceCapacity> counts;
+    for (const Ref<BaseResource>& unit : _rewardedResources()) {
+        auto found = std::find_if(counts.begin(), counts.end(), [&unit](const ResourceCapacity& entry) {
+            return entry.ResourceType() == unit->ResourceType();
+        });
+        if (found == counts.end())
+            counts.emplace_back(unit->ResourceType(), 1);
+        else
+            found->SetValues(found->ResourceType(), found->Count() + 1);
+    }
+    for (const ResourceCapacity& entry : counts) grouped.Add(entry);
+    record->RewardResources = std::move(grouped);
+    if (_worldDataHandler && _worldDataHandler->Value()) _worldDataHandler->Save();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How a worker works a renewable source: it picks the worker's tool, animation and sound.
+enum class MiningType : int32_t { Chop = 0, Mining = 1, Fishing = 2, PickUp = 3, None = 4 };
+
+// The enumerator's name as written ("Chop"); scene files use it.
+const char* MiningTypeName(MiningType type);
+// The type named so, or false for an unknown name.
+bool ParseMiningType(const std::string& name, MiningType& type);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "platform/scene/Ref.hpp"
+
+// The fishing spot in the sea: offered to workers exactly when fishing has been unlocked,
+// whatever its amount; refilled after every take that leaves something. Its visual swims back
+// and forth for ever.
+class SeaResource final : public Platform::ComponentBase<SeaResource, BaseContiniouslyResource> {
+public:
+    Platform::Ref<Platform::Transform> visual;
+    glm::vec3 moveBy{0.0f};
+    float speed = 1.0f;
+
+    const char* TypeName() const override { return "SeaResource"; }
+    void Load(const Platform::SceneNode& node);
+
+    bool HasResource() const override;
+
+protected:
+    void OnInit(int& currentCapacity) override;
+    void OnRecovery(int, int) override {}
+    void OnTakeResource(Platform::Transform&, int, int) override { Recovery(_maxCapacity()); }
+    void OnEmpty(Platform::Transform&) override {}
+};

@@ -1,0 +1,42 @@
+#include "game/resources/world/TreeController.hpp"
+
+#include "game/audio/AudioLink.hpp"
+#include "game/audio/SoundController.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
+#include "platform/tween/Tween.hpp"
+
+using namespace Platform;
+using Game::Audio::SoundController;
+
+void TreeController::OnTakeResource(Transform& peoplePosition, int, int) {
+    PlayHitEffect(hitPSTemplate, hitPSSpawnPosition, punchForce, peoplePosition);
+}
+
+void TreeController::OnEmpty(Transform&) {
+    SoundController::PlaySound(emptySound, true);
+    if (Transform* visual = baseVisual.Get()) Tween::Scale(*visual, glm::vec3(0.0f), 0.5f);
+    Ref<TreeController> self(this);
+    SequenceHandle regrow = Tween::Sequence();
+    regrow.AppendInterval(_recoveryTime().RandomValue());
+    regrow.AppendCallback([self] {
+        if (self) self->MaxRecovery();
+    });
+}
+
+void TreeController::MaxRecovery() {
+    Recovery(_maxCapacity());
+    SoundController::PlaySound(recoverySound, true);
+    if (Transform* visual = baseVisual.Get()) Tween::Scale(*visual, glm::vec3(1.0f), 0.5f);
+}
+
+void TreeController::Load(const SceneNode& node) {
+    LoadBase(node);
+    node.GetRef("baseVisual", baseVisual);
+    punchForce = node.GetFloat("punchForce", punchForce);
+    punchDuration = node.GetFloat("punchDuration", punchDuration);
+    node.GetRef("hitPSTemplate", hitPSTemplate);
+    node.GetRef("hitPSSpawnPosition", hitPSSpawnPosition);
+    node.GetRef("recoverySound", recoverySound);
+    node.GetRef("emptySound", emptySound);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "game/audio/AudioLink.hpp"
+#include "platform/scene/Ref.hpp"
+
+// A tree: chopped down to nothing, it shrinks away and after a delay drawn from recoveryTime
+// grows back whole; it never recovers partly.
+class TreeController final : public Platform::ComponentBase<TreeController, BaseContiniouslyResource> {
+public:
+    Platform::Ref<Platform::Transform> baseVisual;
+    float punchForce = 1.0f;
+    // Kept with the other sources' settings; the tree does not shake.
+    float punchDuration = 0.3f;
+    Platform::Ref<Platform::GameObject> hitPSTemplate;
+    Platform::Ref<Platform::Transform> hitPSSpawnPosition;
+    Platform::Ref<Game::Audio::AudioLink> recoverySound;
+    Platform::Ref<Game::Audio::AudioLink> emptySound;
+
+    const char* TypeName() const override { return "TreeController"; }
+    void Load(const Platform::SceneNode& node);
+
+protected:
+    void OnInit(int& currentCapacity) override { currentCapacity = _maxCapacity(); }
+    void OnRecovery(int, int) override {}
+    void OnTakeResource(Platform::Transform& peoplePosition, int currentCapacity, int gettedResourceCount) override;
+    void OnEmpty(Platform::Transform& peoplePosition) override;
+
+private:
+    void MaxRecovery();
+};

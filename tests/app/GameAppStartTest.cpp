@@ -1,0 +1,61 @@
+// A headless run of the game as the executable starts it: a save file it cannot read stops the
+// start with the loader's line on the on-screen log, in red, and the file is left as it was.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/GameApp.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "game/ui/ScreenLog.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Morlun::GameData::Loader::DataLoader;
+
+struct GameAppStartTest : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("quillstead-start-test-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        DataLoader::ResetForTests();
+        Morlun::Screen::ClearScreenLog();
+        fs::create_directories(folder / "data");
+        std::ofstream(folder / "scene.json")
+            << R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })";
+    }
+    void TearDown() override {
+        DataLoader::ResetForTests();
+        DataLoader::ScreenLogError = nullptr;
+        Morlun::Screen::ClearScreenLog();
+        fs::remove_all(folder);
+    }
+};
+
+TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
+    const fs::path damaged = folder / "data" / "WorldData.dat";
+    std::ofstream(damaged, std::ios::binary) << "not a save file";
+
+    App::Options options;
+    options.headless = true;
+    options.dataDir = (folder / "data").string();
+    options.scene = (folder / "scene.json").string();
+    App::GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    app.Frame(1.0 / 30.0);
+    EXPECT_FALSE(DataLoader::Loaded());
+
+    const auto& lines = Morlun::Screen::ScreenLogMessages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Message.rfind("Loader init error: " + damaged.string() + ": ", 0), 0u) << lines[0].Message;
+    EXPECT_EQ(lines[0].Color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    app.Finish();
+
+    std::ifstream in(damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save file");
+}
+
+}  // namespace

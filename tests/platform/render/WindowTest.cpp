@@ -75,7 +75,9 @@ TEST(FramePacer, NeverRunsFasterThanItsFrameRate) {
     pacer.Wait();
     double total = 0;
     for (int i = 0; i < 5; ++i) total += pacer.Wait();
-    EXPECT_GE(total, 5 * 0.02 - 0.002);
+    // A frame that started late is caught up on the next one (by less than a period), so five
+    // frames take at least four periods however loaded the machine is, and never much less than five.
+    EXPECT_GE(total, 4 * 0.02);
 }
 #endif
 

@@ -76,7 +76,7 @@ TEST(FramePacer, NeverRunsFasterThanItsFrameRate) {
     double total = 0;
     for (int i = 0; i < 5; ++i) total += pacer.Wait();
     // A frame that started late is caught up on the next one (by less than a period), so five
-    // frames take at least four periods however loaded the machine is, and never much less than five.
+    // frames take at least four periods however loaded the machine is.
     EXPECT_GE(total, 4 * 0.02);
 }
 #endif

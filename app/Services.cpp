@@ -1,28 +1,15 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
-#include "game/audio/RegisterAudioComponents.hpp"
-#include "game/core/GameManager.hpp"
-#include "game/persistence/RegisterPersistenceComponents.hpp"
-#include "game/buildings/RegisterBuildingComponents.hpp"
-#include "game/buildings/BuildingsManager.hpp"
-#include "game/buildings/UpgradeWork.hpp"
-#include "game/buildings/RegisterSlotComponents.hpp"
-#include "game/resources/RegisterResourceComponents.hpp"
-#include "game/resources/world/RegisterWorldComponents.hpp"
-#include "game/types/RegisterTypesComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
-#include "platform/input/TapHandler.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefsStore.hpp"
-#include "platform/render/RenderComponents.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace App {
@@ -30,24 +17,7 @@ namespace App {
 namespace {
 
 void RegisterComponentTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    Platform::RegisterRenderComponents();
-    Platform::AudioService::RegisterComponents();
-    Platform::RegisterUiComponents();
-    Platform::RegisterPhysicsBodyComponents();
-    Platform::RegisterInputComponents();
-    Morlun::Types::RegisterTypesComponents();
-    Morlun::GameData::RegisterPersistenceComponents();
-    Game::Audio::RegisterAudioComponents();
-    RegisterResourceComponents();
-    RegisterSlotComponents();
-    RegisterBuildingComponents();
-    RegisterWorldComponents();
-    RegisterBuildingsManagerComponents();
-    RegisterUpgradeComponents();
-    RegisterCoreComponents();
+    RegisterGameComponents();
     RegisterDemoComponents();
 }
 

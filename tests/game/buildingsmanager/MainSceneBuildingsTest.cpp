@@ -1,31 +1,23 @@
 // The village of the main scene: the buildings list a new player follows, and a restart that
 // brings back built levels and stored units from the files and the preference store.
-#include "game/audio/RegisterAudioComponents.hpp"
 #include "game/buildings/BuildLevelsInfoList.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/FoodStorage.hpp"
-#include "game/buildings/RegisterBuildingComponents.hpp"
-#include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WoodStorage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 #include "game/persistence/DataLoader.hpp"
-#include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/RegisterResourceComponents.hpp"
-#include "game/resources/world/RegisterWorldComponents.hpp"
-#include "game/types/RegisterTypesComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/input/TapHandler.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/render/RenderComponents.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
-#include "platform/ui/UiComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -38,26 +30,7 @@ using Platform::Testing::TestWorld;
 
 namespace {
 
-void RegisterEverything() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    Platform::RegisterRenderComponents();
-    Platform::AudioService::RegisterComponents();
-    Platform::RegisterUiComponents();
-    Platform::RegisterPhysicsBodyComponents();
-    Platform::RegisterInputComponents();
-    Morlun::Types::RegisterTypesComponents();
-    Morlun::GameData::RegisterPersistenceComponents();
-    Game::Audio::RegisterAudioComponents();
-    RegisterResourceComponents();
-    RegisterSlotComponents();
-    RegisterWorldComponents();
-    RegisterBuildingComponents();
-    RegisterBuildingsManagerComponents();
-    RegisterUpgradeComponents();
-    RegisterCoreComponents();
-}
+void RegisterEverything() { RegisterGameComponents(); }
 
 class MainSceneBuildingsTest : public ::testing::Test {
 protected:

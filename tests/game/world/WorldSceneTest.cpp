@@ -136,9 +136,6 @@ struct WorldLayoutTest : WorldTestScene {};
 // on open ground where a worker can stand beside them, not inside a building site, a rock or a
 // deposit, whether or not the site is built yet.
 TEST_F(WorldLayoutTest, FreeUnitsAndPileSpotsLieClearOfSitesAndSources) {
-    RegisterBuildingComponents();
-    RegisterBuildingsManagerComponents();
-    RegisterUpgradeComponents();
     LoadSaveData();
     LoadSceneText(world.GetEngine(), R"({ "include": ["units.json", "sound.json", "world.json", "buildings.json"] })",
                   Platform::Testing::SourcePath("assets/scenes/world-layout.json"));

@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/audio/RegisterAudioComponents.hpp"
-#include "game/buildings/RegisterSlotComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
-#include "game/resources/RegisterResourceComponents.hpp"
-#include "game/resources/world/RegisterWorldComponents.hpp"
-#include "game/types/RegisterTypesComponents.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -29,17 +25,7 @@ struct WorldTestScene : ::testing::Test {
     }
     ~WorldTestScene() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 
-    static void RegisterComponents() {
-        Platform::AudioService::RegisterComponents();
-        Platform::RegisterRenderComponents();
-        Platform::RegisterPhysicsBodyComponents();
-        Platform::RegisterUiComponents();
-        Morlun::Types::RegisterTypesComponents();
-        Game::Audio::RegisterAudioComponents();
-        RegisterResourceComponents();
-        RegisterSlotComponents();
-        RegisterWorldComponents();
-    }
+    static void RegisterComponents() { RegisterGameComponents(); }
 
     void LoadSaveData() {
         Morlun::GameData::Loader::DataLoader::LoadGameData();

@@ -109,4 +109,5 @@ TEST(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
 // Mesa's software driver keeps a few allocations for the life of the process after its context
 // is gone; leak reports from it say nothing about this code, so this test program does not ask
 // for them.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

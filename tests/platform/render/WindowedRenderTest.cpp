@@ -195,4 +195,5 @@ INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, ::testing::Values(false, true
 // Mesa's software driver keeps a few allocations for the life of the process after its context
 // is gone; leak reports from it say nothing about this code, so this test program does not ask
 // for them.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

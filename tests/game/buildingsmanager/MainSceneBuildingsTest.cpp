@@ -132,6 +132,12 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
 }
 
 TEST_F(MainSceneBuildingsTest, ARestartRestoresLevelsAndStoredUnits) {
+#if defined(__EMSCRIPTEN__)
+    // Stored counts live in the preference store, which in the browser build is the page's
+    // storage; node has none, so a restart here would start from nothing. The page test in
+    // web/tests reloads a real page instead.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     BuildLevel(0);  // the axe opens the tower
     BuildLevel(1);
     BuildLevel(1);

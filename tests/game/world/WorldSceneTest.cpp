@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/RegisterBuildingComponents.hpp"
@@ -16,6 +14,7 @@
 #include "game/resources/world/OreResource.hpp"
 #include "game/resources/world/SeaResource.hpp"
 #include "game/resources/world/TreeController.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -104,7 +103,8 @@ TEST_F(WorldSceneTest, LevelZeroAloneSuppliesTheFirstBuildingsAndTheTowerOpensLe
     EXPECT_NE(Kind(*manager->GetNearestContiniousResource(camp, ResourceType::Eat)), "sea");
 
     auto* handler = DataLoader::WorldDataHandler();
-    for (int i = 0; i < 300 && !handler->Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Writes run on a thread natively and at the end of the frame in the browser build.
+    Platform::Data::BackgroundWriter::Current().WaitAll();
     auto bytes = Data::FileSystem::ReadFile(handler->FilePath());
     ASSERT_TRUE(bytes);
     auto file = Morlun::GameData::Loader::SaveFormat::Decode<Morlun::GameData::Loader::WorldData>(

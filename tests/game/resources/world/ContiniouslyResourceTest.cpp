@@ -11,7 +11,7 @@
 #include "game/resources/world/OreResource.hpp"
 #include "game/resources/world/SeaResource.hpp"
 #include "game/resources/world/TreeController.hpp"
-#include "tests/game/world/WorldTestScene.hpp"
+#include "tests/game/resources/world/WorldTestScene.hpp"
 
 using namespace Platform;
 

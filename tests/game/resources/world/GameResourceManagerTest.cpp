@@ -12,7 +12,7 @@
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/resources/world/TreeController.hpp"
 #include "platform/data/FileSystem.hpp"
-#include "tests/game/world/WorldTestScene.hpp"
+#include "tests/game/resources/world/WorldTestScene.hpp"
 
 using namespace Platform;
 using Morlun::GameData::Loader::DataLoader;

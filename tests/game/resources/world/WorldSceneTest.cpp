@@ -18,7 +18,7 @@
 #include "platform/data/FileSystem.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "tests/game/world/WorldTestScene.hpp"
+#include "tests/game/resources/world/WorldTestScene.hpp"
 
 using namespace Platform;
 using Morlun::GameData::Loader::DataLoader;

@@ -3,7 +3,6 @@
 #ifdef __EMSCRIPTEN__
 
 #include "app/BrowserLoop.hpp"
-
 #include "app/GameApp.hpp"
 #include "platform/scene/Engine.hpp"
 

@@ -1,9 +1,9 @@
 #include "app/DemoController.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
-
-#include <fmt/format.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -11,16 +11,16 @@
 
 #include "platform/audio/AudioService.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/render/ParticleSystem.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/Toggle.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/scene/Engine.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
 
 namespace App {
 
@@ -29,7 +29,9 @@ namespace {
 constexpr const char* kTapsKey = "DemoTaps";
 constexpr const char* kTapsFile = "DemoTaps.txt";
 
-std::string TapsFilePath() { return Platform::Engine::Current().DataPath() + "/" + kTapsFile; }
+std::string TapsFilePath() {
+    return Platform::Engine::Current().DataPath() + "/" + kTapsFile;
+}
 
 // The count is also written to the data folder, so the browser build's file storage is exercised
 // by the demo as well as its preference storage.
@@ -123,6 +125,8 @@ void DemoController::Apply() {
     if (Platform::Text* t = counter.Get()) t->text = fmt::format("Taps: <color=yellow>{}</color>", _taps);
 }
 
-void RegisterDemoComponents() { Platform::ComponentRegistry::Register<DemoController>("DemoController"); }
+void RegisterDemoComponents() {
+    Platform::ComponentRegistry::Register<DemoController>("DemoController");
+}
 
 }  // namespace App

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <glm/glm.hpp>
+
+#include <vector>
 
 namespace Platform {
 class AudioSource;

@@ -1,11 +1,5 @@
 #include "app/GameApp.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <system_error>
-
 #include "app/Services.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenLog.hpp"
@@ -14,13 +8,21 @@
 #include "platform/data/DataFolder.hpp"
 #include "platform/render/Window.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
 namespace App {
 
 namespace fs = std::filesystem;
 
 GameApp::GameApp(Options options) : _options(std::move(options)) {}
 
-GameApp::~GameApp() { Finish(); }
+GameApp::~GameApp() {
+    Finish();
+}
 
 std::string GameApp::AssetPath(const std::string& relative) {
     if (const char* env = std::getenv("QUILLSTEAD_ASSETS"); env && *env) return std::string(env) + "/" + relative;
@@ -127,7 +129,9 @@ bool GameApp::LoadScene() {
     return true;
 }
 
-double GameApp::GameSeconds() const { return _engine ? _engine->Time() : 0.0; }
+double GameApp::GameSeconds() const {
+    return _engine ? _engine->Time() : 0.0;
+}
 
 void GameApp::Frame(double realDeltaSeconds) {
     if (_finished) return;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "app/Options.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <memory>
+#include <string>
 
 namespace Platform {
 class Window;

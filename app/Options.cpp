@@ -1,13 +1,15 @@
 #include "app/Options.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 
-#include <CLI/CLI.hpp>
-
 namespace App {
 
-const char* Version() { return "quillstead 0.1.0"; }
+const char* Version() {
+    return "quillstead 0.1.0";
+}
 
 namespace {
 
@@ -15,7 +17,8 @@ std::string Usage() {
     return "usage: quillstead [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene FILE]\n"
            "                  [--screenshot FILE.png --seconds S]\n"
            "       quillstead save dump FILE\n"
-           "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, AllPeoplesData)\n"
+           "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, "
+           "AllPeoplesData)\n"
            "       quillstead --help | --version\n";
 }
 
@@ -83,7 +86,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     }
     if (secondsOption->count()) {
         if (!(seconds >= 0) || seconds > 1e7) {
-            exitCode = Fail("--seconds: expected a number of seconds from 0 to 10000000, got " + secondsOption->as<std::string>());
+            exitCode = Fail("--seconds: expected a number of seconds from 0 to 10000000, got " +
+                            secondsOption->as<std::string>());
             return ParseOutcome::Exit;
         }
         options.seconds = seconds;

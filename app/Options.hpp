@@ -13,9 +13,9 @@ struct Options {
     std::optional<double> seconds;  // run this much game time, then exit
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir;            // empty: the default data folder
-    std::string scene;              // empty: the default scene
-    std::string screenshot;         // a PNG to write after `seconds`
+    std::string dataDir;     // empty: the default data folder
+    std::string scene;       // empty: the default scene
+    std::string screenshot;  // a PNG to write after `seconds`
     // `save dump FILE` / `save write CLASS OUT`
     std::vector<std::string> saveCommand;
 };

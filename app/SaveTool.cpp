@@ -55,10 +55,12 @@ int Write(const std::string& className, const std::string& outPath, std::istream
     for (const char* name : {SaveFormat::ClassName<SettingData>(), SaveFormat::ClassName<AllBuildingsData>(),
                              SaveFormat::ClassName<WorldData>(), SaveFormat::ClassName<AllPeoplesData>()}) {
         const std::string full = name;
-        if (full == className || full == "Morlun.GameData.Loader." + className) schema = SaveFormat::Schema().Find(full);
+        if (full == className || full == "Morlun.GameData.Loader." + className)
+            schema = SaveFormat::Schema().Find(full);
     }
     if (!schema) {
-        err << "unknown record class " << className << " (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n";
+        err << "unknown record class " << className
+            << " (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n";
         return 1;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

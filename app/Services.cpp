@@ -37,8 +37,12 @@ std::unique_ptr<Platform::Window> CreateGameWindow(Platform::Engine& engine) {
                 queue.PointerDown(e.x, e.y, e.button, e.touch);
                 if (auto* audio = engine.FindService<Platform::AudioService>()) audio->Resume();
                 break;
-            case Platform::PointerEvent::Action::Move: queue.PointerMove(e.x, e.y, e.button, e.touch); break;
-            case Platform::PointerEvent::Action::Up: queue.PointerUp(e.x, e.y, e.button, e.touch); break;
+            case Platform::PointerEvent::Action::Move:
+                queue.PointerMove(e.x, e.y, e.button, e.touch);
+                break;
+            case Platform::PointerEvent::Action::Up:
+                queue.PointerUp(e.x, e.y, e.button, e.touch);
+                break;
         }
     });
     return window;

@@ -1,13 +1,12 @@
 // The quillstead executable: the windowed game, headless runs, screenshots and the save tools.
+#include "app/BrowserLoop.hpp"
 #include "app/GameApp.hpp"
 #include "app/Options.hpp"
 #include "app/SaveTool.hpp"
+#include "platform/render/FramePacer.hpp"
 
 #include <iostream>
 #include <memory>
-
-#include "app/BrowserLoop.hpp"
-#include "platform/render/FramePacer.hpp"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // needing the fuzzing toolchain. Usage: nrbf_corpus_replay DIR [MUTATIONS_PER_FILE]
 #include "fuzz/NrbfFuzzBody.hpp"
 
-#include <algorithm>
 #include <dirent.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,8 +30,12 @@ public:
         for (int step = 0; step < steps && !bytes.empty(); ++step) {
             const size_t at = Next(static_cast<uint32_t>(bytes.size()));
             switch (Next(6)) {
-                case 0: bytes[at] ^= static_cast<uint8_t>(1u << Next(8)); break;
-                case 1: bytes[at] = static_cast<uint8_t>(Next(256)); break;
+                case 0:
+                    bytes[at] ^= static_cast<uint8_t>(1u << Next(8));
+                    break;
+                case 1:
+                    bytes[at] = static_cast<uint8_t>(Next(256));
+                    break;
                 case 2: {
                     const uint32_t value = static_cast<uint32_t>(interesting[Next(10)]);
                     for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
@@ -38,13 +43,18 @@ public:
                     }
                     break;
                 }
-                case 3: bytes.resize(at); break;
-                case 4: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
+                case 3:
+                    bytes.resize(at);
+                    break;
+                case 4:
+                    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
                 default: {
                     // Splice in a stretch of another file: records of one class inside another.
                     const size_t from = Next(static_cast<uint32_t>(other.size()));
                     const size_t length = std::min<size_t>(Next(64), other.size() - from);
-                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), other.begin() + static_cast<std::ptrdiff_t>(from),
+                    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                 other.begin() + static_cast<std::ptrdiff_t>(from),
                                  other.begin() + static_cast<std::ptrdiff_t>(from + length));
                     break;
                 }

@@ -1,9 +1,9 @@
 // Frame-loop costs: resuming waiting routines, creating and destroying objects.
-#include <memory>
+#include "platform/scene/Engine.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include "platform/scene/Engine.hpp"
+#include <memory>
 
 namespace {
 

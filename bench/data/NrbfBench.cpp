@@ -81,8 +81,8 @@ void SaveBuildingsMainThread(benchmark::State& state) {
         Platform::Engine engine;
         auto& writer = engine.SetService<Platform::Data::BackgroundWriter>(
             std::make_unique<Platform::Data::ThreadBackgroundWriter>());
-        auto handler = GameDataHandler<AllBuildingsData>::Create(folder + "/BuildingsData.dat",
-                                                                 std::make_shared<AllBuildingsData>(ThirteenBuildings()));
+        auto handler = GameDataHandler<AllBuildingsData>::Create(
+            folder + "/BuildingsData.dat", std::make_shared<AllBuildingsData>(ThirteenBuildings()));
         writer.WaitAll();
         for (auto _ : state) {
             handler.Value()->Save();

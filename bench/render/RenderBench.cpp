@@ -3,11 +3,7 @@
 // Needs a display; under xvfb-run it measures Mesa's software renderer. Set LP_NUM_THREADS=2
 // to see the figure of a two-core machine.
 // QS_BENCH_SCREENSHOT=FILE.png saves the last measured frame.
-#include <cstdlib>
-#include <memory>
-
-#include <benchmark/benchmark.h>
-
+#include "bench/ui/BenchScreen.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/GlApi.hpp"
 #include "platform/render/Light.hpp"
@@ -17,7 +13,11 @@
 #include "platform/render/Window.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "bench/ui/BenchScreen.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -56,15 +56,21 @@ void BuildWorld(Engine& engine, int models, int particles) {
         model.GetTransform().SetPosition({x, 0, z});
         model.GetTransform().SetEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
         switch (i % 4) {
-        case 0: AddPart(engine, model.GetTransform(), "Tree", {0, 0, 0}, glm::vec3(1), glm::vec4(1), true); break;
-        case 1: AddPart(engine, model.GetTransform(), "Rock", {0, 0, 0}, glm::vec3(0.8f), glm::vec4(1), true); break;
-        case 2: AddPart(engine, model.GetTransform(), "Bush", {0, 0, 0}, glm::vec3(1), glm::vec4(1), false); break;
-        default:
-            AddPart(engine, model.GetTransform(), "Box", {0, 0.35f, 0}, glm::vec3(0.8f, 0.7f, 0.8f),
-                    {0.7f, 0.55f, 0.35f, 1}, true);
-            AddPart(engine, model.GetTransform(), "Cone", {0, 0.95f, 0}, glm::vec3(1.1f, 0.5f, 1.1f),
-                    {0.6f, 0.2f, 0.15f, 1}, false);
-            break;
+            case 0:
+                AddPart(engine, model.GetTransform(), "Tree", {0, 0, 0}, glm::vec3(1), glm::vec4(1), true);
+                break;
+            case 1:
+                AddPart(engine, model.GetTransform(), "Rock", {0, 0, 0}, glm::vec3(0.8f), glm::vec4(1), true);
+                break;
+            case 2:
+                AddPart(engine, model.GetTransform(), "Bush", {0, 0, 0}, glm::vec3(1), glm::vec4(1), false);
+                break;
+            default:
+                AddPart(engine, model.GetTransform(), "Box", {0, 0.35f, 0}, glm::vec3(0.8f, 0.7f, 0.8f),
+                        {0.7f, 0.55f, 0.35f, 1}, true);
+                AddPart(engine, model.GetTransform(), "Cone", {0, 0.95f, 0}, glm::vec3(1.1f, 0.5f, 1.1f),
+                        {0.6f, 0.2f, 0.15f, 1}, false);
+                break;
         }
     }
 
@@ -137,7 +143,12 @@ void BM_RenderFrame(benchmark::State& state) {
     if (const char* shot = std::getenv("QS_BENCH_SCREENSHOT")) SaveScreenshot(shot);
     engine.reset();  // the renderer's GL objects go while the context exists
 }
-BENCHMARK(BM_RenderFrame)->Args({500, 2000, 0})->Args({500, 2000, 200})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderFrame)
+    ->Args({500, 2000, 0})
+    ->Args({500, 2000, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
 

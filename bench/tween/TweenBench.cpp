@@ -1,12 +1,12 @@
 // Tween update costs: one frame's advance of many live tweens (the target: 10,000 in at most
 // 1 ms), and the making of tweens. Each iteration is one frame; the figure per tween is the
 // time divided by the count.
-#include <vector>
+#include "platform/scene/Engine.hpp"
+#include "platform/tween/Tween.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/tween/Tween.hpp"
+#include <vector>
 
 namespace {
 

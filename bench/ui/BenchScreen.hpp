@@ -2,8 +2,6 @@
 
 // The interface screen the benchmarks draw: a scroll list of 50 rows, each a sliced panel, an
 // icon, a label and a button — 200 widgets.
-#include <string>
-
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -12,6 +10,8 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
+
+#include <string>
 
 namespace BenchScreen {
 

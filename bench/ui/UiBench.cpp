@@ -1,9 +1,6 @@
 // Interface costs per frame for a screen of 200 widgets: laying out every canvas, and writing
 // the overlay draw list (sprites, sliced panels, text) once glyphs are in the atlas.
-#include <string>
-
-#include <benchmark/benchmark.h>
-
+#include "bench/ui/BenchScreen.hpp"
 #include "platform/render/DrawList2D.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,8 +10,11 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "bench/ui/BenchScreen.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 

@@ -99,8 +99,8 @@ void SoundController::PlayEffect(const AudioLink& audioLink, bool createSoundSou
     std::shared_ptr<const Platform::AudioClip> clip = audioLink.AudioClip();
     Platform::AudioSource* source = effectSoundSource.Get();
     if (createSoundSource) {
-        Platform::GameObject& object = GetGameObject().GetEngine().CreateObject(
-            "Sound " + audioLink.LinkName(), enviropmentEffectSoundSources.Get());
+        Platform::GameObject& object = GetGameObject().GetEngine().CreateObject("Sound " + audioLink.LinkName(),
+                                                                                enviropmentEffectSoundSources.Get());
         source = &object.AddComponent<Platform::AudioSource>();
         source->SetPlayOnAwake(false);
         source->SetOutputAudioMixerGroup(enviropmentEffectGroup);

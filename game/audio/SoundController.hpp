@@ -2,9 +2,9 @@
 
 #include "game/audio/AudioLink.hpp"
 #include "game/persistence/SaveRecords.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "platform/scene/Ref.hpp"
 #include "platform/scene/Transform.hpp"
 

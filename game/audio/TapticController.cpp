@@ -7,7 +7,9 @@ namespace Game::TapticControl {
 
 using Morlun::GameData::Loader::DataLoader;
 
-void TapticController::Load(const Platform::SceneNode& node) { (void)node; }
+void TapticController::Load(const Platform::SceneNode& node) {
+    (void)node;
+}
 
 void TapticController::Start() {
     IsInitialize = false;
@@ -20,9 +22,13 @@ Platform::Routine TapticController::StartCorr() {
     IsInitialize = true;
 }
 
-void TapticController::TriggerTaptic(TapticMode type) { (void)type; }
+void TapticController::TriggerTaptic(TapticMode type) {
+    (void)type;
+}
 
-void TapticController::SetTapticEnabled(bool enable) { (void)enable; }
+void TapticController::SetTapticEnabled(bool enable) {
+    (void)enable;
+}
 
 std::function<void()> TapticController::GetVibrateMethod(TapticMode type) {
     (void)type;

@@ -1,7 +1,5 @@
 #include "game/buildings/BaseBuilding.hpp"
 
-#include <algorithm>
-
 #include "game/audio/AudioLink.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/buildings/BuildLevelsInfoList.hpp"
@@ -19,6 +17,8 @@
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +44,8 @@ BaseBuilding::BaseBuilding(const BaseBuilding& other)
       isPlaceholder(other.isPlaceholder) {}
 
 BaseBuilding::~BaseBuilding() {
-    for (const Subscription& subscription : _subscriptions) subscription.module->OnFillChange.Remove(subscription.handle);
+    for (const Subscription& subscription : _subscriptions)
+        subscription.module->OnFillChange.Remove(subscription.handle);
 }
 
 void BaseBuilding::LoadBuilding(const Platform::SceneNode& node) {
@@ -111,7 +112,8 @@ void BaseBuilding::StartBuild() {
     if (Platform::GridObstacle* obstacle = borderObstacle.Get(); obstacle && !obstacle->Enabled())
         obstacle->SetEnabled(true);
 
-    for (const Subscription& subscription : _subscriptions) subscription.module->OnFillChange.Remove(subscription.handle);
+    for (const Subscription& subscription : _subscriptions)
+        subscription.module->OnFillChange.Remove(subscription.handle);
     _subscriptions.clear();
     _completedRequirements.clear();
     std::vector<std::shared_ptr<BuildRequiredResourceCountModule>> modules;
@@ -199,7 +201,10 @@ void BaseBuilding::StartBuildProccess() {
     if (TableBuildingProccess* table = tableBuildingProccess.Get())
         table->Build(buildTime).OnComplete(complete);
     else
-        Platform::Tween::Float(0.0f, 1.0f, buildTime, [](float) {}).SetEase(Platform::Ease::Linear).SetTarget(this).OnComplete(complete);
+        Platform::Tween::Float(0.0f, 1.0f, buildTime, [](float) {})
+            .SetEase(Platform::Ease::Linear)
+            .SetTarget(this)
+            .OnComplete(complete);
     _activeBuildProccess = BuildingState::StartedBuilding;
 }
 
@@ -246,7 +251,8 @@ Platform::Routine BaseBuilding::WaitForCompleteBuild() {
 GroundBlock* BaseBuilding::GetGroundBlock() const {
     std::vector<GroundBlock*> active;
     for (const auto& block : destroyedBlocks)
-        if (GroundBlock* groundBlock = block.Get(); groundBlock && groundBlock->IsActive()) active.push_back(groundBlock);
+        if (GroundBlock* groundBlock = block.Get(); groundBlock && groundBlock->IsActive())
+            active.push_back(groundBlock);
     return Morlun::Types::Extansions::GetRandonElement(active);
 }
 
@@ -262,9 +268,15 @@ std::optional<BuildLevelInfo> BaseBuilding::GetCurrentLevelInfoCost() const {
     return buildLevelsInfo->GetBuildLevelInfo(BuildingLevel());
 }
 
-std::string BaseBuilding::BuildingName() const { return buildLevelsInfo ? buildLevelsInfo->buildingName : std::string(); }
+std::string BaseBuilding::BuildingName() const {
+    return buildLevelsInfo ? buildLevelsInfo->buildingName : std::string();
+}
 std::string BaseBuilding::BuildingSummary() const {
     return buildLevelsInfo ? buildLevelsInfo->buildingSummary : std::string();
 }
-std::string BaseBuilding::SpriteIcon() const { return buildLevelsInfo ? buildLevelsInfo->spriteIcon : std::string(); }
-float BaseBuilding::IconScale() const { return buildLevelsInfo ? buildLevelsInfo->iconScale : 1.0f; }
+std::string BaseBuilding::SpriteIcon() const {
+    return buildLevelsInfo ? buildLevelsInfo->spriteIcon : std::string();
+}
+float BaseBuilding::IconScale() const {
+    return buildLevelsInfo ? buildLevelsInfo->iconScale : 1.0f;
+}

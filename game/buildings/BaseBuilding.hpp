@@ -1,12 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "game/buildings/BuildLevelInfo.hpp"
 #include "game/buildings/BuildingState.hpp"
+#include "game/buildings/BuildLevelInfo.hpp"
 #include "game/buildings/RequiredResourceCount.hpp"
 #include "game/persistence/SaveRecords.hpp"
 #include "game/types/MoveTargetPoint.hpp"
@@ -14,6 +9,11 @@
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Platform {
 class GameObject;

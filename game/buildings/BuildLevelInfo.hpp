@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/buildings/RequiredResourceCount.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "game/buildings/RequiredResourceCount.hpp"
 
 class BuildLevelsInfoList;
 

@@ -1,17 +1,17 @@
 #include "game/buildings/BuildLevelsInfoList.hpp"
 
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/types/ResourceIconList.hpp"
+#include "platform/scene/Engine.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
-
-#include "game/buildings/BaseBuilding.hpp"
-#include "game/types/ResourceIconList.hpp"
-#include "platform/scene/Engine.hpp"
 
 namespace {
 
@@ -54,7 +54,8 @@ struct Reader {
     bool Requirement(const json& record, const std::string& path, RequiredResourceCount& out) {
         if (!record.is_object()) return Fail(path, "an object is required");
         auto type = record.find("resourceType");
-        if (type == record.end() || !type->is_string()) return Fail(path + ".resourceType", "a resource type name is required");
+        if (type == record.end() || !type->is_string())
+            return Fail(path + ".resourceType", "a resource type name is required");
         std::optional<ResourceType> parsed;
         for (int i = 0; i <= static_cast<int>(ResourceType::Eat); ++i)
             if (type->get<std::string>() == ResourceIconList::TypeName(static_cast<ResourceType>(i)))
@@ -198,4 +199,6 @@ bool BuildLevelsInfoList::HasLevel(int requiredLevel) const {
     return (building ? building->BuildingLevel() : 0) >= requiredLevel;
 }
 
-void BuildLevelsInfoList::InitHandledBuilding(BaseBuilding& building) { _handledBuilding = &building; }
+void BuildLevelsInfoList::InitHandledBuilding(BaseBuilding& building) {
+    _handledBuilding = &building;
+}

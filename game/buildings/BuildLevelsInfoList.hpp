@@ -1,13 +1,13 @@
 #pragma once
 
+#include "game/buildings/BuildLevelInfo.hpp"
+#include "platform/data/Result.hpp"
+#include "platform/scene/Ref.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/buildings/BuildLevelInfo.hpp"
-#include "platform/data/Result.hpp"
-#include "platform/scene/Ref.hpp"
 
 class BaseBuilding;
 
@@ -35,9 +35,8 @@ public:
     // A bad file is refused with a message naming the file and the JSON path.
     static Platform::Data::Result<std::shared_ptr<BuildLevelsInfoList>> LoadFile(const std::string& path);
     // Required buildings are resolved with LoadFile relative to baseDirectory.
-    static Platform::Data::Result<std::shared_ptr<BuildLevelsInfoList>> FromJsonText(const std::string& text,
-                                                                                const std::string& sourceName,
-                                                                                const std::string& baseDirectory = "");
+    static Platform::Data::Result<std::shared_ptr<BuildLevelsInfoList>> FromJsonText(
+        const std::string& text, const std::string& sourceName, const std::string& baseDirectory = "");
 
     // The description of the handled building's next level, or none past the last level.
     std::optional<BuildLevelInfo> GetBuildLevelInfo() const;

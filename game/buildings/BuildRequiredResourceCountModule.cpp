@@ -1,15 +1,14 @@
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceTypeName.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 
-BuildRequiredResourceCountModule::BuildRequiredResourceCountModule(ResourceType storageType,
-                                                                   int resourcePositionsCount,
+#include <algorithm>
+#include <string>
+
+BuildRequiredResourceCountModule::BuildRequiredResourceCountModule(ResourceType storageType, int resourcePositionsCount,
                                                                    Platform::Transform& resourcesPosition)
     : _resourceType(storageType), _maxCapacity(resourcePositionsCount) {
     Platform::GameObject& anchor = Platform::GameObject::Create(
@@ -21,8 +20,8 @@ BuildRequiredResourceCountModule::BuildRequiredResourceCountModule(ResourceType 
 int BuildRequiredResourceCountModule::BookPositionsCount(int requestPositionsCount) {
     int granted = std::max(0, std::min(requestPositionsCount, CountRequirableResources()));
     _bookedIn += granted;
-    Platform::Log::Info(std::string(ResourceTypeName(_resourceType)) + "   BOOKED IN Add:   " +
-                        std::to_string(_bookedIn));
+    Platform::Log::Info(std::string(ResourceTypeName(_resourceType)) +
+                        "   BOOKED IN Add:   " + std::to_string(_bookedIn));
     return requestPositionsCount - granted;
 }
 
@@ -30,8 +29,8 @@ void BuildRequiredResourceCountModule::SetOnePosition(BaseResource& resource, bo
     (void)useResource;
     _bookedIn -= 1;
     _deliveredCount += 1;
-    Platform::Log::Info(std::string(ResourceTypeName(_resourceType)) + "   Set build resource. Booked:   " +
-                        std::to_string(_bookedIn));
+    Platform::Log::Info(std::string(ResourceTypeName(_resourceType)) +
+                        "   Set build resource. Booked:   " + std::to_string(_bookedIn));
     Platform::GameObject* anchor = _anchor.Get();
     if (!anchor) {
         Platform::Log::Error(std::string(ResourceTypeName(_resourceType)) +

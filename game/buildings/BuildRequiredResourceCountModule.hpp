@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <memory>
 
 namespace Platform {
 class GameObject;

@@ -2,7 +2,9 @@
 
 #include "game/buildings/BaseBuilding.hpp"
 
-BuildingHandler::~BuildingHandler() { Unsubscribe(); }
+BuildingHandler::~BuildingHandler() {
+    Unsubscribe();
+}
 
 void BuildingHandler::Unsubscribe() {
     if (BaseBuilding* target = building.Get(); target && _completeSubscription)
@@ -32,7 +34,15 @@ void BuildingHandler::SelectToBuilding() {
     OnBuildCommand.Invoke(*target);
 }
 
-std::string BuildingHandler::BuildingName() const { return building ? building->BuildingName() : std::string(); }
-std::string BuildingHandler::BuildingSummary() const { return building ? building->BuildingSummary() : std::string(); }
-std::string BuildingHandler::SpriteIcon() const { return building ? building->SpriteIcon() : std::string(); }
-float BuildingHandler::IconScale() const { return building ? building->IconScale() : 1.0f; }
+std::string BuildingHandler::BuildingName() const {
+    return building ? building->BuildingName() : std::string();
+}
+std::string BuildingHandler::BuildingSummary() const {
+    return building ? building->BuildingSummary() : std::string();
+}
+std::string BuildingHandler::SpriteIcon() const {
+    return building ? building->SpriteIcon() : std::string();
+}
+float BuildingHandler::IconScale() const {
+    return building ? building->IconScale() : 1.0f;
+}

@@ -6,7 +6,9 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
-void BuildingVisualStage::Load(const Platform::SceneNode& node) { LoadStage(node); }
+void BuildingVisualStage::Load(const Platform::SceneNode& node) {
+    LoadStage(node);
+}
 
 void BuildingVisualStage::LoadStage(const Platform::SceneNode& node) {
     node.GetRef("visual", visual);
@@ -43,7 +45,9 @@ void BuildingVisualStage::OnActivate() {
     Platform::Tween::Scale(transform, 1.0f, 0.7f).SetEase(Platform::Ease::InBounce);
 }
 
-void BuildingVisualStage::Hide() { GetGameObject().SetActive(false); }
+void BuildingVisualStage::Hide() {
+    GetGameObject().SetActive(false);
+}
 
 Platform::GameObject* BuildingVisualStage::ResourcePosition() const {
     Platform::GameObject* anchor = baseResourcePosition.Get();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 #include "platform/ui/UIAnimation.hpp"
+
+#include <string>
+#include <vector>
 
 namespace Platform {
 class GameObject;

@@ -30,7 +30,9 @@ void BuildingsManager::Load(const Platform::SceneNode& node) {
     node.GetRef("camp", camp);
 }
 
-void BuildingsManager::Awake() { MakeHandlers(); }
+void BuildingsManager::Awake() {
+    MakeHandlers();
+}
 
 void BuildingsManager::MakeHandlers() {
     if (!buildings.empty() || _listedBuildings.empty()) return;
@@ -63,7 +65,8 @@ void BuildingsManager::Init(BuildingsDataHandler* buildingDataHandler) {
         for (const auto& entry : *record->BuildingsDatas) resized = resized || !entry;
     if (resized) {
         record->BuildingsDatas.emplace();
-        for (size_t i = 0; i < buildings.size(); ++i) record->BuildingsDatas->push_back(std::make_shared<BuildingData>());
+        for (size_t i = 0; i < buildings.size(); ++i)
+            record->BuildingsDatas->push_back(std::make_shared<BuildingData>());
         buildingDataHandler->Save();
     }
     for (size_t i = 0; i < buildings.size(); ++i) {
@@ -76,7 +79,9 @@ void BuildingsManager::Init(BuildingsDataHandler* buildingDataHandler) {
     }
 }
 
-void BuildingsManager::BuildCommand(BaseBuilding& building) { OnBuildCommand.Invoke(building); }
+void BuildingsManager::BuildCommand(BaseBuilding& building) {
+    OnBuildCommand.Invoke(building);
+}
 
 void BuildingsManager::BuildComplete(BuildingHandler& handler) {
     // The building keeps its own copy of its entry; the file gets the new level from it.

@@ -5,10 +5,13 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 
-void Camp::Load(const Platform::SceneNode& node) { node.GetRef("randomPositionCreator", randomPositionCreator); }
+void Camp::Load(const Platform::SceneNode& node) {
+    node.GetRef("randomPositionCreator", randomPositionCreator);
+}
 
 void Camp::Awake() {
-    if (!randomPositionCreator) randomPositionCreator = GetGameObject().GetComponent<Morlun::Types::RandomPositionGetterObject>();
+    if (!randomPositionCreator)
+        randomPositionCreator = GetGameObject().GetComponent<Morlun::Types::RandomPositionGetterObject>();
     if (auto* creator = randomPositionCreator.Get())
         creator->Init();
     else

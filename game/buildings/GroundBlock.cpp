@@ -31,7 +31,8 @@ Morlun::Types::MoveTargetPoint GroundBlock::GetPosition() const {
 }
 
 void GroundBlock::SwitchParts(bool enabled) {
-    for (Platform::Collider* collider : GetGameObject().GetComponents<Platform::Collider>()) collider->SetEnabled(enabled);
+    for (Platform::Collider* collider : GetGameObject().GetComponents<Platform::Collider>())
+        collider->SetEnabled(enabled);
     for (Platform::MeshRenderer* renderer : GetGameObject().GetComponents<Platform::MeshRenderer>())
         renderer->SetEnabled(enabled);
 }

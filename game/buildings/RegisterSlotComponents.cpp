@@ -3,4 +3,6 @@
 #include "game/buildings/ResourcePosition.hpp"
 #include "platform/scene/SceneFile.hpp"
 
-void RegisterSlotComponents() { Platform::ComponentRegistry::Register<ResourcePosition>("ResourcePosition"); }
+void RegisterSlotComponents() {
+    Platform::ComponentRegistry::Register<ResourcePosition>("ResourcePosition");
+}

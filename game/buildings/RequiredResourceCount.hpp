@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "game/types/ResourceCapacity.hpp"
+
+#include <memory>
 
 class BuildRequiredResourceCountModule;
 

@@ -1,12 +1,12 @@
 #include "game/buildings/ResourceCountModule.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceTypeName.hpp"
 #include "platform/core/Log.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -31,7 +31,8 @@ ResourceCountModule::ResourceCountModule(ResourceType storageType, std::vector<R
 
 ResourceCountModule::~ResourceCountModule() {
     for (const Subscription& subscription : _subscriptions)
-        if (ResourcePosition* position = subscription.position.Get()) position->OnSetStateChange.Remove(subscription.handle);
+        if (ResourcePosition* position = subscription.position.Get())
+            position->OnSetStateChange.Remove(subscription.handle);
 }
 
 int ResourceCountModule::CountFacticalResources() const {
@@ -81,9 +82,9 @@ bool ResourceCountModule::SetOnePosition(BaseResource& resource, bool useResourc
                              [](const auto& p) { return p && p->IsEmpty(); });
     if (slot == _resourcePositions.end()) {
         // Only a caller that did not book gets here; its unit is left where it is for it to keep.
-        Platform::Log::Warning(std::string(ResourceTypeName(_resourceType)) +
-                               "   SetOnePosition: no empty slot, the unit was not taken (booked in: " +
-                               std::to_string(_bookedIn) + ")");
+        Platform::Log::Warning(
+            std::string(ResourceTypeName(_resourceType)) +
+            "   SetOnePosition: no empty slot, the unit was not taken (booked in: " + std::to_string(_bookedIn) + ")");
         return false;
     }
     _bookedIn -= 1;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <vector>
 
 class BaseResource;
 class ResourcePosition;

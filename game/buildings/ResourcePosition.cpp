@@ -3,7 +3,9 @@
 #include "game/resources/BaseResource.hpp"
 #include "platform/scene/SceneFile.hpp"
 
-void ResourcePosition::Load(const Platform::SceneNode& node) { (void)node; }
+void ResourcePosition::Load(const Platform::SceneNode& node) {
+    (void)node;
+}
 
 void ResourcePosition::SetResource(BaseResource& storagedResource, bool useResource) {
     Platform::Ref<ResourcePosition> self(this);

@@ -1,8 +1,5 @@
 #include "game/buildings/ResourceStorage.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/buildings/StorageStage.hpp"
 #include "game/persistence/IntPrefsHandler.hpp"
@@ -13,6 +10,9 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -47,7 +47,8 @@ void ResourceStorage::LoadStorage(const Platform::SceneNode& node) {
     node.GetRef("resourceTemplate", resourceTemplate);
     node.GetRef("overlevelResourcePosition", overlevelResourcePosition);
     resourceCountPerOverlevel = node.GetInt("resourceCountPerOverlevel", resourceCountPerOverlevel);
-    if (resourceCountPerOverlevel < 0) node.Child("resourceCountPerOverlevel").Fail("a count of at least 0 is required");
+    if (resourceCountPerOverlevel < 0)
+        node.Child("resourceCountPerOverlevel").Fail("a count of at least 0 is required");
 }
 
 void ResourceStorage::OnInit(int buildingLevel) {
@@ -67,8 +68,9 @@ void ResourceStorage::OnInit(int buildingLevel) {
         --remaining;
     }
     if (remaining > 0)
-        Platform::Log::Warning(Name() + ": the stored count under \"" + GetPrefsKey() + "\" exceeds the room at level " +
-                               std::to_string(buildingLevel) + "; " + std::to_string(remaining) + " units were not placed");
+        Platform::Log::Warning(Name() + ": the stored count under \"" + GetPrefsKey() +
+                               "\" exceeds the room at level " + std::to_string(buildingLevel) + "; " +
+                               std::to_string(remaining) + " units were not placed");
     RebuildCounter();
 }
 
@@ -90,7 +92,8 @@ void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     } else {
         if (StorageStage* stage = storageStages[static_cast<size_t>(newBuildingLevel - 1)].Get()) stage->Activate();
         if (newBuildingLevel >= 2) {
-            if (StorageStage* previous = storageStages[static_cast<size_t>(newBuildingLevel - 2)].Get()) previous->Hide();
+            if (StorageStage* previous = storageStages[static_cast<size_t>(newBuildingLevel - 2)].Get())
+                previous->Hide();
             RebuildCounter();
             return;
         }
@@ -103,8 +106,8 @@ void ResourceStorage::CreateOverlevelPositions(int count) {
     Platform::Transform* parent = overlevelResourcePosition.Get();
     if (!parent) parent = &GetTransform();
     for (int i = 0; i < count; ++i) {
-        Platform::GameObject& slot = Platform::GameObject::Create(
-            "AdditivePosition_" + std::to_string(_overlevelPositions.size() + 1), parent);
+        Platform::GameObject& slot =
+            Platform::GameObject::Create("AdditivePosition_" + std::to_string(_overlevelPositions.size() + 1), parent);
         slot.GetTransform().SetLocalPosition(glm::vec3(0.0f));
         _overlevelPositions.emplace_back(&slot.AddComponent<ResourcePosition>());
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/ResourceCountModule.hpp"
 #include "game/persistence/IntPrefsHandler.hpp"
 #include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace Platform {
 class Transform;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
+#include "game/buildings/BuildingVisualStage.hpp"
+#include "platform/tween/TweenHandle.hpp"
 
 #include <glm/glm.hpp>
 
-#include "game/buildings/BuildingVisualStage.hpp"
-#include "platform/tween/TweenHandle.hpp"
+#include <vector>
 
 namespace Platform {
 class Transform;

@@ -1,7 +1,5 @@
 #include "game/buildings/TableBuildingProccess.hpp"
 
-#include <algorithm>
-
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/TableProccessResourceHandler.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
@@ -10,6 +8,8 @@
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
+
+#include <algorithm>
 
 TableBuildingProccess::TableBuildingProccess(const TableBuildingProccess& other)
     : Platform::ComponentBase<TableBuildingProccess>(other),
@@ -32,7 +32,8 @@ void TableBuildingProccess::Load(const Platform::SceneNode& node) {
     }
 }
 
-void TableBuildingProccess::Init(const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& requiredResources) {
+void TableBuildingProccess::Init(
+    const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& requiredResources) {
     for (const auto& line : _currentLines)
         if (TableProccessResourceHandler* old = line.Get()) Platform::Destroy(old->GetGameObject());
     _currentLines.clear();
@@ -60,7 +61,9 @@ Platform::TweenHandle TableBuildingProccess::Build(float buildTime) {
     return Platform::Tween::Float(0.0f, 1.0f, duration, [](float) {}).SetEase(Platform::Ease::Linear).SetTarget(this);
 }
 
-void TableBuildingProccess::HideTable() { PlayClip("HideTable"); }
+void TableBuildingProccess::HideTable() {
+    PlayClip("HideTable");
+}
 
 float TableBuildingProccess::GetBuildTimeReduce() const {
     if (buildTimeLevels.empty()) return 1.0f;

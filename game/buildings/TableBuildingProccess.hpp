@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 #include "platform/tween/TweenHandle.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace Platform {
 class SceneNode;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 #include "platform/tween/TweenHandle.hpp"
+
+#include <memory>
+#include <string>
 
 namespace Platform {
 class Image;

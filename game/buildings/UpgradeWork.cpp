@@ -15,7 +15,9 @@ void UpgradeWork::Load(const Platform::SceneNode& node) {
 
 void UpgradeWork::OnInit(int) {}
 
-Platform::GameObject& UpgradeWork::OnStartBuilding(int) { return GetGameObject(); }
+Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
+    return GetGameObject();
+}
 
 void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
     if (!_upgradeManager) {
@@ -26,4 +28,6 @@ void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
     _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
 }
 
-void RegisterUpgradeComponents() { Platform::ComponentRegistry::Register<UpgradeWork>("UpgradeWork"); }
+void RegisterUpgradeComponents() {
+    Platform::ComponentRegistry::Register<UpgradeWork>("UpgradeWork");
+}

@@ -16,7 +16,9 @@ public:
     UpgradeWork() = default;
     // A clone is not handed to the manager: it waits for its own hand-over.
     UpgradeWork(const UpgradeWork& other)
-        : Platform::ComponentBase<UpgradeWork, BaseBuilding>(other), UpgradeWorkLink(other), upgradeType(other.upgradeType) {}
+        : Platform::ComponentBase<UpgradeWork, BaseBuilding>(other),
+          UpgradeWorkLink(other),
+          upgradeType(other.upgradeType) {}
 
     const char* TypeName() const override { return "UpgradeWork"; }
     void Load(const Platform::SceneNode& node);

@@ -13,7 +13,9 @@ void Workbench::OnInit(int buildingLevel) {
         if (WorkbenchStage* stage = stages[k].Get()) stage->Init(static_cast<int>(k) < buildingLevel);
 }
 
-Platform::GameObject& Workbench::OnStartBuilding(int) { return GetGameObject(); }
+Platform::GameObject& Workbench::OnStartBuilding(int) {
+    return GetGameObject();
+}
 
 void Workbench::OnCompleteBuilding(int newBuildingLevel) {
     if (newBuildingLevel < 1 || newBuildingLevel > static_cast<int>(stages.size())) return;

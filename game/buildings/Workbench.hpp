@@ -1,10 +1,9 @@
 #pragma once
 
 #include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/WorkbenchStage.hpp"
 
 #include <vector>
-
-#include "game/buildings/WorkbenchStage.hpp"
 
 // A building whose built stages all stay in sight, one more per authored level; also used for
 // the village's decorative buildings.

@@ -20,7 +20,9 @@ void WorldTower::OnInit(int buildingLevel) {
         if (TowerStage* stage = stages[static_cast<size_t>(k)].Get()) stage->InitHide();
 }
 
-Platform::GameObject& WorldTower::OnStartBuilding(int) { return GetGameObject(); }
+Platform::GameObject& WorldTower::OnStartBuilding(int) {
+    return GetGameObject();
+}
 
 void WorldTower::OnCompleteBuilding(int newBuildingLevel) {
     const int n = static_cast<int>(stages.size());

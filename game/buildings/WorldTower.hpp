@@ -1,11 +1,10 @@
 #pragma once
 
 #include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/TowerStage.hpp"
 #include "platform/core/Event.hpp"
 
 #include <vector>
-
-#include "game/buildings/TowerStage.hpp"
 
 // The central tower. Its level is the world level: each completed level opens more of the
 // world, lets one more worker join and moves the camera, all through OnUpgradeTower. Each

@@ -31,7 +31,9 @@ void GameManager::Awake() {
     StartCoroutine(LoadCorr());
 }
 
-void GameManager::OnDestroy() { GameManagerState::CommonBuildingsLevelSource = nullptr; }
+void GameManager::OnDestroy() {
+    GameManagerState::CommonBuildingsLevelSource = nullptr;
+}
 
 Platform::Routine GameManager::LoadCorr() {
     co_await Morlun::GameData::Loader::DataLoader::WaitForLoaded();
@@ -57,4 +59,6 @@ Platform::Routine GameManager::LoadCorr() {
     _initialized = true;
 }
 
-void RegisterCoreComponents() { Platform::ComponentRegistry::Register<GameManager>("GameManager"); }
+void RegisterCoreComponents() {
+    Platform::ComponentRegistry::Register<GameManager>("GameManager");
+}

@@ -16,7 +16,9 @@ BasePrefsHandler::BasePrefsHandler(std::string prefName, int typeCode)
     }
 }
 
-BasePrefsHandler::~BasePrefsHandler() { OnClearAll.Remove(this, &BasePrefsHandler::ClearFromBroadcast); }
+BasePrefsHandler::~BasePrefsHandler() {
+    OnClearAll.Remove(this, &BasePrefsHandler::ClearFromBroadcast);
+}
 
 void BasePrefsHandler::DontLoadOldData() {
     _dontLoadOldData = true;

@@ -12,9 +12,7 @@ public:
     }
 
 protected:
-    bool GetValue() override {
-        return Platform::PrefsStore::Current().GetInt(PrefName(), DefaultValue() ? 1 : 0) == 1;
-    }
+    bool GetValue() override { return Platform::PrefsStore::Current().GetInt(PrefName(), DefaultValue() ? 1 : 0) == 1; }
     void SetValue(bool newValue) override { Platform::PrefsStore::Current().SetInt(PrefName(), newValue ? 1 : 0); }
 };
 

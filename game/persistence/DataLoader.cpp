@@ -24,7 +24,9 @@ bool CreateHandler(std::unique_ptr<GameDataHandler<T>>& slot, const std::string&
 
 }  // namespace
 
-std::string DataLoader::DataPath() { return Platform::Engine::Current().DataPath() + FolderSuffix; }
+std::string DataLoader::DataPath() {
+    return Platform::Engine::Current().DataPath() + FolderSuffix;
+}
 
 void DataLoader::Awake() {
     // The version value lives as long as the loader; the game never reads it again.
@@ -44,8 +46,7 @@ void DataLoader::LoadGameData() {
     const std::string path = DataPath();
     Platform::Data::Status folder = Platform::Data::FileSystem::CreateDirectories(path);
     if (!folder) error = folder.Error();
-    const bool ok = folder &&
-                    CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), error) &&
+    const bool ok = folder && CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), error) &&
                     CreateHandler(_buildings, BuildingsFileName, std::make_shared<AllBuildingsData>(1), error) &&
                     CreateHandler(_world, WorldFileName, std::make_shared<WorldData>(), error) &&
                     CreateHandler(_peoples, PeoplesFileName, std::make_shared<AllPeoplesData>(), error);
@@ -77,7 +78,9 @@ void DataLoader::ClearFiles() {
     }
 }
 
-void DataLoader::ClearPrefs() { PPSave::BasePrefsHandler::ClearAll(); }
+void DataLoader::ClearPrefs() {
+    PPSave::BasePrefsHandler::ClearAll();
+}
 
 void DataLoader::ResetForTests() {
     if (Platform::Engine* engine = Platform::Engine::CurrentOrNull()) {

@@ -26,7 +26,8 @@ public:
     static Outcome Create(std::string filePath, std::shared_ptr<T> defaultValue) {
         std::unique_ptr<GameDataHandler<T>> handler(new GameDataHandler<T>(std::move(filePath)));
         if (!defaultValue) {
-            return Outcome::Fail(std::string("Значение по умолчанию не может быть NULL! ") + SaveFormat::ClassName<T>());
+            return Outcome::Fail(std::string("Значение по умолчанию не может быть NULL! ") +
+                                 SaveFormat::ClassName<T>());
         }
         handler->_defaultValue = std::move(defaultValue);
         Platform::Data::Status loaded = handler->Reload();
@@ -70,12 +71,14 @@ private:
         }
         std::string error;
         switch (FileSystem::Exists(FilePath(), &error)) {
-            case FileSystem::Presence::Unknown: return Status::Fail(error);
+            case FileSystem::Presence::Unknown:
+                return Status::Fail(error);
             case FileSystem::Presence::Missing:
                 Adopt(_defaultValue);
                 BaseOnSaveData();
                 return Status::Ok();
-            case FileSystem::Presence::Present: break;
+            case FileSystem::Presence::Present:
+                break;
         }
         _writer->SetReady(false);
         auto bytes = FileSystem::ReadFile(FilePath());

@@ -5,6 +5,8 @@
 
 namespace Morlun::GameData {
 
-void RegisterPersistenceComponents() { Platform::ComponentRegistry::Register<Loader::DataLoader>("DataLoader"); }
+void RegisterPersistenceComponents() {
+    Platform::ComponentRegistry::Register<Loader::DataLoader>("DataLoader");
+}
 
 }  // namespace Morlun::GameData

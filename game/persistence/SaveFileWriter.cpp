@@ -22,7 +22,8 @@ void SaveFileWriter::Write(const std::shared_ptr<SaveFileWriter>& writer, std::v
 
 void SaveFileWriter::WriteLoop(const std::shared_ptr<SaveFileWriter>& writer, std::vector<uint8_t> bytes) {
     for (;;) {
-        Platform::Data::Status written = Platform::Data::FileSystem::WriteFileAtomic(writer->_path, bytes, BeforeRename);
+        Platform::Data::Status written =
+            Platform::Data::FileSystem::WriteFileAtomic(writer->_path, bytes, BeforeRename);
         if (!written) Platform::Log::Error("Save file not written: " + written.Error());
         std::lock_guard<std::mutex> guard(writer->_lock);
         if (!writer->_pending) {

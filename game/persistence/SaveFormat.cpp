@@ -39,19 +39,18 @@ std::unique_ptr<NrbfSchema> BuildSchema() {
     schema->AddRecord(AllBuildingsDataName, {{"BuildingsDatas", NrbfMemberType::Array, BuildingDataName, nullptr}});
     schema->AddRecord(BuildingDataName, {{"BuildingLevel", Int, "", nullptr}});
     const std::string listName = schema->AddList(ResourceCapacityName);
-    schema->AddRecord(WorldDataName,
-                      {{"WorldLevel", Int, "", nullptr},
-                       {"WorldLevelDatas", NrbfMemberType::Array, WorldResourceLevelDataName, nullptr},
-                       {"RewardResources", NrbfMemberType::Object, listName, nullptr}});
+    schema->AddRecord(WorldDataName, {{"WorldLevel", Int, "", nullptr},
+                                      {"WorldLevelDatas", NrbfMemberType::Array, WorldResourceLevelDataName, nullptr},
+                                      {"RewardResources", NrbfMemberType::Object, listName, nullptr}});
     schema->AddRecord(WorldResourceLevelDataName, {{"AmountSpentFreeResource", Int, "", nullptr}});
-    schema->AddRecord(ResourceCapacityName, {{"resourceType", NrbfMemberType::Enum, ResourceTypeName, nullptr},
-                                             {"count", Int, "", nullptr}});
+    schema->AddRecord(ResourceCapacityName,
+                      {{"resourceType", NrbfMemberType::Enum, ResourceTypeName, nullptr}, {"count", Int, "", nullptr}});
     schema->AddEnum(ResourceTypeName, {{0, "Wood"}, {1, "Rock"}, {2, "Ore"}, {3, "Metal"}, {4, "Eat"}, {5, "None"}});
     std::vector<Platform::Data::NrbfMemberSchema> people = {
         {"peopleDatas", NrbfMemberType::Array, PeopleDataName, nullptr}};
-    for (const char* level : {"MoveSpeedLevel", "InventoryLevel", "GetWoodSpeedLevel", "CountWoodLevel",
-                              "GetRockSpeedLevel", "CountRockLevel", "CountFishingLevel", "CraftSpeedLevel",
-                              "FishingSpeed"}) {
+    for (const char* level :
+         {"MoveSpeedLevel", "InventoryLevel", "GetWoodSpeedLevel", "CountWoodLevel", "GetRockSpeedLevel",
+          "CountRockLevel", "CountFishingLevel", "CraftSpeedLevel", "FishingSpeed"}) {
         people.push_back({level, Int, "", nullptr});
     }
     schema->AddRecord(AllPeoplesDataName, std::move(people));
@@ -62,9 +61,13 @@ std::unique_ptr<NrbfSchema> BuildSchema() {
     return schema;
 }
 
-const NrbfClassSchema& ClassOf(const char* name) { return *SaveFormat::Schema().Find(name); }
+const NrbfClassSchema& ClassOf(const char* name) {
+    return *SaveFormat::Schema().Find(name);
+}
 
-int32_t IntAt(const NrbfObject& object, size_t index) { return std::get<int32_t>(object.Members[index]); }
+int32_t IntAt(const NrbfObject& object, size_t index) {
+    return std::get<int32_t>(object.Members[index]);
+}
 
 template <typename T, typename Convert>
 NrbfValue ArrayValue(const RecordArray<T>& array, const char* elementClass, Convert convert) {
@@ -149,10 +152,10 @@ NrbfObjectPtr SaveFormat::ToValue(const AllBuildingsData& record) {
 NrbfObjectPtr SaveFormat::ToValue(const WorldData& record) {
     NrbfObjectPtr object = NrbfObject::Make(ClassOf(WorldDataName));
     object->Members[0] = record.WorldLevel;
-    object->Members[1] = ArrayValue(record.WorldLevelDatas, WorldResourceLevelDataName,
-                                    [](const WorldResourceLevelData& level) {
-                                        return Single(WorldResourceLevelDataName, level.AmountSpentFreeResource);
-                                    });
+    object->Members[1] =
+        ArrayValue(record.WorldLevelDatas, WorldResourceLevelDataName, [](const WorldResourceLevelData& level) {
+            return Single(WorldResourceLevelDataName, level.AmountSpentFreeResource);
+        });
     if (record.RewardResources) {
         const RecordList<ResourceCapacity>& list = *record.RewardResources;
         const NrbfClassSchema& listClass = *ClassOf(WorldDataName).Members[2].Target;
@@ -230,9 +233,9 @@ Status SaveFormat::FromValue(const NrbfObject& value, WorldData& record) {
 Status SaveFormat::FromValue(const NrbfObject& value, AllPeoplesData& record) {
     ArrayRecord(value.Members[0], record.peopleDatas,
                 [](const NrbfObject& from, PeopleData& to) { to.IsAwailable = std::get<bool>(from.Members[0]); });
-    int32_t* levels[] = {&record.MoveSpeedLevel,    &record.InventoryLevel, &record.GetWoodSpeedLevel,
+    int32_t* levels[] = {&record.MoveSpeedLevel,    &record.InventoryLevel,    &record.GetWoodSpeedLevel,
                          &record.CountWoodLevel,    &record.GetRockSpeedLevel, &record.CountRockLevel,
-                         &record.CountFishingLevel, &record.CraftSpeedLevel, &record.FishingSpeed};
+                         &record.CountFishingLevel, &record.CraftSpeedLevel,   &record.FishingSpeed};
     for (size_t i = 0; i < 9; ++i) *levels[i] = IntAt(value, i + 1);
     return Status::Ok();
 }
@@ -246,7 +249,8 @@ Result<NrbfObjectPtr> SaveFormat::DecodeAny(const uint8_t* data, size_t size) {
     Result<NrbfObjectPtr> read = Platform::Data::NrbfReader::Read(Schema(), data, size);
     if (!read) return read;
     const std::string& root = read.Value()->Class->Name;
-    if (root != SettingDataName && root != AllBuildingsDataName && root != WorldDataName && root != AllPeoplesDataName) {
+    if (root != SettingDataName && root != AllBuildingsDataName && root != WorldDataName &&
+        root != AllPeoplesDataName) {
         return Result<NrbfObjectPtr>::Fail("the root object is a " + root + ", not a save record");
     }
     return read;

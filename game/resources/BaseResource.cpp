@@ -1,13 +1,13 @@
 #include "game/resources/BaseResource.hpp"
 
-#include <string>
-
 #include "game/resources/ResourceTypeName.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
+
+#include <string>
 
 using namespace Platform;
 
@@ -40,7 +40,7 @@ SequenceHandle BaseResource::Jump(float jumpHeight, float duration) {
 }
 
 SequenceHandle BaseResource::SetResourcePosition(Transform& resourceParent, BaseResource* prevResource, float height,
-                                           float jumpPower, float duration) {
+                                                 float jumpPower, float duration) {
     DeleteFromQuery();
     SequenceHandle sequence;
     if (!prevResource) {
@@ -91,7 +91,8 @@ void BaseResource::CreateJoint(BaseResource& prevResource) {
     RigidBody* body = selfBody.Get();
     if (!lowerBody || !body) {
         // A template error (a jointed type over a unit without a body): stack it unjointed.
-        Log::Warning(std::string(ResourceTypeName(resourceType)) + " unit stacked without a joint: the unit below has no rigid body");
+        Log::Warning(std::string(ResourceTypeName(resourceType)) +
+                     " unit stacked without a joint: the unit below has no rigid body");
         return;
     }
     body->SetMass(lowerBody->Mass() / coefCangeMass);
@@ -153,8 +154,8 @@ void BaseResource::Load(const SceneNode& node) {
     node.GetRef("animation", animation);
     std::string type = node.GetString("resourceType");
     bool known = false;
-    for (::ResourceType candidate : {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal,
-                                     ResourceType::Eat}) {
+    for (::ResourceType candidate :
+         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
         if (type == ResourceTypeName(candidate)) {
             resourceType = candidate;
             known = true;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/tween/TweenHandle.hpp"
+
+#include <glm/glm.hpp>
 
 namespace Platform {
 class SceneNode;
@@ -48,7 +48,7 @@ public:
     // unit, ending as a child of resourceParent (the base of a stack). OnTake is raised before
     // any movement. Callers attach their own completion to the returned sequence.
     Platform::SequenceHandle SetResourcePosition(Platform::Transform& resourceParent, BaseResource* prevResource,
-                                           float height, float jumpPower, float duration);
+                                                 float height, float jumpPower, float duration);
     // Consumes the unit into movePosition: a jump there, a scale to endUseScale over 1.5 x
     // duration, and destruction 0.1 s after that. Returns the jump.
     Platform::TweenHandle UseResource(Platform::Transform& movePosition, float jumpPower, float duration);

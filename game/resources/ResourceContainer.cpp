@@ -1,8 +1,5 @@
 #include "game/resources/ResourceContainer.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceTypeName.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
@@ -11,6 +8,9 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
+
+#include <algorithm>
+#include <string>
 
 using namespace Platform;
 
@@ -21,8 +21,9 @@ bool Contains(const std::vector<Ref<BaseResource>>& list, const BaseResource& re
 }
 
 void Erase(std::vector<Ref<BaseResource>>& list, const BaseResource& resource) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&resource](const Ref<BaseResource>& r) { return r == &resource; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&resource](const Ref<BaseResource>& r) { return r == &resource; }),
+        list.end());
 }
 
 }  // namespace
@@ -86,10 +87,17 @@ void ResourceContainer::UpdateTable() {
     for (const Ref<BaseResource>& resource : _awailableToGiveResources) {
         if (!resource) continue;
         switch (resource->ResourceType()) {
-            case ResourceType::Wood: ++wood; break;
-            case ResourceType::Rock: ++rock; break;
-            case ResourceType::Eat: ++food; break;
-            default: break;
+            case ResourceType::Wood:
+                ++wood;
+                break;
+            case ResourceType::Rock:
+                ++rock;
+                break;
+            case ResourceType::Eat:
+                ++food;
+                break;
+            default:
+                break;
         }
     }
     if (RewardResourceInfoTable* table = rewardResourceInfoTable.Get()) table->UpdateValue(wood, rock, food);
@@ -165,7 +173,9 @@ void ResourceContainer::MergeContainer(ResourceContainer& mergedContainer) {
         Transform& self = GetTransform();
         Tween::Kill(&self);
         self.SetLocalScale(_startScale);
-        Tween::Scale(self, glm::vec3(1.0f) * mergePunchScale, 0.6f).SetEase(Ease::OutBounce).SetLoops(2, LoopType::Yoyo);
+        Tween::Scale(self, glm::vec3(1.0f) * mergePunchScale, 0.6f)
+            .SetEase(Ease::OutBounce)
+            .SetLoops(2, LoopType::Yoyo);
         UpdateTable();
     }
     mergedContainer.DestroyContainer();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "game/types/ResourceCapacity.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <vector>
 
 namespace Platform {
 class SceneNode;

@@ -36,7 +36,9 @@ void RewardResourceInfoTable::LateUpdate() {
     }
 }
 
-void RewardResourceInfoTable::SetActive(bool active) { GetGameObject().SetActive(active); }
+void RewardResourceInfoTable::SetActive(bool active) {
+    GetGameObject().SetActive(active);
+}
 
 void RewardResourceInfoTable::WriteRow(Row& row, GameObject* handler, Text* label, std::string& text, int count) {
     text = std::to_string(count);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/Component.hpp"
+
+#include <string>
 
 namespace Platform {
 class GameObject;

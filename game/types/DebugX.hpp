@@ -1,9 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace Morlun::Types {
 

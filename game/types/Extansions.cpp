@@ -4,9 +4,13 @@
 
 namespace Morlun::Types {
 
-bool Extansions::IsEqZero(float value, float eps) { return std::fabs(value) <= eps; }
+bool Extansions::IsEqZero(float value, float eps) {
+    return std::fabs(value) <= eps;
+}
 
-bool Extansions::IsEqFloat(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+bool Extansions::IsEqFloat(float a, float b, float eps) {
+    return std::fabs(a - b) <= eps;
+}
 
 glm::vec3 Extansions::GetRandomPositionInside(const glm::vec3& center, const glm::vec3& size) {
     // Three draws in axis order, so a seed gives the same point everywhere.

@@ -3,11 +3,11 @@
 #include "platform/core/Random.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Morlun::Types {
 

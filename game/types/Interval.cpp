@@ -10,6 +10,8 @@ void Interval::Load(const Platform::SceneNode& node) {
     maxValue = node.GetFloat("maxValue", maxValue);
 }
 
-float Interval::RandomValue() const { return Platform::Random::Range(minValue, maxValue); }
+float Interval::RandomValue() const {
+    return Platform::Random::Range(minValue, maxValue);
+}
 
 }  // namespace Morlun::Types

@@ -6,7 +6,9 @@
 
 namespace Morlun::Types {
 
-void LookAtCamera::Load(const Platform::SceneNode& node) { (void)node; }
+void LookAtCamera::Load(const Platform::SceneNode& node) {
+    (void)node;
+}
 
 void LookAtCamera::LateUpdate() {
     Platform::Camera* camera = Platform::Camera::Main();

@@ -5,10 +5,10 @@
 #include "platform/core/Random.hpp"
 #include "platform/scene/SceneFile.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace Morlun::Types {
 namespace {
@@ -49,10 +49,9 @@ void RandomPositionGetter::Load(const Platform::SceneNode& node) {
     radius = node.GetFloat("radius", radius);
     amountToSpawn = node.GetInt("amountToSpawn", amountToSpawn);
     remembersPositions = node.GetInt("remembersPositions", remembersPositions);
-    lookType = ReadEnum(node, "lookType", lookType,
-                        {{"ToPoint", LookType::ToPoint},
-                         {"ToDirection", LookType::ToDirection},
-                         {"ToSelf", LookType::ToSelf}});
+    lookType = ReadEnum(
+        node, "lookType", lookType,
+        {{"ToPoint", LookType::ToPoint}, {"ToDirection", LookType::ToDirection}, {"ToSelf", LookType::ToSelf}});
     node.GetRef("lookTargetTransform", lookTargetTransform);
     lookDirection = node.GetFloat("lookDirection", lookDirection);
 }
@@ -70,9 +69,15 @@ void RandomPositionGetter::Init() {
     _handedOut.clear();
     _positions.clear();
     switch (positionType) {
-        case PositionType::FromArea: GenerateFromArea(Center()); break;
-        case PositionType::FromRadius: GenerateFromRadius(Center()); break;
-        case PositionType::FromPositions: GenerateFromPositions(); break;
+        case PositionType::FromArea:
+            GenerateFromArea(Center());
+            break;
+        case PositionType::FromRadius:
+            GenerateFromRadius(Center());
+            break;
+        case PositionType::FromPositions:
+            GenerateFromPositions();
+            break;
     }
     _initialized = true;
 }
@@ -146,11 +151,14 @@ glm::vec3 RandomPositionGetter::LookTargetFor(const glm::vec3& point) const {
             float angle = lookDirection * kTwoPi;
             return point + glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
         }
-        case LookType::ToSelf: return point;
+        case LookType::ToSelf:
+            return point;
     }
     return glm::vec3(0.0f);
 }
 
-void RandomPositionGetter::ClearPositionsHandled() { _handedOut.clear(); }
+void RandomPositionGetter::ClearPositionsHandled() {
+    _handedOut.clear();
+}
 
 }  // namespace Morlun::Types

@@ -5,10 +5,10 @@
 #include "platform/scene/Ref.hpp"
 #include "platform/scene/Transform.hpp"
 
+#include <glm/glm.hpp>
+
 #include <cstddef>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Platform {
 class SceneNode;

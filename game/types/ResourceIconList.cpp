@@ -2,15 +2,15 @@
 
 #include "platform/core/Log.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
-constexpr ResourceType kTypes[] = {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore,
-                                   ResourceType::Metal, ResourceType::Eat, ResourceType::None};
+constexpr ResourceType kTypes[] = {ResourceType::Wood,  ResourceType::Rock, ResourceType::Ore,
+                                   ResourceType::Metal, ResourceType::Eat,  ResourceType::None};
 
 using IconResult = Platform::Data::Result<ResourceIconList>;
 
@@ -22,12 +22,18 @@ IconResult Fail(const std::string& source, const std::string& path, const std::s
 
 const char* ResourceIconList::TypeName(ResourceType resourceType) {
     switch (resourceType) {
-        case ResourceType::Wood: return "Wood";
-        case ResourceType::Rock: return "Rock";
-        case ResourceType::Ore: return "Ore";
-        case ResourceType::Metal: return "Metal";
-        case ResourceType::Eat: return "Eat";
-        case ResourceType::None: return "None";
+        case ResourceType::Wood:
+            return "Wood";
+        case ResourceType::Rock:
+            return "Rock";
+        case ResourceType::Ore:
+            return "Ore";
+        case ResourceType::Metal:
+            return "Metal";
+        case ResourceType::Eat:
+            return "Eat";
+        case ResourceType::None:
+            return "None";
     }
     return "?";
 }
@@ -52,7 +58,8 @@ IconResult ResourceIconList::FromJsonText(const std::string& text, const std::st
         const ResourceType* found = nullptr;
         for (const ResourceType& candidate : kTypes)
             if (type->get<std::string>() == TypeName(candidate)) found = &candidate;
-        if (!found) return Fail(sourceName, at + ".resourceType", "unknown resource type \"" + type->get<std::string>() + "\"");
+        if (!found)
+            return Fail(sourceName, at + ".resourceType", "unknown resource type \"" + type->get<std::string>() + "\"");
 
         auto icon = record.find("icon");
         if (icon == record.end() || !icon->is_string() || icon->get<std::string>().empty())

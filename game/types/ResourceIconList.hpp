@@ -14,7 +14,8 @@ public:
     std::vector<ResourceIcon> resourceIcons;
 
     // A bad asset is refused with a message that names the source and the JSON path.
-    static Platform::Data::Result<ResourceIconList> FromJsonText(const std::string& text, const std::string& sourceName);
+    static Platform::Data::Result<ResourceIconList> FromJsonText(const std::string& text,
+                                                                 const std::string& sourceName);
     static Platform::Data::Result<ResourceIconList> LoadFile(const std::string& path);
 
     // The first record, in array order, for the type. A type without a record is a configuration

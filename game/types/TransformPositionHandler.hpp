@@ -3,9 +3,9 @@
 #include "platform/scene/Ref.hpp"
 #include "platform/scene/Transform.hpp"
 
-#include <optional>
-
 #include <glm/glm.hpp>
+
+#include <optional>
 
 namespace Platform {
 class SceneNode;

@@ -11,9 +11,13 @@ YieldSimpleEvent& YieldSimpleEvent::operator=(const YieldSimpleEvent& other) {
     return *this;
 }
 
-void YieldSimpleEvent::Invoke() { _state->happened = true; }
+void YieldSimpleEvent::Invoke() {
+    _state->happened = true;
+}
 
-Platform::Routine YieldSimpleEvent::WaitForEvent() { return WaitCorr(_state); }
+Platform::Routine YieldSimpleEvent::WaitForEvent() {
+    return WaitCorr(_state);
+}
 
 // A static coroutine with the state as a by-value parameter: the frame keeps the state alive on
 // its own, whatever happens to the signal object while the routine waits. The condition reads it

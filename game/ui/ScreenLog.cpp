@@ -18,8 +18,12 @@ void ScreenLog(const std::string& message, std::optional<glm::vec4> color, bool 
     lines.push_back({message, color.value_or(glm::vec4(1.0f)), bold});
 }
 
-const std::vector<ScreenMessageBlock>& ScreenLogMessages() { return Lines(); }
+const std::vector<ScreenMessageBlock>& ScreenLogMessages() {
+    return Lines();
+}
 
-void ClearScreenLog() { Lines().clear(); }
+void ClearScreenLog() {
+    Lines().clear();
+}
 
 }  // namespace Morlun::Screen

@@ -30,8 +30,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<fl
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), frequency);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const std::vector<int16_t>& samples,
-                                                int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const std::vector<int16_t>& samples, int frequency) {
     if (!CheckFrequency(name, frequency)) return nullptr;
     std::vector<float> converted(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) converted[i] = static_cast<float>(samples[i]) / 32768.0f;

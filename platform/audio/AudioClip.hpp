@@ -15,8 +15,7 @@ class AudioClip {
 public:
     // Returns null (and logs an error naming the clip) when the sample rate is not positive.
     static std::shared_ptr<AudioClip> FromFloat(std::string name, std::vector<float> samples, int frequency);
-    static std::shared_ptr<AudioClip> FromInt16(std::string name, const std::vector<int16_t>& samples,
-                                                int frequency);
+    static std::shared_ptr<AudioClip> FromInt16(std::string name, const std::vector<int16_t>& samples, int frequency);
 
     const std::string& Name() const { return _name; }
     // Samples per second.

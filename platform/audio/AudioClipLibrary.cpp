@@ -25,7 +25,9 @@ bool AudioClipLibrary::Register(const std::string& name, Recipe recipe) {
     return true;
 }
 
-bool AudioClipLibrary::Has(std::string_view name) const { return _entries.find(name) != _entries.end(); }
+bool AudioClipLibrary::Has(std::string_view name) const {
+    return _entries.find(name) != _entries.end();
+}
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Find(std::string_view name) {
     auto it = _entries.find(name);

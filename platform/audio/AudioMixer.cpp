@@ -91,7 +91,9 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
     return true;
 }
 
-bool AudioMixer::ClearFloat(std::string_view parameter) { return SetFloat(parameter, 0.0f); }
+bool AudioMixer::ClearFloat(std::string_view parameter) {
+    return SetFloat(parameter, 0.0f);
+}
 
 std::vector<std::string> AudioMixer::ParameterNames() const {
     std::vector<std::string> names;

@@ -9,8 +9,7 @@ namespace Platform {
 AudioService::AudioService(Engine& engine)
     : AudioService(engine, engine.Headless() ? AudioOutput::Silent : AudioOutput::Device) {}
 
-AudioService::AudioService(Engine& engine, AudioOutput output)
-    : _engine(engine), _system(AudioSystem::Create(output)) {
+AudioService::AudioService(Engine& engine, AudioOutput output) : _engine(engine), _system(AudioSystem::Create(output)) {
     Attach();
 }
 
@@ -21,16 +20,19 @@ AudioService::AudioService(Engine& engine, std::shared_ptr<AudioBackend> backend
     Attach();
 }
 
-AudioService::~AudioService() { _engine.RemovePhaseHandler(_updateHandler); }
+AudioService::~AudioService() {
+    _engine.RemovePhaseHandler(_updateHandler);
+}
 
 void AudioService::Attach() {
     // At the end of the frame, after the frame's sources have been started, changed and destroyed:
     // a sound started in a frame's Update reports, one frame later, the time that has really passed.
-    _updateHandler = _engine.AddPhaseHandler(FramePhase::EndOfFrame, [this] {
-        _system->Update(static_cast<float>(_engine.UnscaledDeltaTime()));
-    });
+    _updateHandler = _engine.AddPhaseHandler(
+        FramePhase::EndOfFrame, [this] { _system->Update(static_cast<float>(_engine.UnscaledDeltaTime())); });
 }
 
-void AudioService::RegisterComponents() { ComponentRegistry::Register<AudioSource>("AudioSource"); }
+void AudioService::RegisterComponents() {
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+}
 
 }  // namespace Platform

@@ -106,9 +106,13 @@ void AudioSource::Stop() {
     if (_voice) _voice->Stop();
 }
 
-bool AudioSource::IsPlaying() const { return _voice && _voice->IsPlaying(); }
+bool AudioSource::IsPlaying() const {
+    return _voice && _voice->IsPlaying();
+}
 
-float AudioSource::Time() const { return _voice ? _voice->Time() : 0.0f; }
+float AudioSource::Time() const {
+    return _voice ? _voice->Time() : 0.0f;
+}
 
 void AudioSource::SetTime(float time) {
     if (_voice) _voice->SetTime(time);
@@ -118,9 +122,13 @@ void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Voice().Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { _voice.reset(); }
+void AudioSource::OnDestroy() {
+    _voice.reset();
+}
 
 AudioVoice& AudioSource::Voice() {
     if (!_voice) {

@@ -12,10 +12,14 @@ constexpr float TwoPi = 6.28318530717958647692f;
 
 float Oscillate(Waveform waveform, float phase) {
     switch (waveform) {
-        case Waveform::Sine: return std::sin(TwoPi * phase);
-        case Waveform::Triangle: return 1.0f - 4.0f * std::fabs(phase - 0.5f);
-        case Waveform::Square: return phase < 0.5f ? 1.0f : -1.0f;
-        case Waveform::Saw: return 2.0f * phase - 1.0f;
+        case Waveform::Sine:
+            return std::sin(TwoPi * phase);
+        case Waveform::Triangle:
+            return 1.0f - 4.0f * std::fabs(phase - 0.5f);
+        case Waveform::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case Waveform::Saw:
+            return 2.0f * phase - 1.0f;
     }
     return 0.0f;
 }
@@ -41,9 +45,12 @@ public:
         _ic1 = 2.0f * v1 - _ic1;
         _ic2 = 2.0f * v2 - _ic2;
         switch (_kind) {
-            case FilterKind::LowPass: return v2;
-            case FilterKind::BandPass: return v1;
-            case FilterKind::HighPass: return input - _damping * v1 - v2;
+            case FilterKind::LowPass:
+                return v2;
+            case FilterKind::BandPass:
+                return v1;
+            case FilterKind::HighPass:
+                return input - _damping * v1 - v2;
         }
         return v2;
     }
@@ -106,7 +113,9 @@ AudioSynth::AudioSynth(int sampleRate, float seconds, uint64_t seed)
       _buffer(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f), 0.0f),
       _noise(seed) {}
 
-float AudioSynth::MidiToFrequency(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float AudioSynth::MidiToFrequency(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 std::size_t AudioSynth::ToSample(float seconds) const {
     if (seconds <= 0.0f) return 0;

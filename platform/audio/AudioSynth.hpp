@@ -26,8 +26,8 @@ struct Envelope {
 };
 
 // A tone: one or more partials (ratio to the base frequency, amplitude; none means the base
-// frequency alone) gliding from `frequency` to `endFrequency` over the note. Upper partials die away faster when `partialDamping` > 0, as on
-// a plucked string or a struck bar.
+// frequency alone) gliding from `frequency` to `endFrequency` over the note. Upper partials die away faster when
+// `partialDamping` > 0, as on a plucked string or a struck bar.
 struct ToneSpec {
     float start = 0.0f;
     float duration = 0.2f;

@@ -51,8 +51,8 @@ void AudioSystem::Update(float realDelta) {
 }
 
 std::size_t AudioSystem::VoiceCount() const {
-    return static_cast<std::size_t>(std::count_if(_voices.begin(), _voices.end(),
-                                                  [](const std::weak_ptr<AudioVoice>& voice) { return !voice.expired(); }));
+    return static_cast<std::size_t>(std::count_if(
+        _voices.begin(), _voices.end(), [](const std::weak_ptr<AudioVoice>& voice) { return !voice.expired(); }));
 }
 
 }  // namespace Platform

@@ -13,7 +13,9 @@ AudioVoice::AudioVoice(std::shared_ptr<AudioBackend> backend) : _backend(std::mo
     _id = _backend->CreateVoice();
 }
 
-AudioVoice::~AudioVoice() { _backend->DestroyVoice(_id); }
+AudioVoice::~AudioVoice() {
+    _backend->DestroyVoice(_id);
+}
 
 void AudioVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == _clip) return;
@@ -58,19 +60,29 @@ bool AudioVoice::Play() {
     return true;
 }
 
-void AudioVoice::Stop() { _backend->Stop(_id); }
+void AudioVoice::Stop() {
+    _backend->Stop(_id);
+}
 
-bool AudioVoice::IsPlaying() const { return _backend->IsPlaying(_id); }
+bool AudioVoice::IsPlaying() const {
+    return _backend->IsPlaying(_id);
+}
 
-float AudioVoice::Time() const { return static_cast<float>(_backend->Time(_id)); }
+float AudioVoice::Time() const {
+    return static_cast<float>(_backend->Time(_id));
+}
 
 void AudioVoice::SetTime(float time) {
     if (std::isnan(time)) return;
     _backend->SetTime(_id, time);
 }
 
-float AudioVoice::EffectiveGain() const { return _volume * (_output ? _output->EffectiveGain() : 1.0f); }
+float AudioVoice::EffectiveGain() const {
+    return _volume * (_output ? _output->EffectiveGain() : 1.0f);
+}
 
-void AudioVoice::RefreshGain() { _backend->SetGain(_id, EffectiveGain()); }
+void AudioVoice::RefreshGain() {
+    _backend->SetGain(_id, EffectiveGain());
+}
 
 }  // namespace Platform

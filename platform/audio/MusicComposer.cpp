@@ -21,7 +21,9 @@ int Semitones(int degree) {
 
 // Chord roots above the fourth degree are taken from the octave below, so the melody and bass
 // follow the harmony by small steps instead of leaping up and down the keyboard.
-int NearRoot(int degree) { return degree > 3 ? degree - 7 : degree; }
+int NearRoot(int degree) {
+    return degree > 3 ? degree - 7 : degree;
+}
 
 struct Note {
     float beat;    // from the start of the cell
@@ -138,11 +140,18 @@ void AddPercussion(AudioSynth& synth, const MusicStyle& style, float beatSeconds
     for (int beat = 0; beat < beats; ++beat) {
         float start = beatSeconds * static_cast<float>(beat);
         if (beat % 2 == 0) {
-            synth.AddTone({start, 0.18f, 100.0f, 45.0f, 0.35f, Waveform::Sine, Envelope{0.002f, 0.0f, 0.06f, 0.02f},
-                           {{1.0f, 1.0f}}, 0.0f});
+            synth.AddTone({start,
+                           0.18f,
+                           100.0f,
+                           45.0f,
+                           0.35f,
+                           Waveform::Sine,
+                           Envelope{0.002f, 0.0f, 0.06f, 0.02f},
+                           {{1.0f, 1.0f}},
+                           0.0f});
         } else {
-            synth.AddNoise({start, 0.1f, 0.15f, Envelope{0.002f, 0.0f, 0.03f, 0.02f}, FilterKind::BandPass, 1500.0f,
-                            0.0f, 0.8f});
+            synth.AddNoise(
+                {start, 0.1f, 0.15f, Envelope{0.002f, 0.0f, 0.03f, 0.02f}, FilterKind::BandPass, 1500.0f, 0.0f, 0.8f});
         }
         // A shaker on the off-beat, never quite the same twice.
         float accent = 0.06f + 0.04f * synth.Noise().Value();

@@ -18,12 +18,12 @@ struct MusicStyle {
     std::string name;
     float bpm = 100.0f;
     int bars = 8;
-    int tonic = 72;                 // MIDI note of the melody's home (72 = C5)
-    std::vector<int> progression;   // chord root per bar as a degree of the major scale, repeated
-    std::string form;               // one letter per two bars
+    int tonic = 72;                // MIDI note of the melody's home (72 = C5)
+    std::vector<int> progression;  // chord root per bar as a degree of the major scale, repeated
+    std::string form;              // one letter per two bars
     Waveform lead = Waveform::Sine;
     bool percussion = false;
-    bool arpeggio = false;          // broken chords instead of held ones
+    bool arpeggio = false;  // broken chords instead of held ones
     uint64_t seed = 1;
 };
 

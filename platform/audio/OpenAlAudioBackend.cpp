@@ -102,10 +102,10 @@ void OpenAlAudioBackend::Resume() {
 #ifdef __EMSCRIPTEN__
     // Called from the first tap's handler: browsers allow resuming only inside a user gesture.
     EM_ASM({
-        if (typeof AL === 'undefined') return;
+        if (typeof AL == = 'undefined') return;
         for (var id in AL.contexts) {
             var context = AL.contexts[id];
-            if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+            if (context&& context.audioCtx&& context.audioCtx.state == = 'suspended') context.audioCtx.resume();
         }
     });
 #endif
@@ -114,8 +114,8 @@ void OpenAlAudioBackend::Resume() {
 bool OpenAlAudioBackend::IsSuspended() const {
 #ifdef __EMSCRIPTEN__
     return EM_ASM_INT({
-               if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
-               return AL.currentCtx.audioCtx.state === 'running' ? 0 : 1;
+               if (typeof AL == = 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+               return AL.currentCtx.audioCtx.state == = 'running' ? 0 : 1;
            }) != 0;
 #else
     return false;
@@ -150,7 +150,9 @@ void OpenAlAudioBackend::OnVoiceDestroyed(VoiceId id) {
     }
 }
 
-void OpenAlAudioBackend::OnVoiceStarted(VoiceId id, const Voice& voice) { StartSource(id, voice); }
+void OpenAlAudioBackend::OnVoiceStarted(VoiceId id, const Voice& voice) {
+    StartSource(id, voice);
+}
 
 void OpenAlAudioBackend::OnVoiceStopped(VoiceId id) {
     auto it = _sources.find(id);

@@ -8,7 +8,9 @@
 namespace Platform {
 namespace {
 
-Envelope Strike(float decay, float attack = 0.001f) { return Envelope{attack, 0.0f, decay, 0.01f}; }
+Envelope Strike(float decay, float attack = 0.001f) {
+    return Envelope{attack, 0.0f, decay, 0.01f};
+}
 
 // A struck bell: partials slightly off the harmonic series, the upper ones dying first.
 ToneSpec Bell(float start, float frequency, float amplitude) {
@@ -28,7 +30,8 @@ ToneSpec Bell(float start, float frequency, float amplitude) {
 std::shared_ptr<AudioClip> SoundRecipes::WoodChop() {
     AudioSynth synth(SampleRate, 0.35f, 11);
     // The axe's knock: a low thump that drops in pitch as the blade sinks in.
-    synth.AddTone({0.0f, 0.18f, 170.0f, 85.0f, 0.6f, Waveform::Sine, Strike(0.05f), {{1.0f, 1.0f}, {2.3f, 0.4f}}, 2.0f});
+    synth.AddTone(
+        {0.0f, 0.18f, 170.0f, 85.0f, 0.6f, Waveform::Sine, Strike(0.05f), {{1.0f, 1.0f}, {2.3f, 0.4f}}, 2.0f});
     synth.AddNoise({0.0f, 0.06f, 0.8f, Strike(0.018f, 0.0005f), FilterKind::BandPass, 1800.0f, 900.0f, 1.2f});
     // The hollow of the trunk ringing briefly.
     synth.AddNoise({0.0f, 0.25f, 0.35f, Strike(0.06f), FilterKind::BandPass, 600.0f, 0.0f, 3.0f});
@@ -40,8 +43,15 @@ std::shared_ptr<AudioClip> SoundRecipes::RockHit() {
     AudioSynth synth(SampleRate, 0.3f, 12);
     synth.AddNoise({0.0f, 0.03f, 0.8f, Strike(0.008f, 0.0003f), FilterKind::HighPass, 2500.0f, 0.0f, 0.7f});
     // Stone rings with inharmonic partials that die within a few tens of milliseconds.
-    synth.AddTone({0.0f, 0.25f, 1150.0f, 0.0f, 0.5f, Waveform::Sine, Strike(0.035f, 0.0005f),
-                   {{1.0f, 1.0f}, {1.58f, 0.6f}, {2.37f, 0.4f}, {3.1f, 0.25f}}, 1.5f});
+    synth.AddTone({0.0f,
+                   0.25f,
+                   1150.0f,
+                   0.0f,
+                   0.5f,
+                   Waveform::Sine,
+                   Strike(0.035f, 0.0005f),
+                   {{1.0f, 1.0f}, {1.58f, 0.6f}, {2.37f, 0.4f}, {3.1f, 0.25f}},
+                   1.5f});
     synth.AddTone({0.0f, 0.12f, 110.0f, 70.0f, 0.4f, Waveform::Sine, Strike(0.03f), {{1.0f, 1.0f}}, 0.0f});
     synth.Normalize(0.9f);
     return synth.ToClip("RockHit");
@@ -50,8 +60,15 @@ std::shared_ptr<AudioClip> SoundRecipes::RockHit() {
 std::shared_ptr<AudioClip> SoundRecipes::HammerStroke() {
     AudioSynth synth(SampleRate, 0.6f, 13);
     // The ratios of a free metal bar, for the ring of the nail head.
-    synth.AddTone({0.0f, 0.55f, 620.0f, 0.0f, 0.45f, Waveform::Sine, Strike(0.12f, 0.0005f),
-                   {{1.0f, 1.0f}, {2.76f, 0.5f}, {5.4f, 0.25f}, {8.93f, 0.12f}}, 0.8f});
+    synth.AddTone({0.0f,
+                   0.55f,
+                   620.0f,
+                   0.0f,
+                   0.45f,
+                   Waveform::Sine,
+                   Strike(0.12f, 0.0005f),
+                   {{1.0f, 1.0f}, {2.76f, 0.5f}, {5.4f, 0.25f}, {8.93f, 0.12f}},
+                   0.8f});
     synth.AddNoise({0.0f, 0.02f, 0.6f, Strike(0.006f, 0.0003f), FilterKind::BandPass, 3000.0f, 0.0f, 0.8f});
     synth.AddTone({0.0f, 0.1f, 140.0f, 90.0f, 0.5f, Waveform::Sine, Strike(0.03f), {{1.0f, 1.0f}}, 0.0f});
     synth.Normalize(0.9f);
@@ -60,15 +77,23 @@ std::shared_ptr<AudioClip> SoundRecipes::HammerStroke() {
 
 std::shared_ptr<AudioClip> SoundRecipes::Splash() {
     AudioSynth synth(SampleRate, 0.9f, 14);
-    synth.AddNoise({0.0f, 0.8f, 0.7f, Envelope{0.008f, 0.02f, 0.18f, 0.1f}, FilterKind::BandPass, 2500.0f, 700.0f, 0.8f});
+    synth.AddNoise(
+        {0.0f, 0.8f, 0.7f, Envelope{0.008f, 0.02f, 0.18f, 0.1f}, FilterKind::BandPass, 2500.0f, 700.0f, 0.8f});
     synth.AddNoise({0.0f, 0.4f, 0.4f, Strike(0.1f, 0.005f), FilterKind::LowPass, 500.0f, 0.0f, 0.7f});
     // Droplets falling back: short rising blips at scattered moments.
     for (int i = 0; i < 6; ++i) {
         float start = 0.05f + 0.5f * synth.Noise().Value();
         float frequency = 700.0f + 900.0f * synth.Noise().Value();
         float amplitude = 0.12f + 0.08f * synth.Noise().Value();
-        synth.AddTone({start, 0.05f, frequency, frequency * 1.8f, amplitude, Waveform::Sine,
-                       Envelope{0.002f, 0.0f, 0.015f, 0.005f}, {{1.0f, 1.0f}}, 0.0f});
+        synth.AddTone({start,
+                       0.05f,
+                       frequency,
+                       frequency * 1.8f,
+                       amplitude,
+                       Waveform::Sine,
+                       Envelope{0.002f, 0.0f, 0.015f, 0.005f},
+                       {{1.0f, 1.0f}},
+                       0.0f});
     }
     synth.Normalize(0.85f);
     return synth.ToClip("Splash");
@@ -76,8 +101,8 @@ std::shared_ptr<AudioClip> SoundRecipes::Splash() {
 
 std::shared_ptr<AudioClip> SoundRecipes::BerryPick() {
     AudioSynth synth(SampleRate, 0.2f, 15);
-    synth.AddTone({0.0f, 0.09f, 520.0f, 880.0f, 0.6f, Waveform::Sine, Strike(0.03f, 0.002f),
-                   {{1.0f, 1.0f}, {2.0f, 0.2f}}, 0.0f});
+    synth.AddTone(
+        {0.0f, 0.09f, 520.0f, 880.0f, 0.6f, Waveform::Sine, Strike(0.03f, 0.002f), {{1.0f, 1.0f}, {2.0f, 0.2f}}, 0.0f});
     synth.AddNoise({0.0f, 0.015f, 0.3f, Strike(0.004f, 0.0003f), FilterKind::HighPass, 3000.0f, 0.0f, 0.7f});
     // The leaves of the bush.
     synth.AddNoise({0.0f, 0.12f, 0.12f, Strike(0.04f, 0.005f), FilterKind::BandPass, 4000.0f, 0.0f, 0.7f});
@@ -99,7 +124,8 @@ std::shared_ptr<AudioClip> SoundRecipes::BuildCompleteChime() {
     // A rising major arpeggio (C, E, G, C) that lands on the octave.
     const float notes[] = {72.0f, 76.0f, 79.0f, 84.0f};
     for (int i = 0; i < 4; ++i) {
-        synth.AddTone(Bell(0.09f * static_cast<float>(i), AudioSynth::MidiToFrequency(notes[i]), i == 3 ? 0.45f : 0.35f));
+        synth.AddTone(
+            Bell(0.09f * static_cast<float>(i), AudioSynth::MidiToFrequency(notes[i]), i == 3 ? 0.45f : 0.35f));
     }
     synth.Echo(0.12f, 0.25f, 0.25f);
     synth.Normalize(0.85f);
@@ -119,8 +145,8 @@ std::shared_ptr<AudioClip> SoundRecipes::ActivationChime() {
 }
 
 std::vector<std::string> SoundRecipes::EffectNames() {
-    return {"WoodChop", "RockHit", "HammerStroke", "Splash", "BerryPick", "Whoosh", "BuildCompleteChime",
-            "ActivationChime"};
+    return {"WoodChop",  "RockHit", "HammerStroke",       "Splash",
+            "BerryPick", "Whoosh",  "BuildCompleteChime", "ActivationChime"};
 }
 
 std::vector<std::string> SoundRecipes::MusicNames() {

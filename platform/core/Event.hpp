@@ -37,9 +37,7 @@ public:
         return Handle{key.id};
     }
 
-    void Add(void (*function)(Args...)) {
-        Insert(FunctionKey(function), Handler(function));
-    }
+    void Add(void (*function)(Args...)) { Insert(FunctionKey(function), Handler(function)); }
 
     template <typename T>
     void Add(T* object, void (T::*method)(Args...)) {

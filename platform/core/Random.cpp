@@ -43,10 +43,20 @@ Random::Generator& Random::Shared() {
     return generator;
 }
 
-void Random::InitState(uint64_t seed) { Shared().Seed(seed); }
-int Random::Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
-float Random::Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
-float Random::Value() { return Shared().Value(); }
-uint32_t Random::NextUInt() { return Shared().Next(); }
+void Random::InitState(uint64_t seed) {
+    Shared().Seed(seed);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Shared().Range(minInclusive, maxExclusive);
+}
+float Random::Range(float minInclusive, float maxInclusive) {
+    return Shared().Range(minInclusive, maxInclusive);
+}
+float Random::Value() {
+    return Shared().Value();
+}
+uint32_t Random::NextUInt() {
+    return Shared().Next();
+}
 
 }  // namespace Platform

@@ -64,7 +64,9 @@ DeferredBackgroundWriter::~DeferredBackgroundWriter() {
     if (_engine) _engine->RemovePhaseHandler(_phase);
 }
 
-void DeferredBackgroundWriter::Run(std::function<void()> job) { _jobs.push_back(std::move(job)); }
+void DeferredBackgroundWriter::Run(std::function<void()> job) {
+    _jobs.push_back(std::move(job));
+}
 
 void DeferredBackgroundWriter::RunPending() {
     // A job may queue another (a write that ends hands over the newest pending state).

@@ -1,10 +1,11 @@
 #include "platform/data/FileSystem.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Platform::Data {
 namespace {

@@ -14,17 +14,29 @@ namespace {
 
 using Json = nlohmann::json;
 
-void Indent(std::string& out, int depth) { out.append(static_cast<size_t>(2 * depth), ' '); }
+void Indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(2 * depth), ' ');
+}
 
 void PrintString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -205,7 +217,8 @@ public:
                 out = value;
                 return true;
             }
-            case NrbfMemberType::Single: return Single(json, path, out);
+            case NrbfMemberType::Single:
+                return Single(json, path, out);
             case NrbfMemberType::Enum: {
                 if (json.is_string()) {
                     for (const auto& [value, name] : member.Target->EnumNames) {

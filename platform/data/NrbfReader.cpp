@@ -109,13 +109,14 @@ private:
         for (int shift = 0;; shift += 7) {
             uint8_t part;
             if (!Byte(part, what)) return false;
-            if (shift == 28 && (part & 0xf8)) return Fail(start, std::string("the length of ") + what + " is malformed");
+            if (shift == 28 && (part & 0xf8))
+                return Fail(start, std::string("the length of ") + what + " is malformed");
             length |= static_cast<uint64_t>(part & 0x7f) << shift;
             if (!(part & 0x80)) break;
         }
         if (length > _size - _pos) {
-            return Fail(start, std::string("the length ") + std::to_string(length) + " of " + what +
-                                   " exceeds the " + std::to_string(_size - _pos) + " bytes left");
+            return Fail(start, std::string("the length ") + std::to_string(length) + " of " + what + " exceeds the " +
+                                   std::to_string(_size - _pos) + " bytes left");
         }
         text = std::string_view(reinterpret_cast<const char*>(_data + _pos), static_cast<size_t>(length));
         _pos += static_cast<size_t>(length);
@@ -146,7 +147,8 @@ private:
                         return Fail(_pos, std::to_string(_size - _pos) + " bytes follow the MessageEnd record");
                     }
                     return Link();
-                default: return Fail(offset, RecordName(type) + " is not accepted in a save file");
+                default:
+                    return Fail(offset, RecordName(type) + " is not accepted in a save file");
             }
         }
     }
@@ -243,11 +245,15 @@ private:
             switch (member.Type) {
                 case NrbfMemberType::Boolean:
                 case NrbfMemberType::Int32:
-                case NrbfMemberType::Single: expected = Nrbf::Primitive; break;
+                case NrbfMemberType::Single:
+                    expected = Nrbf::Primitive;
+                    break;
                 case NrbfMemberType::Object:
                     expected = member.Target->IsSystem() ? Nrbf::SystemClass : Nrbf::Class;
                     break;
-                default: expected = Nrbf::Class; break;
+                default:
+                    expected = Nrbf::Class;
+                    break;
             }
             if (binaryType != expected) {
                 return Fail(at, schema.Name + "." + member.Name + " has binary type " + std::to_string(binaryType) +
@@ -330,9 +336,9 @@ private:
             }
         }
         if (inlineEnum ? schema != inlineEnum : schema->Kind == NrbfClassKind::Enum) {
-            return Fail(offset, inlineEnum ? "a " + schema->Name + " stands where a " + inlineEnum->Name +
-                                                 " value is expected"
-                                           : "an enumeration value " + schema->Name + " stands outside a member");
+            return Fail(offset, inlineEnum
+                                    ? "a " + schema->Name + " stands where a " + inlineEnum->Name + " value is expected"
+                                    : "an enumeration value " + schema->Name + " stands outside a member");
         }
         if (type != Nrbf::ClassWithId) {
             if (!ReadClassLayout(*schema, offset)) return false;
@@ -357,8 +363,8 @@ private:
                     uint8_t flag;
                     if (!Byte(flag, "a Boolean value")) return false;
                     if (flag > 1) {
-                        return Fail(at, schema.Name + "." + member.Name + " holds " + std::to_string(flag) +
-                                            ", not a Boolean");
+                        return Fail(
+                            at, schema.Name + "." + member.Name + " holds " + std::to_string(flag) + ", not a Boolean");
                     }
                     object.Members[i] = flag == 1;
                     break;
@@ -398,7 +404,8 @@ private:
                     }
                     int32_t id;
                     if (!Int(id, "a MemberReference")) return false;
-                    _fixups.push_back({&object, nullptr, i, id, member.Target, member.Type == NrbfMemberType::Array, at});
+                    _fixups.push_back(
+                        {&object, nullptr, i, id, member.Target, member.Type == NrbfMemberType::Array, at});
                     break;
                 }
             }
@@ -497,8 +504,8 @@ private:
             const bool fits = fixup.ExpectArray ? entry.Array && entry.Array->ElementClass == fixup.Expected
                                                 : entry.Object && entry.Object->Class == fixup.Expected;
             if (!fits) {
-                const std::string actual = entry.Array ? "an array of " + entry.Array->ElementClass->Name
-                                                       : "a " + entry.Object->Class->Name;
+                const std::string actual =
+                    entry.Array ? "an array of " + entry.Array->ElementClass->Name : "a " + entry.Object->Class->Name;
                 return Fail(fixup.Offset, "object " + std::to_string(fixup.Id) + " is " + actual + " where " +
                                               (fixup.ExpectArray ? "an array of " : "a ") + fixup.Expected->Name +
                                               " is expected");

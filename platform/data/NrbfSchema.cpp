@@ -73,7 +73,7 @@ Status NrbfSchema::Resolve() {
             const NrbfClassSchema* target = Find(member.ClassName);
             const std::string where = schema->Name + "." + member.Name;
             if (!target) return Status::Fail(where + " names the unknown class " + member.ClassName);
-            const bool fits = member.Type == NrbfMemberType::Enum ? target->Kind == NrbfClassKind::Enum
+            const bool fits = member.Type == NrbfMemberType::Enum    ? target->Kind == NrbfClassKind::Enum
                               : member.Type == NrbfMemberType::Array ? target->Kind == NrbfClassKind::Record
                                                                      : target->Kind != NrbfClassKind::Enum;
             if (!fits) return Status::Fail(where + " cannot hold the class " + member.ClassName);

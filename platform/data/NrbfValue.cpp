@@ -17,12 +17,20 @@ NrbfObjectPtr NrbfObject::Make(const NrbfClassSchema& schema) {
     object->Members.reserve(schema.Members.size());
     for (const NrbfMemberSchema& member : schema.Members) {
         switch (member.Type) {
-            case NrbfMemberType::Boolean: object->Members.emplace_back(false); break;
+            case NrbfMemberType::Boolean:
+                object->Members.emplace_back(false);
+                break;
             case NrbfMemberType::Int32:
-            case NrbfMemberType::Enum: object->Members.emplace_back(int32_t{0}); break;
-            case NrbfMemberType::Single: object->Members.emplace_back(0.0f); break;
+            case NrbfMemberType::Enum:
+                object->Members.emplace_back(int32_t{0});
+                break;
+            case NrbfMemberType::Single:
+                object->Members.emplace_back(0.0f);
+                break;
             case NrbfMemberType::Object:
-            case NrbfMemberType::Array: object->Members.emplace_back(std::monostate{}); break;
+            case NrbfMemberType::Array:
+                object->Members.emplace_back(std::monostate{});
+                break;
         }
     }
     return object;

@@ -84,19 +84,29 @@ private:
             switch (member.Type) {
                 case NrbfMemberType::Boolean:
                 case NrbfMemberType::Int32:
-                case NrbfMemberType::Single: Byte(Nrbf::Primitive); break;
+                case NrbfMemberType::Single:
+                    Byte(Nrbf::Primitive);
+                    break;
                 case NrbfMemberType::Object:
                     Byte(member.Target->IsSystem() ? Nrbf::SystemClass : Nrbf::Class);
                     break;
                 case NrbfMemberType::Array:
-                case NrbfMemberType::Enum: Byte(Nrbf::Class); break;
+                case NrbfMemberType::Enum:
+                    Byte(Nrbf::Class);
+                    break;
             }
         }
         for (const NrbfMemberSchema& member : schema.Members) {
             switch (member.Type) {
-                case NrbfMemberType::Boolean: Byte(Nrbf::Boolean); break;
-                case NrbfMemberType::Int32: Byte(Nrbf::Int32); break;
-                case NrbfMemberType::Single: Byte(Nrbf::Single); break;
+                case NrbfMemberType::Boolean:
+                    Byte(Nrbf::Boolean);
+                    break;
+                case NrbfMemberType::Int32:
+                    Byte(Nrbf::Int32);
+                    break;
+                case NrbfMemberType::Single:
+                    Byte(Nrbf::Single);
+                    break;
                 case NrbfMemberType::Object:
                     String(member.ClassName);
                     if (!member.Target->IsSystem()) Int(_libraryId);

@@ -1,9 +1,9 @@
 #include "platform/input/InputQueue.hpp"
 
-#include <utility>
-
 #include "platform/input/PointerRouter.hpp"
 #include "platform/render/Screen.hpp"
+
+#include <utility>
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
+#include "platform/input/TouchMouseFilter.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/input/TouchMouseFilter.hpp"
-#include "platform/scene/Engine.hpp"
+#include <vector>
 
 namespace Platform {
 

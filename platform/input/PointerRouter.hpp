@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <unordered_map>
-
-#include <glm/glm.hpp>
-
 #include "platform/core/Event.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #include "platform/path/GridObstacle.hpp"
 
-#include <cmath>
-
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <cmath>
 
 namespace Platform {
 
@@ -27,6 +27,8 @@ void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     }
 }
 
-void RegisterPathComponents() { ComponentRegistry::Register<GridObstacle>("GridObstacle"); }
+void RegisterPathComponents() {
+    ComponentRegistry::Register<GridObstacle>("GridObstacle");
+}
 
 }  // namespace Platform

@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.hpp"
 
+#include "platform/scene/Transform.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/scene/Transform.hpp"
 
 namespace Platform {
 namespace {

@@ -1,5 +1,4 @@
 #include "platform/physics/Collider.hpp"
-
 #include "platform/scene/SceneFile.hpp"
 
 // Scene-file settings of the colliders, kept apart so that code which never loads scene files

@@ -1,12 +1,12 @@
 #include "platform/physics/HingeJoint.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -22,7 +22,9 @@ constexpr float kMaximumAcceleration = 60.0f;
 constexpr float kMaximumPivotJump = 1.0f;
 constexpr float kMaximumAngularVelocity = 40.0f;  // radians per second
 
-bool SameVec(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::equal(a, b)); }
+bool SameVec(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::equal(a, b));
+}
 bool SameQuat(const glm::quat& a, const glm::quat& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -106,7 +108,8 @@ void HingeJoint::ApplySwing() {
     if (glm::length(axisWorld) > 1e-6f && _angle != 0.0f) {
         glm::quat turn = glm::angleAxis(_angle * kRadiansPerDegree, glm::normalize(axisWorld));
         glm::vec3 pivot = holder.TransformPoint(anchor);
-        moved.SetPositionAndRotation(pivot + turn * (moved.Position() - pivot), glm::normalize(turn * moved.Rotation()));
+        moved.SetPositionAndRotation(pivot + turn * (moved.Position() - pivot),
+                                     glm::normalize(turn * moved.Rotation()));
     }
     _hasPose = true;
     _writtenLocalPosition = moved.LocalPosition();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <limits>
+#include "platform/core/Event.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/scene/Component.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Event.hpp"
-#include "platform/physics/RigidBody.hpp"
-#include "platform/scene/Component.hpp"
+#include <limits>
 
 namespace Platform {
 

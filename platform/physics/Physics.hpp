@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/physics/Collider.hpp"
+
+#include <optional>
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
-#include <algorithm>
-
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -12,24 +12,34 @@ namespace {
 
 template <typename T>
 void EraseRef(std::vector<Ref<T>>& list, const T& item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&item](const Ref<T>& ref) { return !ref || ref.Get() == &item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&item](const Ref<T>& ref) { return !ref || ref.Get() == &item; }),
+        list.end());
 }
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
-    _handler = _engine.AddPhaseHandler(FramePhase::Physics,
-                                       [this] { Step(static_cast<float>(_engine.FixedDeltaTime())); });
+    _handler =
+        _engine.AddPhaseHandler(FramePhase::Physics, [this] { Step(static_cast<float>(_engine.FixedDeltaTime())); });
 }
 
-PhysicsWorld::~PhysicsWorld() { _engine.RemovePhaseHandler(_handler); }
+PhysicsWorld::~PhysicsWorld() {
+    _engine.RemovePhaseHandler(_handler);
+}
 
-void PhysicsWorld::AddBody(RigidBody& body) { _bodies.emplace_back(&body); }
-void PhysicsWorld::RemoveBody(RigidBody& body) { EraseRef(_bodies, body); }
-void PhysicsWorld::AddJoint(HingeJoint& joint) { _joints.emplace_back(&joint); }
-void PhysicsWorld::RemoveJoint(HingeJoint& joint) { EraseRef(_joints, joint); }
+void PhysicsWorld::AddBody(RigidBody& body) {
+    _bodies.emplace_back(&body);
+}
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    EraseRef(_bodies, body);
+}
+void PhysicsWorld::AddJoint(HingeJoint& joint) {
+    _joints.emplace_back(&joint);
+}
+void PhysicsWorld::RemoveJoint(HingeJoint& joint) {
+    EraseRef(_joints, joint);
+}
 
 size_t PhysicsWorld::DynamicBodyCount() const {
     return static_cast<size_t>(std::count_if(_bodies.begin(), _bodies.end(), [](const auto& b) { return bool(b); }));

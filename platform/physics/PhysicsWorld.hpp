@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Ref.hpp"
+#include <vector>
 
 namespace Platform {
 

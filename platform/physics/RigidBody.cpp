@@ -5,7 +5,9 @@
 
 namespace Platform {
 
-void RigidBody::SetMass(float mass) { _mass = mass > kMinimumMass ? mass : kMinimumMass; }
+void RigidBody::SetMass(float mass) {
+    _mass = mass > kMinimumMass ? mass : kMinimumMass;
+}
 
 void RigidBody::SetIsKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
@@ -14,9 +16,13 @@ void RigidBody::SetIsKinematic(bool kinematic) {
     Register();
 }
 
-void RigidBody::OnEnable() { Register(); }
+void RigidBody::OnEnable() {
+    Register();
+}
 
-void RigidBody::OnDisable() { Register(); }
+void RigidBody::OnDisable() {
+    Register();
+}
 
 void RigidBody::Register() {
     // Only dynamic bodies are listed, so kinematic ones are never visited by the step.

@@ -1,6 +1,7 @@
 // The guard keeps a native build that globs this folder unaffected.
 #ifdef __EMSCRIPTEN__
 
+#include "platform/core/Log.hpp"
 #include "platform/prefs/LocalStoragePrefsStore.hpp"
 
 #include <emscripten.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "platform/core/Log.hpp"
 
 namespace Platform {
 namespace {
@@ -34,7 +33,7 @@ EM_JS(int, StorageListKeys, (const char* prefix), {
     const keys = [];
     for (let i = 0; i < storage.length; ++i) {
         const key = storage.key(i);
-        if (key !== null && key.startsWith(start)) keys.push(key.substring(start.length));
+        if (key != = null && key.startsWith(start)) keys.push(key.substring(start.length));
     }
     Module.qsListedKeys = keys;
     return keys.length;
@@ -44,7 +43,7 @@ EM_JS(char*, StorageListedKey, (int index), { return allocateUTF8(Module.qsListe
 
 EM_JS(char*, StorageGet, (const char* key), {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    return value === null ? 0 : allocateUTF8(value);
+    return value == = null ? 0 : allocateUTF8(value);
 });
 
 EM_JS(char*, StorageSet, (const char* key, const char* value), {
@@ -64,9 +63,9 @@ EM_JS(void, StorageRemoveAll, (const char* prefix), {
     const doomed = [];
     for (let i = 0; i < storage.length; ++i) {
         const key = storage.key(i);
-        if (key !== null && key.startsWith(start)) doomed.push(key);
+        if (key != = null && key.startsWith(start)) doomed.push(key);
     }
-    doomed.forEach((key) => storage.removeItem(key));
+    doomed.forEach((key) = > storage.removeItem(key));
 });
 
 std::string Take(char* text) {
@@ -79,14 +78,16 @@ std::string Take(char* text) {
 std::string Encode(const PrefsStore::Value& value) {
     using Kind = PrefsStore::Value::Kind;
     switch (value.kind) {
-        case Kind::Int: return "i:" + std::to_string(value.intValue);
+        case Kind::Int:
+            return "i:" + std::to_string(value.intValue);
         case Kind::Float: {
             // Nine significant digits give back the same float.
             char text[32];
             std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(value.floatValue));
             return text;
         }
-        case Kind::String: return "s:" + value.text;
+        case Kind::String:
+            return "s:" + value.text;
     }
     return {};
 }
@@ -115,7 +116,8 @@ bool Decode(const std::string& stored, PrefsStore::Value& value) {
             value.kind = PrefsStore::Value::Kind::String;
             value.text = body;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -149,8 +151,8 @@ Data::Status LocalStoragePrefsStore::Persist(bool deleteAll, const Changes& chan
             continue;
         }
         if (std::string refusal = Take(StorageSet(entry.c_str(), Encode(*value).c_str())); !refusal.empty())
-            return Data::Status::Fail("The preference '" + key + "' could not be stored in the browser's storage: " +
-                                      refusal);
+            return Data::Status::Fail("The preference '" + key +
+                                      "' could not be stored in the browser's storage: " + refusal);
     }
     return Data::Status::Ok();
 }

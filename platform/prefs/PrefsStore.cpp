@@ -23,8 +23,7 @@ int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     auto found = _values.find(key);
-    return found != _values.end() && found->second.kind == Value::Kind::Float ? found->second.floatValue
-                                                                              : defaultValue;
+    return found != _values.end() && found->second.kind == Value::Kind::Float ? found->second.floatValue : defaultValue;
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {

@@ -13,7 +13,9 @@ namespace {
 constexpr const char* Schema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
-bool Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Execute(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -65,14 +67,16 @@ Data::Status SqlitePrefsStore::OpenChecked() {
     const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(check);
     if (result != "ok") {
-        return Data::Status::Fail(Failure(result.empty() ? "is not a readable database" : "is damaged (" + result + ")"));
+        return Data::Status::Fail(
+            Failure(result.empty() ? "is not a readable database" : "is damaged (" + result + ")"));
     }
     if (!Execute(_db, "PRAGMA journal_mode=WAL") || !Execute(_db, "PRAGMA synchronous=NORMAL") ||
         !Execute(_db, Schema)) {
         return Data::Status::Fail(Failure("cannot be prepared"));
     }
-    if (sqlite3_prepare_v2(_db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    if (sqlite3_prepare_v2(_db,
+                           "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, &_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
         return Data::Status::Fail(Failure("has an unexpected layout"));
@@ -127,8 +131,12 @@ Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
             const Value& value = *it->second;
             sqlite3_bind_int(statement, 2, static_cast<int>(value.kind));
             switch (value.kind) {
-                case Value::Kind::Int: sqlite3_bind_int(statement, 3, value.intValue); break;
-                case Value::Kind::Float: sqlite3_bind_double(statement, 3, value.floatValue); break;
+                case Value::Kind::Int:
+                    sqlite3_bind_int(statement, 3, value.intValue);
+                    break;
+                case Value::Kind::Float:
+                    sqlite3_bind_double(statement, 3, value.floatValue);
+                    break;
                 case Value::Kind::String:
                     sqlite3_bind_text(statement, 3, value.text.data(), static_cast<int>(value.text.size()),
                                       SQLITE_TRANSIENT);

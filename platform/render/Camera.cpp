@@ -1,13 +1,13 @@
 #include "platform/render/Camera.hpp"
 
-#include <cmath>
+#include "platform/render/Screen.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/Transform.hpp"
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/Screen.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Transform.hpp"
+#include <cmath>
 
 namespace Platform {
 

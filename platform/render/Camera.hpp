@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/physics/Ray.hpp"
 #include "platform/scene/Component.hpp"
+
+#include <glm/glm.hpp>
 
 namespace Platform {
 

@@ -1,8 +1,8 @@
 #include "platform/render/ColorGrading.hpp"
 
-#include <algorithm>
-
 #include "platform/scene/Engine.hpp"
+
+#include <algorithm>
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
+#include "platform/scene/Engine.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/Engine.hpp"
+#include <vector>
 
 namespace Platform {
 

@@ -9,10 +9,13 @@ FramePacer::FramePacer(int framesPerSecond) : _framesPerSecond(framesPerSecond >
     _next = _last;
 }
 
-void FramePacer::SetFrameRate(int framesPerSecond) { _framesPerSecond = framesPerSecond > 0 ? framesPerSecond : 30; }
+void FramePacer::SetFrameRate(int framesPerSecond) {
+    _framesPerSecond = framesPerSecond > 0 ? framesPerSecond : 30;
+}
 
 double FramePacer::Wait() {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _framesPerSecond));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _framesPerSecond));
     _next += period;
     Clock::time_point now = Clock::now();
 #ifndef __EMSCRIPTEN__

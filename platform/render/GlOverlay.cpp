@@ -1,9 +1,9 @@
 #include "platform/render/GlOverlay.hpp"
 
-#include <cstddef>
-
 #include "platform/render/DrawList2D.hpp"
 #include "platform/render/GlShaders.hpp"
+
+#include <cstddef>
 
 namespace Platform {
 

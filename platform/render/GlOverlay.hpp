@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "platform/render/GlApi.hpp"
 #include "platform/render/GlProgram.hpp"
+
+#include <cstdint>
+#include <functional>
 
 namespace Platform {
 

@@ -1,8 +1,8 @@
 #include "platform/render/GlProgram.hpp"
 
-#include <vector>
-
 #include "platform/core/Log.hpp"
+
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -19,8 +19,8 @@ GLuint Compile(const std::string& name, GLenum type, const std::string& source) 
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        Log::Error("Renderer: the " + std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " shader of '" + name + "' does not compile: " + log.data());
+        Log::Error("Renderer: the " + std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of '" +
+                   name + "' does not compile: " + log.data());
         glDeleteShader(shader);
         return 0;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/render/GlApi.hpp"
+
+#include <string>
 
 namespace Platform {
 

@@ -1,14 +1,5 @@
 #include "platform/render/GlRenderer.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-#include <cstring>
-#include <limits>
-
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/ColorGrading.hpp"
@@ -24,6 +15,15 @@
 #include "platform/render/Window.hpp"
 #include "platform/scene/Transform.hpp"
 
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
 namespace Platform {
 namespace {
 
@@ -38,9 +38,13 @@ struct LineVertex {
     uint32_t rgba;
 };
 
-uint32_t Pack(const glm::vec4& c) { return PackRGBA(c.r, c.g, c.b, c.a); }
+uint32_t Pack(const glm::vec4& c) {
+    return PackRGBA(c.r, c.g, c.b, c.a);
+}
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 }  // namespace
 
@@ -51,7 +55,8 @@ GlRenderer::GlRenderer(Engine& engine, Window& window) : _engine(engine), _windo
     _es = !epoxy_is_desktop_gl();
 #endif
     _ready = BuildPrograms();
-    _drawHandler = engine.AddPhaseHandler(FramePhase::Draw, [this] { DrawFrame(); }, kDrawOrder);
+    _drawHandler = engine.AddPhaseHandler(
+        FramePhase::Draw, [this] { DrawFrame(); }, kDrawOrder);
     _inputHandler = engine.AddPhaseHandler(
         FramePhase::Input, [&engine] { engine.Service<DebugDraw>().Clear(); }, std::numeric_limits<int>::min());
 }
@@ -117,7 +122,8 @@ bool GlRenderer::BuildPrograms() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), Offset(offsetof(ColoredVertex, cornerX)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredVertex), Offset(offsetof(ColoredVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColoredVertex),
+                          Offset(offsetof(ColoredVertex, rgba)));
 
     glGenVertexArrays(1, &_lineVao);
     glGenBuffers(1, &_lineBuffer);
@@ -152,7 +158,8 @@ void GlRenderer::Upload(Texture& texture, const ImageRGBA& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up from the top, so v = 0 is the image's first row.
     if (texture.width == image.width && texture.height == image.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels.data());
@@ -281,7 +288,8 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProjection, const glm::vec3& ca
     glCullFace(GL_BACK);
     for (size_t begin = 0; begin < items.size();) {
         size_t end = begin + 1;
-        while (end < items.size() && items[end].mesh == items[begin].mesh && items[end].mirrored == items[begin].mirrored)
+        while (end < items.size() && items[end].mesh == items[begin].mesh &&
+               items[end].mirrored == items[begin].mirrored)
             ++end;
         const GpuMesh& gpu = Upload(*items[begin].mesh);
         glBindVertexArray(gpu.vao);
@@ -389,8 +397,8 @@ void GlRenderer::DrawParticles(const glm::mat4& viewProjection, const Camera& ca
             indices.insert(indices.end(), quad, quad + 6);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         _particleIndexCapacity = capacity;
     }
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
@@ -520,8 +528,8 @@ void GlRenderer::DrawFrame() {
 
     if (camera) {
         if (camera->skyGradient) DrawSky(*camera);
-        const glm::mat4 viewProjection = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
-                                         camera->ViewMatrix();
+        const glm::mat4 viewProjection =
+            camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
         DrawMeshes(viewProjection, camera->GetTransform().Position());
         DrawShadows(viewProjection);
         DrawParticles(viewProjection, *camera);
@@ -529,8 +537,8 @@ void GlRenderer::DrawFrame() {
         glDepthMask(GL_TRUE);
         if (graded) ApplyGrading(balance, width, height);
     }
-    _stats.overlayTriangles =
-        _overlay->Draw(Overlay(), width, height, [this](uint32_t id) { return id == 0 ? _whiteTexture : TextureHandle(id); });
+    _stats.overlayTriangles = _overlay->Draw(
+        Overlay(), width, height, [this](uint32_t id) { return id == 0 ? _whiteTexture : TextureHandle(id); });
     if (_stats.overlayTriangles > 0) ++_stats.drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

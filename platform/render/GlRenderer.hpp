@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <unordered_map>
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "platform/render/GlApi.hpp"
 #include "platform/render/GlProgram.hpp"
 #include "platform/render/Renderer.hpp"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace Platform {
 

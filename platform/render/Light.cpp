@@ -10,6 +10,8 @@ Light* Light::Main() {
     return engine ? engine->FindObjectOfType<Light>() : nullptr;
 }
 
-glm::vec3 Light::Direction() const { return glm::normalize(GetTransform().Forward()); }
+glm::vec3 Light::Direction() const {
+    return glm::normalize(GetTransform().Forward());
+}
 
 }  // namespace Platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/scene/Component.hpp"
+
+#include <glm/glm.hpp>
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #include "platform/render/MeshBuilder.hpp"
 
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/constants.hpp>
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include "platform/render/MeshData.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.hpp"
+#include <functional>
+#include <vector>
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 #include "platform/render/MeshLibrary.hpp"
 
-#include <map>
-#include <memory>
+#include "platform/core/Log.hpp"
+#include "platform/render/MeshBuilder.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Log.hpp"
-#include "platform/render/MeshBuilder.hpp"
+#include <map>
+#include <memory>
 
 namespace Platform {
 namespace {
@@ -48,18 +48,22 @@ void BuildTree(MeshBuilder& b) {
 
 void BuildRock(MeshBuilder& b) {
     b.SetColor(kStone);
-    std::vector<MeshBuilder::ProfilePoint> profile{{0, 0.0f}, {0.42f, 0.05f}, {0.5f, 0.28f}, {0.36f, 0.52f}, {0, 0.62f}};
+    std::vector<MeshBuilder::ProfilePoint> profile{
+        {0, 0.0f}, {0.42f, 0.05f}, {0.5f, 0.28f}, {0.36f, 0.52f}, {0, 0.62f}};
     b.Revolve(profile, 7, [](int ring, int segment) { return 0.78f + 0.34f * Hash01(ring, segment); });
 }
 
 void BuildBush(MeshBuilder& b) {
     b.SetColor(kBush);
-    b.SetTransform(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.0f}) * glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.0f}) *
+                   glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
     b.Sphere(0.42f, 4, 7, 0.42f);
     b.SetColor(kLeavesLight);
-    b.SetTransform(glm::translate(glm::mat4(1.0f), {0.32f, 0.0f, 0.1f}) * glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {0.32f, 0.0f, 0.1f}) *
+                   glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
     b.Sphere(0.3f, 4, 6, 0.3f);
-    b.SetTransform(glm::translate(glm::mat4(1.0f), {-0.28f, 0.0f, -0.14f}) * glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {-0.28f, 0.0f, -0.14f}) *
+                   glm::scale(glm::mat4(1.0f), {1.0f, 0.8f, 1.0f}));
     b.Sphere(0.28f, 4, 6, 0.28f);
 }
 
@@ -82,9 +86,7 @@ public:
         Put(Build("Cylinder", [](MeshBuilder& b) { b.Cylinder(0.5f, -1.0f, 1.0f, 12); }));
         Put(Build("Capsule", [](MeshBuilder& b) { b.Capsule(0.5f, 2.0f, 4, 12); }));
         Put(Build("Cone", [](MeshBuilder& b) { b.Cone(0.5f, -0.5f, 0.5f, 12); }));
-        Put(Build("Plane", [](MeshBuilder& b) {
-            b.Quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
-        }));
+        Put(Build("Plane", [](MeshBuilder& b) { b.Quad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}); }));
         Put(Build("Tree", BuildTree));
         Put(Build("Rock", BuildRock));
         Put(Build("Bush", BuildBush));
@@ -121,8 +123,14 @@ Store& GetStore() {
 
 }  // namespace
 
-const MeshData* MeshLibrary::Find(const std::string& name) { return GetStore().Find(name); }
-std::vector<std::string> MeshLibrary::Names() { return GetStore().Names(); }
-const MeshData& MeshLibrary::Add(MeshData mesh) { return GetStore().Put(std::move(mesh)); }
+const MeshData* MeshLibrary::Find(const std::string& name) {
+    return GetStore().Find(name);
+}
+std::vector<std::string> MeshLibrary::Names() {
+    return GetStore().Names();
+}
+const MeshData& MeshLibrary::Add(MeshData mesh) {
+    return GetStore().Put(std::move(mesh));
+}
 
 }  // namespace Platform

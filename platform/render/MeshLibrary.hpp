@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/render/MeshData.hpp"
+
 #include <string>
 #include <vector>
-
-#include "platform/render/MeshData.hpp"
 
 namespace Platform {
 

@@ -21,8 +21,7 @@ bool MeshRenderer::WorldBounds(glm::vec3& outMin, glm::vec3& outMax) const {
     const glm::vec3 worldCenter = glm::vec3(world * glm::vec4(center, 1.0f));
     glm::vec3 worldExtents(0.0f);
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            worldExtents[row] += std::abs(world[column][row]) * extents[column];
+        for (int column = 0; column < 3; ++column) worldExtents[row] += std::abs(world[column][row]) * extents[column];
     outMin = worldCenter - worldExtents;
     outMax = worldCenter + worldExtents;
     return true;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <string>
+#include "platform/scene/Component.hpp"
 
 #include <glm/glm.hpp>
 
 #include <cmath>
-
-#include "platform/scene/Component.hpp"
+#include <string>
 
 namespace Platform {
 

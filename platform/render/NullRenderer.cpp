@@ -1,9 +1,9 @@
 #include "platform/render/NullRenderer.hpp"
 
-#include <limits>
-
 #include "platform/core/Log.hpp"
 #include "platform/render/DebugDraw.hpp"
+
+#include <limits>
 
 namespace Platform {
 
@@ -12,7 +12,9 @@ NullRenderer::NullRenderer(Engine& engine) : _engine(engine) {
         FramePhase::Input, [&engine] { engine.Service<DebugDraw>().Clear(); }, std::numeric_limits<int>::min());
 }
 
-NullRenderer::~NullRenderer() { _engine.RemovePhaseHandler(_inputHandler); }
+NullRenderer::~NullRenderer() {
+    _engine.RemovePhaseHandler(_inputHandler);
+}
 
 uint32_t NullRenderer::CreateTexture(const ImageRGBA& image) {
     const uint32_t id = _nextTexture++;
@@ -29,7 +31,9 @@ void NullRenderer::UpdateTexture(uint32_t id, const ImageRGBA& image) {
     it->second = {image.width, image.height, image.version};
 }
 
-void NullRenderer::DestroyTexture(uint32_t id) { _textures.erase(id); }
+void NullRenderer::DestroyTexture(uint32_t id) {
+    _textures.erase(id);
+}
 
 bool NullRenderer::SaveScreenshot(const std::string& pngPath) {
     Log::Error("Renderer: no screenshot '" + pngPath + "' in a run without a window");

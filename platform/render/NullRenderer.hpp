@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "platform/render/Renderer.hpp"
+
+#include <unordered_map>
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 #include "platform/render/ParticleSystem.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/Transform.hpp"
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/scene/Transform.hpp"
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 namespace {
@@ -61,27 +61,27 @@ void ParticleSystem::SpawnOne() {
     glm::vec3 localPosition(0.0f);
     glm::vec3 localDirection(0.0f, 0.0f, 1.0f);
     switch (shape) {
-    case ParticleShape::Sphere: {
-        const float z = 2.0f * Random01() - 1.0f;
-        const float angle = glm::two_pi<float>() * Random01();
-        const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        localDirection = glm::vec3(ring * std::cos(angle), ring * std::sin(angle), z);
-        localPosition = localDirection * (radius * std::cbrt(Random01()));
-        break;
-    }
-    case ParticleShape::Box:
-        localPosition = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * boxSize;
-        break;
-    case ParticleShape::Cone: {
-        const float angle = glm::two_pi<float>() * Random01();
-        const float distance = std::sqrt(Random01());
-        const glm::vec2 onDisc(std::cos(angle) * distance, std::sin(angle) * distance);
-        localPosition = glm::vec3(onDisc * radius, 0.0f);
-        // Particles from the rim leave at the full cone angle, those from the centre straight.
-        const float spread = std::tan(glm::radians(std::clamp(coneAngle, 0.0f, 89.0f)));
-        localDirection = glm::normalize(glm::vec3(onDisc * spread, 1.0f));
-        break;
-    }
+        case ParticleShape::Sphere: {
+            const float z = 2.0f * Random01() - 1.0f;
+            const float angle = glm::two_pi<float>() * Random01();
+            const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            localDirection = glm::vec3(ring * std::cos(angle), ring * std::sin(angle), z);
+            localPosition = localDirection * (radius * std::cbrt(Random01()));
+            break;
+        }
+        case ParticleShape::Box:
+            localPosition = (glm::vec3(Random01(), Random01(), Random01()) - 0.5f) * boxSize;
+            break;
+        case ParticleShape::Cone: {
+            const float angle = glm::two_pi<float>() * Random01();
+            const float distance = std::sqrt(Random01());
+            const glm::vec2 onDisc(std::cos(angle) * distance, std::sin(angle) * distance);
+            localPosition = glm::vec3(onDisc * radius, 0.0f);
+            // Particles from the rim leave at the full cone angle, those from the centre straight.
+            const float spread = std::tan(glm::radians(std::clamp(coneAngle, 0.0f, 89.0f)));
+            localDirection = glm::normalize(glm::vec3(onDisc * spread, 1.0f));
+            break;
+        }
     }
     Particle particle;
     particle.position = transform.TransformPoint(localPosition);
@@ -92,7 +92,9 @@ void ParticleSystem::SpawnOne() {
     _particles.push_back(particle);
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::OnDisable() {
     // A hidden effect stops as a whole; playing it again starts it afresh.

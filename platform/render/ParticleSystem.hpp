@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "platform/scene/Component.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/Component.hpp"
+#include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -51,9 +51,9 @@ public:
     glm::vec4 startColor{1.0f};
     // Multiplies the start colour at the end of a particle's life (the default fades it out).
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float endSize = 1.0f;                         // size at the end, times its start size
-    float gravity = 0.0f;                         // times 9.81 m/s² downwards
-    float drag = 0.0f;                            // fraction of speed lost per second
+    float endSize = 1.0f;  // size at the end, times its start size
+    float gravity = 0.0f;  // times 9.81 m/s² downwards
+    float drag = 0.0f;     // fraction of speed lost per second
     // Billboards stretched along their velocity by this many seconds of travel (rain streaks).
     float velocityStretch = 0.0f;
     ParticleShape shape = ParticleShape::Cone;

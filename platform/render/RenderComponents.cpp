@@ -3,8 +3,6 @@
 // not need the scene-file reader.
 #include "platform/render/RenderComponents.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/render/Camera.hpp"
 #include "platform/render/ColorGrading.hpp"
 #include "platform/render/Light.hpp"
@@ -13,6 +11,8 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderEnvironment.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace Platform {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <limits>
-#include <string>
+#include "platform/render/DrawList2D.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/render/DrawList2D.hpp"
-#include "platform/scene/Engine.hpp"
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace Platform {
 

@@ -4,11 +4,11 @@
 #include "platform/render/WindowWeb.hpp"
 #endif
 
-#include <GLFW/glfw3.h>
-
 #include "platform/core/Log.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <GLFW/glfw3.h>
 
 namespace Platform {
 namespace {
@@ -22,11 +22,15 @@ void OnGlfwError(int code, const char* description) {
     LastGlfwError() = std::string(description ? description : "unknown") + " (GLFW error " + std::to_string(code) + ")";
 }
 
-Window& From(GLFWwindow* handle) { return *static_cast<Window*>(glfwGetWindowUserPointer(handle)); }
+Window& From(GLFWwindow* handle) {
+    return *static_cast<Window*>(glfwGetWindowUserPointer(handle));
+}
 
 }  // namespace
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(const std::string& title, int width, int height, const WindowOptions& options) {
     if (_window) return true;
@@ -75,7 +79,8 @@ bool Window::Open(const std::string& title, int width, int height, const WindowO
     glfwSetWindowIconifyCallback(_window,
                                  [](GLFWwindow* w, int iconified) { From(w).HandleIconify(iconified == GLFW_TRUE); });
     glfwSetWindowCloseCallback(_window, [](GLFWwindow* w) { From(w).HandleClose(); });
-    glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int fw, int fh) { From(w).HandleFramebufferSize(fw, fh); });
+    glfwSetFramebufferSizeCallback(_window,
+                                   [](GLFWwindow* w, int fw, int fh) { From(w).HandleFramebufferSize(fw, fh); });
     glfwSetWindowSizeCallback(_window, [](GLFWwindow* w, int ww, int wh) { From(w).HandleWindowSize(ww, wh); });
     glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double x, double y) {
 #if defined(__EMSCRIPTEN__)
@@ -122,7 +127,9 @@ void Window::PollEvents() {
 #endif
 }
 
-bool Window::ShouldClose() const { return !_window || glfwWindowShouldClose(_window); }
+bool Window::ShouldClose() const {
+    return !_window || glfwWindowShouldClose(_window);
+}
 
 void Window::SwapBuffers() {
     if (!_window) return;

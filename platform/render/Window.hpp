@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Event.hpp"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/core/Event.hpp"
 
 struct GLFWwindow;
 

@@ -3,11 +3,11 @@
 
 #include "platform/render/WindowWeb.hpp"
 
-#include <GLFW/glfw3.h>
+#include "platform/render/Window.hpp"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
-
-#include "platform/render/Window.hpp"
+#include <GLFW/glfw3.h>
 
 namespace Platform::WindowWeb {
 namespace {
@@ -30,9 +30,11 @@ TouchState TheTouch;
 EM_JS(void, InstallTouchDispatchFlag, (), {
     if (Module.qsTouchFlagInstalled) return;
     Module.qsTouchFlagInstalled = true;
-    ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function(type) {
-        window.addEventListener(type, function() { Module.qsInTouchEvent = true; }, true);
-        window.addEventListener(type, function() { Module.qsInTouchEvent = false; }, false);
+    [ "touchstart", "touchmove", "touchend", "touchcancel" ].forEach(function(type) {
+        window.addEventListener(
+            type, function() { Module.qsInTouchEvent = true; }, true);
+        window.addEventListener(
+            type, function() { Module.qsInTouchEvent = false; }, false);
     });
 });
 
@@ -42,9 +44,8 @@ EM_JS(int, InTouchEvent, (), { return Module.qsInTouchEvent ? 1 : 0; });
 EM_JS(void, InstallVisibilityListener, (), {
     if (Module.qsVisibilityInstalled) return;
     Module.qsVisibilityInstalled = true;
-    document.addEventListener("visibilitychange", function() {
-        Module["_QsWindowWebVisibility"](document.hidden ? 1 : 0);
-    });
+    document.addEventListener(
+        "visibilitychange", function() { Module["_QsWindowWebVisibility"](document.hidden ? 1 : 0); });
 });
 
 void Report(PointerEvent::Action action, const EmscriptenTouchPoint& point) {

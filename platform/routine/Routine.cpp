@@ -1,15 +1,17 @@
 #include "platform/routine/Routine.hpp"
 
-#include <exception>
-#include <string>
-
 #include "platform/core/Log.hpp"
 #include "platform/routine/RoutineScheduler.hpp"
+
+#include <exception>
+#include <string>
 
 namespace Platform {
 namespace {
 
-RoutineState& StateOf(Routine::Handle handle) { return *handle.promise().state; }
+RoutineState& StateOf(Routine::Handle handle) {
+    return *handle.promise().state;
+}
 
 void Issue(Routine::Handle handle, RoutineWait wait) {
     RoutineState& state = StateOf(handle);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/routine/Coroutine.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
-
-#include "platform/routine/Coroutine.hpp"
 
 namespace Platform {
 
@@ -127,7 +127,9 @@ public:
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     std::shared_ptr<RoutineState> Lock() const { return _state.lock(); }
-    bool operator==(const RoutineHandle& other) const { return !_state.owner_before(other._state) && !other._state.owner_before(_state); }
+    bool operator==(const RoutineHandle& other) const {
+        return !_state.owner_before(other._state) && !other._state.owner_before(_state);
+    }
 
 private:
     std::weak_ptr<RoutineState> _state;

@@ -24,15 +24,21 @@ void DestroyFrames(RoutineState& state) {
 
 }  // namespace
 
-RoutineState::~RoutineState() { DestroyFrames(*this); }
+RoutineState::~RoutineState() {
+    DestroyFrames(*this);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
     if (CurrentScheduler() == this) CurrentScheduler() = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return CurrentScheduler(); }
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { CurrentScheduler() = scheduler; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return CurrentScheduler();
+}
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+    CurrentScheduler() = scheduler;
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* ownerObject, const void* ownerComponent) {
     if (!routine.Valid()) return {};
@@ -137,11 +143,16 @@ bool RoutineScheduler::IsReady(const RoutineState& state, bool fixedPhase) const
     if (fixedPhase) return wait.kind == RoutineWait::Kind::FixedStep && _clock.fixedStep > wait.issuedFixedStep;
     if (_clock.frame <= wait.issuedFrame) return false;
     switch (wait.kind) {
-        case RoutineWait::Kind::Seconds: return _clock.time + kTimeEpsilon >= wait.until;
-        case RoutineWait::Kind::Realtime: return _clock.unscaledTime + kTimeEpsilon >= wait.until;
-        case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
-        case RoutineWait::Kind::NextFrame: return true;
-        default: return false;
+        case RoutineWait::Kind::Seconds:
+            return _clock.time + kTimeEpsilon >= wait.until;
+        case RoutineWait::Kind::Realtime:
+            return _clock.unscaledTime + kTimeEpsilon >= wait.until;
+        case RoutineWait::Kind::Condition:
+            return !wait.condition || wait.condition();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/routine/Routine.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/routine/Routine.hpp"
-
 namespace Platform {
 
 // The clocks a scheduler reads; the frame loop advances them.
 struct RoutineClock {
-    double time = 0;           // scaled game time
-    double unscaledTime = 0;   // real time
+    double time = 0;          // scaled game time
+    double unscaledTime = 0;  // real time
     uint64_t frame = 0;
-    uint64_t fixedStep = 0;    // number of fixed steps run so far
+    uint64_t fixedStep = 0;  // number of fixed steps run so far
 };
 
 struct RoutineState {

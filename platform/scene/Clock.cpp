@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-Clock::TimePoint SystemClock::UtcNow() const { return std::chrono::system_clock::now(); }
+Clock::TimePoint SystemClock::UtcNow() const {
+    return std::chrono::system_clock::now();
+}
 
 Clock::TimePoint SystemClock::LocalNow() const {
     auto now = std::chrono::system_clock::now();

@@ -10,9 +10,13 @@ Component::Component(const Component& other) : Object(other), _enabled(other._en
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject && _gameObject->ActiveInHierarchy();
@@ -38,8 +42,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return engine.Routines().Start(std::move(routine), _gameObject, this);
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { _gameObject->GetEngine().Routines().Stop(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    _gameObject->GetEngine().Routines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { _gameObject->GetEngine().Routines().StopStartedBy(_gameObject, this); }
+void Component::StopAllCoroutines() {
+    _gameObject->GetEngine().Routines().StopStartedBy(_gameObject, this);
+}
 
 }  // namespace Platform

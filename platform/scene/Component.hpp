@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <memory>
+#include <string>
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 #include "platform/scene/Engine.hpp"
 
+#include "platform/core/Log.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
-
-#include "platform/core/Log.hpp"
 
 namespace Platform {
 namespace {
@@ -18,8 +18,7 @@ Engine*& CurrentEngine() {
 
 }  // namespace
 
-Engine::Engine(EngineSettings settings, std::unique_ptr<Clock> clock)
-    : _settings(settings), _clock(std::move(clock)) {
+Engine::Engine(EngineSettings settings, std::unique_ptr<Clock> clock) : _settings(settings), _clock(std::move(clock)) {
     if (!_clock) {
         if (_settings.headless)
             _clock = std::make_unique<ManualClock>();
@@ -55,7 +54,9 @@ Engine& Engine::Current() {
     return *engine;
 }
 
-Engine* Engine::CurrentOrNull() { return CurrentEngine(); }
+Engine* Engine::CurrentOrNull() {
+    return CurrentEngine();
+}
 
 void Engine::Shutdown() {
     if (_shutDown) return;
@@ -220,9 +221,13 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-GameObject& Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+GameObject& Engine::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), true);
+}
 
-void Engine::RegisterComponent(Component& component) { _components.push_back(&component); }
+void Engine::RegisterComponent(Component& component) {
+    _components.push_back(&component);
+}
 
 void Engine::ActivateComponent(Component& c) {
     if (c._destroyed) return;

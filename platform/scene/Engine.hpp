@@ -1,21 +1,21 @@
 #pragma once
 
+#include "platform/routine/RoutineScheduler.hpp"
+#include "platform/scene/Clock.hpp"
+#include "platform/scene/GameObject.hpp"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "platform/routine/RoutineScheduler.hpp"
-#include "platform/scene/Clock.hpp"
-#include "platform/scene/GameObject.hpp"
 
 namespace Platform {
 
@@ -29,11 +29,11 @@ public:
 
 // The points of a frame where services run, in frame order.
 enum class FramePhase {
-    Input,        // taps, before anything else
-    Physics,      // once per fixed step, after the components' FixedUpdate
-    Tweens,       // after Update and the routines
-    EndOfFrame,   // after LateUpdate and deferred destruction: commits, background writes
-    Draw,         // last
+    Input,       // taps, before anything else
+    Physics,     // once per fixed step, after the components' FixedUpdate
+    Tweens,      // after Update and the routines
+    EndOfFrame,  // after LateUpdate and deferred destruction: commits, background writes
+    Draw,        // last
 };
 
 struct EngineSettings {
@@ -81,7 +81,8 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // An object outside the live scene that Instantiate clones; never awake, never updated.
     GameObject& CreateTemplate(std::string name);
-    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool instantiateInWorldSpace = false);
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool instantiateInWorldSpace = false);
     GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
     template <typename T>
@@ -265,7 +266,9 @@ struct Application {
     static bool IsHeadless() { return Engine::Current().Headless(); }
 };
 
-inline void Destroy(GameObject& object, double delay = 0) { object.GetEngine().Destroy(object, delay); }
+inline void Destroy(GameObject& object, double delay = 0) {
+    object.GetEngine().Destroy(object, delay);
+}
 inline void Destroy(Component& component, double delay = 0) {
     component.GetGameObject().GetEngine().Destroy(component, delay);
 }

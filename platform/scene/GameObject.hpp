@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+#include "platform/scene/Transform.hpp"
+
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
-#include "platform/scene/Transform.hpp"
 
 namespace Platform {
 
@@ -103,8 +103,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : _transform.Children())
-            child->GetGameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform.Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
     }
 
     void Attach(std::unique_ptr<Component> component);

@@ -81,8 +81,7 @@ public:
 
     // Copies need no complete T (a component may hold a Ref to a class it only declares): the
     // conversions are captured when the target is assigned.
-    Ref(const Ref& other)
-        : _target(other._target), _object(other._object), _cast(other._cast), _life(other._life) {
+    Ref(const Ref& other) : _target(other._target), _object(other._object), _cast(other._cast), _life(other._life) {
         RemapIfCloning();
     }
     Ref& operator=(const Ref& other) {

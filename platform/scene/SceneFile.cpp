@@ -1,11 +1,11 @@
 #include "platform/scene/SceneFile.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 namespace Platform {
 
@@ -64,7 +64,9 @@ std::map<std::string, ComponentLoader>& Registry() {
 
 // ---------------------------------------------------------------- SceneNode
 
-const std::string& SceneNode::SourceName() const { return _context->sourceName; }
+const std::string& SceneNode::SourceName() const {
+    return _context->sourceName;
+}
 
 SceneNode::SceneNode(const json& value, std::string path, SceneLoadContext& context)
     : _value(&value), _path(std::move(path)), _context(&context) {}
@@ -80,7 +82,9 @@ const json* SceneNode::Find(std::string_view key) const {
     return &*it;
 }
 
-bool SceneNode::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool SceneNode::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 SceneNode SceneNode::Child(std::string_view key) const {
     const json* found = Find(key);
@@ -139,10 +143,18 @@ glm::vec3 SceneNode::AsVec3() const {
     return result;
 }
 
-float SceneNode::GetFloat(std::string_view key, float fallback) const { return Has(key) ? Child(key).AsFloat() : fallback; }
-float SceneNode::GetFloat(std::string_view key) const { return Child(key).AsFloat(); }
-int SceneNode::GetInt(std::string_view key, int fallback) const { return Has(key) ? Child(key).AsInt() : fallback; }
-int SceneNode::GetInt(std::string_view key) const { return Child(key).AsInt(); }
+float SceneNode::GetFloat(std::string_view key, float fallback) const {
+    return Has(key) ? Child(key).AsFloat() : fallback;
+}
+float SceneNode::GetFloat(std::string_view key) const {
+    return Child(key).AsFloat();
+}
+int SceneNode::GetInt(std::string_view key, int fallback) const {
+    return Has(key) ? Child(key).AsInt() : fallback;
+}
+int SceneNode::GetInt(std::string_view key) const {
+    return Child(key).AsInt();
+}
 
 bool SceneNode::GetBool(std::string_view key, bool fallback) const {
     if (!Has(key)) return fallback;
@@ -154,7 +166,9 @@ bool SceneNode::GetBool(std::string_view key, bool fallback) const {
 std::string SceneNode::GetString(std::string_view key, std::string fallback) const {
     return Has(key) ? Child(key).AsString() : fallback;
 }
-std::string SceneNode::GetString(std::string_view key) const { return Child(key).AsString(); }
+std::string SceneNode::GetString(std::string_view key) const {
+    return Child(key).AsString();
+}
 
 glm::vec2 SceneNode::GetVec2(std::string_view key, glm::vec2 fallback) const {
     if (!Has(key)) return fallback;
@@ -169,7 +183,9 @@ glm::vec2 SceneNode::GetVec2(std::string_view key, glm::vec2 fallback) const {
 glm::vec3 SceneNode::GetVec3(std::string_view key, glm::vec3 fallback) const {
     return Has(key) ? Child(key).AsVec3() : fallback;
 }
-glm::vec3 SceneNode::GetVec3(std::string_view key) const { return Child(key).AsVec3(); }
+glm::vec3 SceneNode::GetVec3(std::string_view key) const {
+    return Child(key).AsVec3();
+}
 
 glm::vec4 SceneNode::GetColor(std::string_view key, glm::vec4 fallback) const {
     return Has(key) ? Child(key).AsColor() : fallback;
@@ -185,7 +201,7 @@ glm::vec4 SceneNode::AsColor() const {
             int value = 0;
             for (size_t i = at; i < at + 2; ++i) {
                 char c = text[i];
-                int digit = (c >= '0' && c <= '9') ? c - '0'
+                int digit = (c >= '0' && c <= '9')   ? c - '0'
                             : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                             : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                      : -1;
@@ -194,7 +210,8 @@ glm::vec4 SceneNode::AsColor() const {
             }
             return static_cast<float>(value) / 255.0f;
         };
-        if (text.size() != 7 && text.size() != 9) child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
+        if (text.size() != 7 && text.size() != 9)
+            child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
         if (text[0] != '#') child.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Describe(v));
         return glm::vec4(hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f);
     }

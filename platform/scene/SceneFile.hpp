@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/scene/Engine.hpp"
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -7,11 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
-#include "platform/scene/Engine.hpp"
 
 namespace Platform {
 

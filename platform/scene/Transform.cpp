@@ -1,19 +1,23 @@
 #include "platform/scene/Transform.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/scene/GameObject.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/scene/GameObject.hpp"
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
-Transform::Transform(GameObject& owner) : _owner(&owner) { ShareLife(owner.Life()); }
+Transform::Transform(GameObject& owner) : _owner(&owner) {
+    ShareLife(owner.Life());
+}
 
 Transform::~Transform() = default;
 
-const std::string& Transform::Name() const { return _owner->Name(); }
+const std::string& Transform::Name() const {
+    return _owner->Name();
+}
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
@@ -68,7 +72,9 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;
@@ -78,14 +84,20 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(rotation);
     MarkDirty();
 }
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 void Transform::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
     MarkDirty();
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& position) {
     if (_parent)
@@ -105,8 +117,12 @@ void Transform::SetRotation(const glm::quat& rotation) {
         SetLocalRotation(rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -117,11 +133,19 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Transform::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Transform::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Transform::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Transform::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Transform::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
 
-void Transform::SetForward(const glm::vec3& direction) { LookAt(Position() + direction); }
+void Transform::SetForward(const glm::vec3& direction) {
+    LookAt(Position() + direction);
+}
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     glm::vec3 direction = worldPoint - Position();
@@ -136,7 +160,9 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(glm::quat_cast(basis));
 }
 
-void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) { LookAt(target.Position(), worldUp); }
+void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) {
+    LookAt(target.Position(), worldUp);
+}
 
 void Transform::Translate(const glm::vec3& offset, bool inWorldSpace) {
     if (inWorldSpace)
@@ -159,7 +185,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return Rotation() * direction;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(Rotation()) * direction;
 }

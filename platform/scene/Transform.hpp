@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "platform/scene/Ref.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/scene/Ref.hpp"
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 

@@ -1,12 +1,9 @@
 #include "platform/tween/Ease.hpp"
 
-#include <utility>
-
-#include <string>
-
 #include <cctype>
-
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -144,37 +141,22 @@ float EaseEvaluate(Ease ease, float t) {
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     static const std::pair<const char*, Ease> kNames[] = {
-    {"linear", Ease::Linear},
-    {"insine", Ease::InSine},
-    {"outsine", Ease::OutSine},
-    {"inoutsine", Ease::InOutSine},
-    {"inquad", Ease::InQuad},
-    {"outquad", Ease::OutQuad},
-    {"inoutquad", Ease::InOutQuad},
-    {"incubic", Ease::InCubic},
-    {"outcubic", Ease::OutCubic},
-    {"inoutcubic", Ease::InOutCubic},
-    {"inquart", Ease::InQuart},
-    {"outquart", Ease::OutQuart},
-    {"inoutquart", Ease::InOutQuart},
-    {"inquint", Ease::InQuint},
-    {"outquint", Ease::OutQuint},
-    {"inoutquint", Ease::InOutQuint},
-    {"inexpo", Ease::InExpo},
-    {"outexpo", Ease::OutExpo},
-    {"inoutexpo", Ease::InOutExpo},
-    {"incirc", Ease::InCirc},
-    {"outcirc", Ease::OutCirc},
-    {"inoutcirc", Ease::InOutCirc},
-    {"inback", Ease::InBack},
-    {"outback", Ease::OutBack},
-    {"inoutback", Ease::InOutBack},
-    {"inelastic", Ease::InElastic},
-    {"outelastic", Ease::OutElastic},
-    {"inoutelastic", Ease::InOutElastic},
-    {"inbounce", Ease::InBounce},
-    {"outbounce", Ease::OutBounce},
-    {"inoutbounce", Ease::InOutBounce},
+        {"linear", Ease::Linear},           {"insine", Ease::InSine},
+        {"outsine", Ease::OutSine},         {"inoutsine", Ease::InOutSine},
+        {"inquad", Ease::InQuad},           {"outquad", Ease::OutQuad},
+        {"inoutquad", Ease::InOutQuad},     {"incubic", Ease::InCubic},
+        {"outcubic", Ease::OutCubic},       {"inoutcubic", Ease::InOutCubic},
+        {"inquart", Ease::InQuart},         {"outquart", Ease::OutQuart},
+        {"inoutquart", Ease::InOutQuart},   {"inquint", Ease::InQuint},
+        {"outquint", Ease::OutQuint},       {"inoutquint", Ease::InOutQuint},
+        {"inexpo", Ease::InExpo},           {"outexpo", Ease::OutExpo},
+        {"inoutexpo", Ease::InOutExpo},     {"incirc", Ease::InCirc},
+        {"outcirc", Ease::OutCirc},         {"inoutcirc", Ease::InOutCirc},
+        {"inback", Ease::InBack},           {"outback", Ease::OutBack},
+        {"inoutback", Ease::InOutBack},     {"inelastic", Ease::InElastic},
+        {"outelastic", Ease::OutElastic},   {"inoutelastic", Ease::InOutElastic},
+        {"inbounce", Ease::InBounce},       {"outbounce", Ease::OutBounce},
+        {"inoutbounce", Ease::InOutBounce},
     };
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

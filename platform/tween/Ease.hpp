@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include <cstdint>
 
 namespace Platform {
 

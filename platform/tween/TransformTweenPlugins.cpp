@@ -1,8 +1,8 @@
 #include "platform/tween/TransformTweenPlugins.hpp"
 
-#include <cmath>
-
 #include "platform/scene/Transform.hpp"
+
+#include <cmath>
 
 namespace Platform {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include "platform/tween/TweenOptions.hpp"
+#include "platform/tween/TweenPlugin.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/tween/TweenOptions.hpp"
-#include "platform/tween/TweenPlugin.hpp"
+#include <functional>
+#include <vector>
 
 namespace Platform {
 

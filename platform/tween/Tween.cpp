@@ -1,9 +1,9 @@
 #include "platform/tween/Tween.hpp"
 
-#include <memory>
-
 #include "platform/scene/Transform.hpp"
 #include "platform/tween/TransformTweenPlugins.hpp"
+
+#include <memory>
 
 namespace Platform {
 namespace {

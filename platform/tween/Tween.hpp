@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/tween/TweenHandle.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/tween/TweenOptions.hpp"
+#include "platform/tween/TweenPlugin.hpp"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "platform/tween/TweenHandle.hpp"
-#include "platform/tween/TweenManager.hpp"
-#include "platform/tween/TweenOptions.hpp"
-#include "platform/tween/TweenPlugin.hpp"
 
 namespace Platform {
 

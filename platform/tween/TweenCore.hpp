@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/scene/Ref.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/TweenOptions.hpp"
+#include "platform/tween/TweenPlugin.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/scene/Ref.hpp"
-#include "platform/tween/Ease.hpp"
-#include "platform/tween/TweenOptions.hpp"
-#include "platform/tween/TweenPlugin.hpp"
 
 namespace Platform::Detail {
 

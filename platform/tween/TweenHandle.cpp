@@ -1,10 +1,10 @@
 #include "platform/tween/TweenHandle.hpp"
 
-#include <string>
-
 #include "platform/core/Log.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/tween/TweenPlayer.hpp"
+
+#include <string>
 
 namespace Platform::Detail {
 namespace {

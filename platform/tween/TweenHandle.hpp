@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/scene/Ref.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/TweenOptions.hpp"
+#include "platform/tween/TweenPlugin.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
-
-#include "platform/scene/Ref.hpp"
-#include "platform/tween/Ease.hpp"
-#include "platform/tween/TweenOptions.hpp"
-#include "platform/tween/TweenPlugin.hpp"
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 #include "platform/tween/TweenManager.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "platform/core/Log.hpp"
 #include "platform/tween/TweenPlayer.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace Platform {
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/scene/Engine.hpp"
+#include "platform/tween/Ease.hpp"
+#include "platform/tween/TweenCore.hpp"
+#include "platform/tween/TweenHandle.hpp"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Engine.hpp"
-#include "platform/tween/Ease.hpp"
-#include "platform/tween/TweenCore.hpp"
-#include "platform/tween/TweenHandle.hpp"
 
 namespace Platform {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cmath>
-#include <functional>
-#include <type_traits>
-#include <utility>
+#include "platform/tween/Ease.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/tween/Ease.hpp"
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace Platform {
 

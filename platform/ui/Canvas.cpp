@@ -1,10 +1,10 @@
 #include "platform/ui/Canvas.hpp"
 
-#include <algorithm>
-
-#include "platform/scene/GameObject.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
 
 namespace Platform {
 

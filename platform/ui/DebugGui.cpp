@@ -1,11 +1,11 @@
 #include "platform/ui/DebugGui.hpp"
 
-#include <algorithm>
-
 #include "platform/ui/FontSet.hpp"
 #include "platform/ui/RichText.hpp"
 #include "platform/ui/UiAtlas.hpp"
 #include "platform/ui/UiMesh.hpp"
+
+#include <algorithm>
 
 namespace Platform {
 

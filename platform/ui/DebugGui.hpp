@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/UiRect.hpp"
+
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/TextLayout.hpp"
-#include "platform/ui/UiRect.hpp"
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 #include "platform/ui/FontSet.hpp"
 
+#include "platform/core/Log.hpp"
+#include "platform/ui/UiAtlas.hpp"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "platform/core/Log.hpp"
-#include "platform/ui/UiAtlas.hpp"
 
 // Private copy of the rasteriser: static functions, so another file of the program may compile
 // its own without clashing.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
 
 namespace Platform {
 

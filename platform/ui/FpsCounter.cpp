@@ -1,9 +1,9 @@
 #include "platform/ui/FpsCounter.hpp"
 
-#include <cstdio>
-
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/DebugGui.hpp"
+
+#include <cstdio>
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/scene/Component.hpp"
 #include "platform/ui/UiRect.hpp"
+
+#include <glm/glm.hpp>
 
 namespace Platform {
 

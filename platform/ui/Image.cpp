@@ -1,13 +1,13 @@
 #include "platform/ui/Image.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/UiAtlas.hpp"
 #include "platform/ui/UiMesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Platform {
 

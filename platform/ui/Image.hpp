@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "platform/ui/Graphic.hpp"
+
+#include <string>
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 #include "platform/ui/ScrollRect.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/PointerHandler.hpp"
+
+#include <glm/glm.hpp>
 
 namespace Platform {
 

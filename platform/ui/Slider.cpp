@@ -1,10 +1,10 @@
 #include "platform/ui/Slider.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 

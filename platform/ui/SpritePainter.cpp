@@ -1,10 +1,10 @@
+#include "platform/ui/UiAtlas.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <vector>
-
-#include "platform/ui/UiAtlas.hpp"
 
 // The interface's pictures, drawn as signed distance shapes (normalised 0..1 coordinates, y
 // down) composited back to front. Symbols meant to be tinted (check, arrow, cross, play) are

@@ -1,9 +1,9 @@
 #include "platform/ui/Text.hpp"
 
+#include "platform/ui/UiMesh.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/ui/UiMesh.hpp"
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/TextLayout.hpp"
+
+#include <string>
 
 namespace Platform {
 

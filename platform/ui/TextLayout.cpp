@@ -1,9 +1,9 @@
 #include "platform/ui/TextLayout.hpp"
 
+#include "platform/ui/FontSet.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/ui/FontSet.hpp"
 
 namespace Platform {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
+#include "platform/ui/RichText.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/RichText.hpp"
+#include <vector>
 
 namespace Platform {
 

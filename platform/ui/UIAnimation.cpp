@@ -1,14 +1,14 @@
 #include "platform/ui/UIAnimation.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 namespace Platform {
 

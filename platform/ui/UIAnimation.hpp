@@ -1,20 +1,19 @@
 #pragma once
 
+#include "platform/core/Event.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/tween/Ease.hpp"
+
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "platform/core/Event.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/tween/Ease.hpp"
-
 namespace Platform {
 
 class SceneNode;
-
 
 // One animated property of one object of a clip.
 struct UiAnimationTrack {

@@ -1,10 +1,10 @@
 #include "platform/ui/UiAtlas.hpp"
 
+#include "platform/core/Log.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "platform/core/Log.hpp"
 
 namespace Platform {
 

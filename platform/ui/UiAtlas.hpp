@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/render/DrawList2D.hpp"
+
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
-
-#include "platform/render/DrawList2D.hpp"
 
 namespace Platform {
 

@@ -1,10 +1,5 @@
 #include "platform/ui/UiComponents.hpp"
 
-#include <cctype>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/physics/Collider.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
@@ -18,6 +13,11 @@
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/UIAnimation.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <string>
 
 // Scene-file settings of the interface components (keys are the fields' names), kept in one
 // file so that code which never reads scene files does not link the scene reader.

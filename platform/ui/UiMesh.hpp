@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/render/DrawList2D.hpp"
+#include "platform/ui/UiRect.hpp"
 
 #include <glm/glm.hpp>
 
-#include "platform/render/DrawList2D.hpp"
-#include "platform/ui/UiRect.hpp"
+#include <cstdint>
 
 namespace Platform {
 

@@ -1,8 +1,5 @@
 #include "platform/ui/UiSystem.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -15,6 +12,9 @@
 #include "platform/ui/UiAtlas.hpp"
 #include "platform/ui/UiMesh.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <unordered_map>
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "platform/render/DrawList2D.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/UiRect.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace Platform {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
-#include <vector>
-
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
+
+#include <vector>
 
 namespace Platform {
 namespace {

@@ -1,22 +1,22 @@
 // The demo scene in a real window: it draws the sky, the button and the panel where the scene
 // puts them, a tap on the button moves the panel to its next colour, and the toggle switches the
 // rain.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include "app/GameApp.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <stb_image.h>
 
 namespace {
 
@@ -53,7 +53,9 @@ Picture Shoot(const fs::path& file) {
     return picture;
 }
 
-float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+float Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
 
 TEST(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
@@ -109,5 +111,9 @@ TEST(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
 // Mesa's software driver keeps a few allocations for the life of the process after its context
 // is gone; leak reports from it say nothing about this code, so this test program does not ask
 // for them.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}

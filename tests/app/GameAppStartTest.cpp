@@ -1,16 +1,16 @@
 // A headless run of the game as the executable starts it: a save file it cannot read stops the
 // start with the loader's line on the on-screen log, in red, and the file is left as it was.
+#include "app/GameApp.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "game/ui/ScreenLog.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "app/GameApp.hpp"
-#include "game/persistence/DataLoader.hpp"
-#include "game/ui/ScreenLog.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <string>
-#include <vector>
+#include "app/Options.hpp"
 
 #include <gtest/gtest.h>
 
-#include "app/Options.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "app/SaveTool.hpp"
+
 #include "platform/data/FileSystem.hpp"
 #include "tests/game/persistence/FixtureFiles.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <sstream>
 
 using Platform::Data::FileSystem;
@@ -25,7 +26,8 @@ ToolRun SaveTool(std::vector<std::string> args, const std::string& input = "") {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("qs-savetool-" + std::to_string(::getpid()) + "-" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("qs-savetool-" + std::to_string(::getpid()) + "-" + name))
+        .string();
 }
 
 TEST(SaveTool, DumpAndWriteAgreeWithEveryFixture) {
@@ -58,14 +60,19 @@ TEST(SaveTool, BadInputGetsOneLineAndWritesNothing) {
          R"({"WorldLevel": 1, "WorldLevelDatas": [], "RewardResources": {"items": [{"resourceType": "Gold", "count": 1}]}})",
          "$.RewardResources.items[0].resourceType: \"Gold\" is not a ResourceType\n"},
         {{"write", "SettingData", out}, R"({"MusicVolume": 1, "SoundVolume": 1})", "$.EnableTaptic: missing\n"},
-        {{"write", "AllBuildingsData", out}, R"({"BuildingsDatas": [{"BuildingLevel": 2147483648}]})",
+        {{"write", "AllBuildingsData", out},
+         R"({"BuildingsDatas": [{"BuildingLevel": 2147483648}]})",
          "$.BuildingsDatas[0].BuildingLevel: expected an integer from -2147483648 to 2147483647\n"},
         {{"write", "AllBuildingsData", out}, "{", "$: not valid JSON\n"},
-        {{"write", "Money", out}, "{}",
+        {{"write", "Money", out},
+         "{}",
          "unknown record class Money (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n"},
-        {{"dump", notSave}, "",
+        {{"dump", notSave},
+         "",
          notSave + ": the stream starts with unknown record type 0x23, not a SerializedStreamHeader (at byte 0x0)\n"},
-        {{"dump", TempPath("missing.dat")}, "", "cannot open " + TempPath("missing.dat") + ": No such file or directory\n"},
+        {{"dump", TempPath("missing.dat")},
+         "",
+         "cannot open " + TempPath("missing.dat") + ": No such file or directory\n"},
         {{"dump"}, "", "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n"},
     };
     for (const Case& c : cases) {

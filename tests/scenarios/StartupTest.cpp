@@ -1,19 +1,19 @@
 // The game's start: the data loader finds or creates the four save files, and the game manager's
 // loading routine goes on once they are loaded; a restart loads what the first run wrote, and a
 // damaged file stops the start without being touched.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 

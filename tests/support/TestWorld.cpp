@@ -1,10 +1,10 @@
 #include "tests/support/TestWorld.hpp"
 
+#include "platform/core/Random.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-
-#include "platform/core/Random.hpp"
 
 namespace Platform::Testing {
 namespace {

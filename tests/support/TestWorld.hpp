@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/Log.hpp"
+#include "platform/scene/Engine.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Log.hpp"
-#include "platform/scene/Engine.hpp"
 
 namespace Platform::Testing {
 

@@ -4,10 +4,10 @@
 // colour is the one drawn. It exercises the whole browser pipeline (page, packed data, input,
 // storage, data folder, frame loop) so the browser tests have something real to drive.
 
-#include <GLES3/gl3.h>
-#include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
 
 #include <array>
 #include <cerrno>
@@ -48,7 +48,7 @@ State TheState;
 EM_JS(int, LoadTapCount, (const char* key), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key));
-        const n = value === null ? 0 : parseInt(value, 10);
+        const n = value == = null ? 0 : parseInt(value, 10);
         return Number.isFinite(n) && n >= 0 ? n : 0;
     } catch (e) {
         return 0;
@@ -66,10 +66,12 @@ EM_JS(void, StoreTapCount, (const char* key, int count), {
 // Set by a capture listener on the window, so it is already on when GLFW's own touch listener
 // on the canvas runs, and cleared by a bubbling listener once the event has been handled.
 EM_JS(void, InstallTouchDispatchFlag, (), {
-    const types = ["touchstart", "touchmove", "touchend", "touchcancel"];
+    const types = [ "touchstart", "touchmove", "touchend", "touchcancel" ];
     for (const type of types) {
-        window.addEventListener(type, () => { Module.qsInTouchEvent = true; }, true);
-        window.addEventListener(type, () => { Module.qsInTouchEvent = false; }, false);
+        window.addEventListener(
+            type, () = > { Module.qsInTouchEvent = true; }, true);
+        window.addEventListener(
+            type, () = > { Module.qsInTouchEvent = false; }, false);
     }
 });
 
@@ -81,9 +83,13 @@ EM_JS(void, AnnounceScene, (), { Module.qsScene = "placeholder"; });
 EM_JS(void, ReportSavedTaps, (int savedTaps), { Module.qsSavedTaps = savedTaps; });
 
 // The data folder of the browser build.
-std::string SaveFolder() { return "/data"; }
+std::string SaveFolder() {
+    return "/data";
+}
 
-std::string SavePath() { return SaveFolder() + "/placeholder-save.txt"; }
+std::string SavePath() {
+    return SaveFolder() + "/placeholder-save.txt";
+}
 
 int LoadSavedTaps() {
     std::FILE* file = std::fopen(SavePath().c_str(), "r");
@@ -100,8 +106,7 @@ void SaveTaps(int taps) {
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (file == nullptr || std::fprintf(file, "%d\n", taps) < 0 || std::fclose(file) != 0 ||
         std::rename(temporary.c_str(), SavePath().c_str()) != 0) {
-        std::fprintf(stderr, "placeholder: could not save %s: %s\n", SavePath().c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "placeholder: could not save %s: %s\n", SavePath().c_str(), std::strerror(errno));
         return;
     }
     TheState.SavedTaps = taps;

@@ -4,14 +4,13 @@
 // (catchable exceptions, coroutines).
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stb_image_write.h>
 
 #if __has_include(<coroutine>)
 #include <coroutine>
@@ -66,8 +65,7 @@ TEST(WebToolchain, CliParsesAndRejects) {
 }
 
 TEST(WebToolchain, StbWritesPng) {
-    const unsigned char pixels[4 * 2 * 2] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                             0, 0, 255, 255, 255, 255, 255, 255};
+    const unsigned char pixels[4 * 2 * 2] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     std::vector<unsigned char> png;
     const int ok = stbi_write_png_to_func(
         [](void* context, void* data, int size) {
@@ -86,9 +84,7 @@ TEST(WebToolchain, StbWritesPng) {
 struct Counter {
     struct promise_type {
         int Value = 0;
-        Counter get_return_object() {
-            return Counter{Coro::coroutine_handle<promise_type>::from_promise(*this)};
-        }
+        Counter get_return_object() { return Counter{Coro::coroutine_handle<promise_type>::from_promise(*this)}; }
         Coro::suspend_always initial_suspend() noexcept { return {}; }
         Coro::suspend_always final_suspend() noexcept { return {}; }
         Coro::suspend_always yield_value(int value) {

@@ -15,16 +15,26 @@ constexpr PeopleUpgradeType kTypes[] = {
 
 const char* PeopleUpgradeTypeName(PeopleUpgradeType type) {
     switch (type) {
-        case PeopleUpgradeType::SpeedMove: return "SpeedMove";
-        case PeopleUpgradeType::SpeedGetWood: return "SpeedGetWood";
-        case PeopleUpgradeType::SpeedGetRock: return "SpeedGetRock";
-        case PeopleUpgradeType::SpeedCraft: return "SpeedCraft";
-        case PeopleUpgradeType::Inventory: return "Inventory";
-        case PeopleUpgradeType::CountWood: return "CountWood";
-        case PeopleUpgradeType::CountRock: return "CountRock";
-        case PeopleUpgradeType::FishingCount: return "FishingCount";
-        case PeopleUpgradeType::None: return "None";
-        case PeopleUpgradeType::FishingSpeed: return "FishingSpeed";
+        case PeopleUpgradeType::SpeedMove:
+            return "SpeedMove";
+        case PeopleUpgradeType::SpeedGetWood:
+            return "SpeedGetWood";
+        case PeopleUpgradeType::SpeedGetRock:
+            return "SpeedGetRock";
+        case PeopleUpgradeType::SpeedCraft:
+            return "SpeedCraft";
+        case PeopleUpgradeType::Inventory:
+            return "Inventory";
+        case PeopleUpgradeType::CountWood:
+            return "CountWood";
+        case PeopleUpgradeType::CountRock:
+            return "CountRock";
+        case PeopleUpgradeType::FishingCount:
+            return "FishingCount";
+        case PeopleUpgradeType::None:
+            return "None";
+        case PeopleUpgradeType::FishingSpeed:
+            return "FishingSpeed";
     }
     return "?";
 }

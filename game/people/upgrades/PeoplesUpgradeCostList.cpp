@@ -1,10 +1,10 @@
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -47,7 +47,8 @@ std::string ReadEntry(const nlohmann::json& record, const std::string& at, Peopl
         info.unlimitedUpgrades = unlimited->get<bool>();
     }
     if (auto coeff = record.find("overlevelCoeff"); coeff != record.end()) {
-        if (!coeff->is_number() || coeff->get<double>() < 0) return at + ".overlevelCoeff: a number of 0 or more is required";
+        if (!coeff->is_number() || coeff->get<double>() < 0)
+            return at + ".overlevelCoeff: a number of 0 or more is required";
         info.overlevelCoeff = coeff->get<float>();
     }
     return "";

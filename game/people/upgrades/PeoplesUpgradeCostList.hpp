@@ -19,6 +19,6 @@ public:
 
     // A bad asset is refused with a message that names the source and the JSON path.
     static Platform::Data::Result<PeoplesUpgradeCostList> FromJsonText(const std::string& text,
-                                                                      const std::string& sourceName);
+                                                                       const std::string& sourceName);
     static Platform::Data::Result<PeoplesUpgradeCostList> LoadFile(const std::string& path);
 };

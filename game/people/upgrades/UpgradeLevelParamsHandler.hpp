@@ -9,7 +9,8 @@
 // manager, one per upgrade type, bound to the record object the file handler held at that time.
 class UpgradeLevelParamsHandler {
 public:
-    UpgradeLevelParamsHandler(PeopleUpgradeType upgradeType, std::function<int()> getter, std::function<void(int)> setter)
+    UpgradeLevelParamsHandler(PeopleUpgradeType upgradeType, std::function<int()> getter,
+                              std::function<void(int)> setter)
         : _upgradeType(upgradeType), _getter(std::move(getter)), _setter(std::move(setter)) {}
 
     PeopleUpgradeType UpgradeType() const { return _upgradeType; }

@@ -1,9 +1,5 @@
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceTypeName.hpp"
 #include "game/types/DebugX.hpp"
@@ -15,6 +11,10 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 using namespace Platform;
 using Morlun::Types::DebugX;
@@ -58,8 +58,7 @@ std::vector<Ref<BaseResource>> BaseContiniouslyResource::GetResource(Transform& 
 }
 
 void BaseContiniouslyResource::ModificateCapacity(const Transform& peoplePosition, float capacityCoeff,
-                                                  int requireResource, int& gettedResourceCount,
-                                                  int& currentCapacity) {
+                                                  int requireResource, int& gettedResourceCount, int& currentCapacity) {
     // A negative requirement would add to the source beyond what it can hold.
     int required = std::max(requireResource, 0);
     if (std::fabs(capacityCoeff - 1.0f) <= 0.000001f) {
@@ -80,8 +79,8 @@ void BaseContiniouslyResource::ModificateCapacity(const Transform& peoplePositio
         currentCapacity = _currentCapacity;
         return;
     }
-    float left = (1.0f - static_cast<float>(required) / static_cast<float>(effective)) *
-                 static_cast<float>(_currentCapacity);
+    float left =
+        (1.0f - static_cast<float>(required) / static_cast<float>(effective)) * static_cast<float>(_currentCapacity);
     currentCapacity = static_cast<int>(left);
 }
 
@@ -136,8 +135,8 @@ void BaseContiniouslyResource::LoadBase(const SceneNode& node) {
     node.GetRef("obstacle", obstacle);
     std::string type = node.GetString("resourceType");
     bool known = false;
-    for (::ResourceType candidate : {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal,
-                                     ResourceType::Eat})
+    for (::ResourceType candidate :
+         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat})
         if (type == ResourceTypeName(candidate)) {
             resourceType = candidate;
             known = true;

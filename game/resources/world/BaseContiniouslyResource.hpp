@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/world/MiningType.hpp"
 #include "game/types/Interval.hpp"
@@ -12,6 +10,8 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <vector>
 
 namespace Platform {
 class SceneNode;

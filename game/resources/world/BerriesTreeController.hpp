@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
+#include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "platform/routine/Routine.hpp"
-#include "game/buildings/ResourcePosition.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <vector>
 
 // A berry bush: the berries hang in slots and are the very units the worker gets; the bush
 // grows one berry back per delay drawn from recoveryTime for as long as it stands.

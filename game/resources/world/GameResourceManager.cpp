@@ -1,8 +1,5 @@
 #include "game/resources/world/GameResourceManager.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "game/buildings/WorldTower.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -12,6 +9,9 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+
+#include <algorithm>
+#include <string>
 
 using namespace Platform;
 using Morlun::GameData::Loader::RecordList;
@@ -161,7 +161,7 @@ BaseResource* GameResourceManager::GetNearestBaseResource(const Transform& curre
 }
 
 BaseContiniouslyResource* GameResourceManager::GetNearestContiniousResource(const Transform& currentPoint,
-                                                                           ::ResourceType resourceType) {
+                                                                            ::ResourceType resourceType) {
     BaseContiniouslyResource* nearest = nullptr;
     if (FindNearestResource(_allContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
     if (FindNearestResource(_allForceContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
@@ -223,9 +223,15 @@ void GameResourceManager::CreateRewardedResource(const std::vector<ResourceCapac
     float z = rewardResourceSpawnArea.z;
     glm::vec3 offset;
     switch (contents.front().ResourceType()) {
-        case ResourceType::Wood: offset = glm::vec3(x, 0.0f, z); break;
-        case ResourceType::Rock: offset = glm::vec3(-x, 0.0f, z); break;
-        default: offset = glm::vec3(x, 0.0f, -z); break;
+        case ResourceType::Wood:
+            offset = glm::vec3(x, 0.0f, z);
+            break;
+        case ResourceType::Rock:
+            offset = glm::vec3(-x, 0.0f, z);
+            break;
+        default:
+            offset = glm::vec3(x, 0.0f, -z);
+            break;
     }
     pile.GetTransform().SetPosition(landing->Position() + offset);
     Ref<GameResourceManager> self(this);

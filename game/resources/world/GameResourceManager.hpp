@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "game/persistence/GameDataHandler.hpp"
 #include "game/persistence/SaveRecords.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -13,6 +8,11 @@
 #include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
 
 namespace Platform {
 class SceneNode;
@@ -50,7 +50,7 @@ public:
     BaseResource* GetNearestBaseResource(const Platform::Transform& currentPoint, ::ResourceType resourceType);
     // Finds and assigns the nearest source; None means any type.
     BaseContiniouslyResource* GetNearestContiniousResource(const Platform::Transform& currentPoint,
-                                                          ::ResourceType resourceType);
+                                                           ::ResourceType resourceType);
 
     // A pile of 50 units of the type (a resource pack from the shop).
     void CreateResourceContainers(::ResourceType resourceType);

@@ -9,11 +9,16 @@ constexpr MiningType kAll[] = {MiningType::Chop, MiningType::Mining, MiningType:
 
 const char* MiningTypeName(MiningType type) {
     switch (type) {
-        case MiningType::Chop: return "Chop";
-        case MiningType::Mining: return "Mining";
-        case MiningType::Fishing: return "Fishing";
-        case MiningType::PickUp: return "PickUp";
-        case MiningType::None: return "None";
+        case MiningType::Chop:
+            return "Chop";
+        case MiningType::Mining:
+            return "Mining";
+        case MiningType::Fishing:
+            return "Fishing";
+        case MiningType::PickUp:
+            return "PickUp";
+        case MiningType::None:
+            return "None";
     }
     return "None";
 }

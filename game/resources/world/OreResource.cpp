@@ -18,7 +18,9 @@ void OreResource::OnInit(int& currentCapacity) {
     currentCapacity = _maxCapacity();
     if (Transform* visual = baseVisual.Get()) {
         // Kept after completing so that every take can restart it, delay included.
-        _restoreTween = Tween::LocalRotate(*visual, glm::vec3(0.0f), 0.5f).SetEase(Ease::InBounce).SetDelay(1.0f)
+        _restoreTween = Tween::LocalRotate(*visual, glm::vec3(0.0f), 0.5f)
+                            .SetEase(Ease::InBounce)
+                            .SetDelay(1.0f)
                             .SetAutoKill(false);
         _restoreTween.Pause();
     }
@@ -35,7 +37,9 @@ void OreResource::OnTakeResource(Transform& peoplePosition, int, int) {
     PlayHitEffect(hitPSTemplate, hitPSSpawnPosition, punchForce, peoplePosition);
 }
 
-void OreResource::OnDestroy() { _restoreTween.Kill(); }
+void OreResource::OnDestroy() {
+    _restoreTween.Kill();
+}
 
 void OreResource::Load(const SceneNode& node) {
     LoadBase(node);

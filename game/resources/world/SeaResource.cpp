@@ -8,7 +8,9 @@
 
 using namespace Platform;
 
-bool SeaResource::HasResource() const { return PeoplesUpgradeManager::CanFishing(); }
+bool SeaResource::HasResource() const {
+    return PeoplesUpgradeManager::CanFishing();
+}
 
 void SeaResource::OnInit(int& currentCapacity) {
     currentCapacity = _maxCapacity();

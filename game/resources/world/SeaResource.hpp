@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <glm/glm.hpp>
 
 // The fishing spot in the sea: offered to workers exactly when fishing has been unlocked,
 // whatever its amount; refilled after every take that leaves something. Its visual swims back

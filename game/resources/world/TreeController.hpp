@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "game/audio/AudioLink.hpp"
+#include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "platform/scene/Ref.hpp"
 
 // A tree: chopped down to nothing, it shrinks away and after a delay drawn from recoveryTime

@@ -1,7 +1,5 @@
 #include "game/resources/world/WorldLevelResources.hpp"
 
-#include <algorithm>
-
 #include "game/persistence/SaveRecords.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
@@ -11,6 +9,8 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
+
+#include <algorithm>
 
 using namespace Platform;
 using Morlun::GameData::Loader::WorldResourceLevelData;
@@ -108,4 +108,6 @@ int WorldLevelResources::AssignmentCount(const BaseContiniouslyResource& source)
     return entry == _getResourceCountDictionary.end() ? 0 : entry->second;
 }
 
-int WorldLevelResources::AmountSpentFreeResource() const { return _levelData ? _levelData->AmountSpentFreeResource : 0; }
+int WorldLevelResources::AmountSpentFreeResource() const {
+    return _levelData ? _levelData->AmountSpentFreeResource : 0;
+}

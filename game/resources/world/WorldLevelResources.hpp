@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Platform {
 class SceneNode;
@@ -17,7 +17,6 @@ class SceneNode;
 namespace Morlun::GameData::Loader {
 class WorldResourceLevelData;
 }
-
 
 // One world level: the free units laid out on its ground and the renewable sources standing on
 // it. The resource manager opens it when the tower reaches its index. A source handed to

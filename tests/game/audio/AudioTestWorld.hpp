@@ -7,10 +7,10 @@
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 // A headless world with the audio components registered and the save data not yet loaded; the
 // test decides when it loads (Load), as the data loader would.
@@ -29,8 +29,8 @@ struct AudioTestWorld : ::testing::Test {
     // A silent clip of the given length, sampled coarsely so that long tracks stay small.
     void AddClip(const std::string& name, double seconds) {
         const int rate = 100;
-        Audio().Clips().Add(Platform::AudioClip::FromFloat(
-            name, std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), rate));
+        Audio().Clips().Add(
+            Platform::AudioClip::FromFloat(name, std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), rate));
     }
 
     Platform::LoadedScene LoadScene(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "game/audio/SoundController.hpp"
+
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -67,7 +68,7 @@ TEST(SoundVolumeTest, SliderValuesMapToMixerDecibels) {
         float slider, music, sound;
     };
     const Case cases[] = {
-        {0.0f, -80, -80}, {0.05f, -80, -80}, {0.0999f, -80, -80}, {0.1f, -54, -45},
+        {0.0f, -80, -80}, {0.05f, -80, -80},    {0.0999f, -80, -80}, {0.1f, -54, -45},
         {0.5f, -30, -25}, {0.75f, -15, -12.5f}, {1.0f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -198,6 +199,7 @@ TEST_F(SoundSceneTest, TheScenesSoundDataLoadsAndStartsTheMusic) {
     EXPECT_TRUE(world.Logs().empty());
 
     EXPECT_THROW(Platform::LoadSceneText(engine, R"({ "objects": [ { "name": "L", "components": [
-                     { "type": "AudioLink", "audioClip": "NoSuchClip" } ] } ] })", "bad.json"),
+                     { "type": "AudioLink", "audioClip": "NoSuchClip" } ] } ] })",
+                                         "bad.json"),
                  Platform::SceneError);
 }

@@ -1,4 +1,5 @@
 #include "game/audio/TapticController.hpp"
+
 #include "platform/scene/Engine.hpp"
 #include "platform/tween/Tween.hpp"
 #include "tests/game/audio/AudioTestWorld.hpp"

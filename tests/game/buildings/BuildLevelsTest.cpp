@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/GroundBlock.hpp"
 #include "game/core/GameManagerState.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "tests/game/buildings/BuildingFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace BuildingFixtures;
 using Platform::LogLevel;
@@ -102,7 +102,8 @@ TEST(BuildLevelsInfoList, FilesLoadWithTheirRequiredBuildingsAndBadOnesNameFileA
     };
     const Bad bad[] = {
         {"{", "bad.json: not valid JSON"},
-        {R"({"buildLevelInfos": []})", "bad.json: buildLevelInfos: a non-empty array of level descriptions is required"},
+        {R"({"buildLevelInfos": []})",
+         "bad.json: buildLevelInfos: a non-empty array of level descriptions is required"},
         {R"({"buildLevelInfos": [{"requiredResources": [{"resourceType": "Wood", "count": 0}]}]})",
          "bad.json: buildLevelInfos[0].requiredResources[0].count: a whole number from 1 to 1000000 is required"},
         {R"({"buildLevelInfos": [{"requiredResources": [{"resourceType": "Gold", "count": 2}]}]})",

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/RequiredResourceCount.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;
@@ -67,9 +67,11 @@ TEST(RequiredResourceCount, LinkedCountIsFixedAtLinkingAndUnlinkedBookingIsAnErr
     EXPECT_EQ(plain.Count(), 0);
     RequiredResourceCount authored(ResourceType::Eat, 4);
     authored.BookPositionsCount(1);
-    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Попытка забронировать место при неуказанном модуле счетчика ресурсов!"));
+    EXPECT_TRUE(
+        world.HasLine(LogLevel::Error, "Попытка забронировать место при неуказанном модуле счетчика ресурсов!"));
     module.reset();  // the building dropped it: booking through the record books nothing
     world.ClearLogs();
     linked.BookPositionsCount(1);
-    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Попытка забронировать место при неуказанном модуле счетчика ресурсов!"));
+    EXPECT_TRUE(
+        world.HasLine(LogLevel::Error, "Попытка забронировать место при неуказанном модуле счетчика ресурсов!"));
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildLevelsInfoList.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
@@ -12,6 +9,9 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
+
+#include <memory>
+#include <vector>
 
 // Buildings made in code for the building tests.
 namespace BuildingFixtures {
@@ -62,7 +62,8 @@ inline WoodStorage& MakeStorage(const std::vector<int>& stageSlots, BaseResource
     storage.resourceTemplate = &unitTemplate;
     std::vector<Level> levels;
     for (size_t i = 0; i < stageSlots.size(); ++i) {
-        Platform::GameObject& stageObject = Platform::GameObject::Create("Stage" + std::to_string(i + 1), &object.GetTransform());
+        Platform::GameObject& stageObject =
+            Platform::GameObject::Create("Stage" + std::to_string(i + 1), &object.GetTransform());
         StorageStage& stage = stageObject.AddComponent<StorageStage>();
         stage.visual = &Platform::GameObject::Create("Visual", &stageObject.GetTransform());
         for (int s = 0; s < stageSlots[i]; ++s) {
@@ -72,7 +73,8 @@ inline WoodStorage& MakeStorage(const std::vector<int>& stageSlots, BaseResource
         storage.storageStages.emplace_back(&stage);
         levels.push_back({{{ResourceType::Wood, 2}}, 1.0f});
     }
-    storage.overlevelResourcePosition = &Platform::GameObject::Create("Overlevel", &object.GetTransform()).GetTransform();
+    storage.overlevelResourcePosition =
+        &Platform::GameObject::Create("Overlevel", &object.GetTransform()).GetTransform();
     storage.buildLevelsInfo = MakeLevels(levels);
     return storage;
 }

@@ -1,6 +1,7 @@
+#include "game/buildings/BuildingsManager.hpp"
+
 #include "game/buildings/BuildLevelsInfoList.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
-#include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/PlaceHolder.hpp"
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/buildings/RockStorage.hpp"
@@ -139,7 +140,8 @@ protected:
         for (const auto& requirement : std::vector(building.RequiredResources())) {
             const int count = requirement->MaxCapacity();
             requirement->BookPositionsCount(count);
-            for (int i = 0; i < count; ++i) building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
+            for (int i = 0; i < count; ++i)
+                building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
         }
         return world.RunUntil([&] { return building.BuildingLevel() == target; }, 300);
     }
@@ -157,7 +159,9 @@ TEST_F(BuildingsManagerTest, ARecordOfAnotherSizeIsReplacedByFreshEntriesAndSave
     const std::vector<int> thirteen = {0, 1, 2, 0, 1, 0, 3, 0, 0, 1, 0, 0, 2};
     const Case cases[] = {
         {"first start", {}, std::vector<int>(13, 0), std::vector<int>(13, 0)},
-        {"12 entries for 13 buildings", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, std::vector<int>(13, 0),
+        {"12 entries for 13 buildings",
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         std::vector<int>(13, 0),
          std::vector<int>(13, 0)},
         {"13 entries: kept, and the file is not rewritten", thirteen, thirteen, {0}},
     };
@@ -247,8 +251,7 @@ TEST_F(BuildingsManagerTest, NearestStorageFiltersByActivityTypeAndRoomAndKeepsL
     const Case cases[] = {
         {ResourceType::None, true, &woodA},   // the full rock storage is passed over; A and B tie at 25
         {ResourceType::Wood, false, &woodA},  // the unbuilt storage at 1 does not count
-        {ResourceType::Rock, false, &fullRock},
-        {ResourceType::Rock, true, nullptr},
+        {ResourceType::Rock, false, &fullRock}, {ResourceType::Rock, true, nullptr},
         {ResourceType::Ore, false, nullptr},
     };
     for (const Case& c : cases)

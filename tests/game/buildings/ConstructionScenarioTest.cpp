@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/TableBuildingProccess.hpp"
 #include "game/buildings/TableProccessResourceHandler.hpp"
 #include "game/core/GameManagerState.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
-#include "platform/data/BackgroundWriter.hpp"
 #include "game/types/ResourceIconList.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/buildings/BuildingFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace BuildingFixtures;
 using Platform::Testing::TestWorld;
@@ -37,7 +37,8 @@ struct Site {
         site.table->buildTimeLevels = {1.0f, 0.9f, 0.8f};
         site.bar = &Platform::GameObject::Create("Progress", &tableObject.GetTransform()).GetTransform();
         site.table->baseBuildProgress = site.bar;
-        site.table->contentPosition = &Platform::GameObject::Create("Content", &tableObject.GetTransform()).GetTransform();
+        site.table->contentPosition =
+            &Platform::GameObject::Create("Content", &tableObject.GetTransform()).GetTransform();
 
         Platform::GameObject& line = Platform::Engine::Current().CreateTemplate("Line");
         TableProccessResourceHandler& handler = line.AddComponent<TableProccessResourceHandler>();
@@ -47,7 +48,8 @@ struct Site {
         handler.resourceIconList = std::make_shared<const ResourceIconList>(icons);
         handler.icon = &Platform::GameObject::Create("Icon", &line.GetTransform()).AddComponent<Platform::Image>();
         handler.countText = &Platform::GameObject::Create("Count", &line.GetTransform()).AddComponent<Platform::Text>();
-        handler.baseProgress = &Platform::GameObject::Create("Fill", &line.GetTransform()).AddComponent<Platform::Image>();
+        handler.baseProgress =
+            &Platform::GameObject::Create("Fill", &line.GetTransform()).AddComponent<Platform::Image>();
         site.table->resourceHandlerTemplate = &handler;
         site.building->tableBuildingProccess = site.table;
         site.building->Init(AtLevel(0));

@@ -1,8 +1,8 @@
 // The village of the main scene: the buildings list a new player follows, and a restart that
 // brings back built levels and stored units from the files and the preference store.
+#include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildLevelsInfoList.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
-#include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WoodStorage.hpp"
@@ -14,8 +14,8 @@
 #include "game/resources/BaseResource.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/input/TapHandler.hpp"
-#include "platform/prefs/PrefsStore.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -30,7 +30,9 @@ using Platform::Testing::TestWorld;
 
 namespace {
 
-void RegisterEverything() { RegisterGameComponents(); }
+void RegisterEverything() {
+    RegisterGameComponents();
+}
 
 class MainSceneBuildingsTest : public ::testing::Test {
 protected:
@@ -104,7 +106,8 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
     EXPECT_EQ(GameManager::CommonBuildingsLevel(), 0);
 
     // A level a building gives is never also sold: a purchase would be undone by the building.
-    auto prices = PeoplesUpgradeCostList::LoadFile(Platform::Testing::SourcePath("assets/data/PeoplesUpgradeCostList.json"));
+    auto prices =
+        PeoplesUpgradeCostList::LoadFile(Platform::Testing::SourcePath("assets/data/PeoplesUpgradeCostList.json"));
     ASSERT_TRUE(prices) << prices.Error();
     std::vector<PeopleUpgradeType> given;
     for (UpgradeWork* work : manager->AllUpgradeWorks()) {
@@ -147,7 +150,8 @@ TEST_F(MainSceneBuildingsTest, ARestartRestoresLevelsAndStoredUnits) {
     ASSERT_EQ(woodStorage->BookPositionsCount(4, true), 0);
     for (int i = 0; i < 4; ++i) woodStorage->SetResource(Unit(ResourceType::Wood));
     world.RunFor(3.0);
-    ASSERT_EQ(woodStorage->CountFacticalResources(), 4) << woodStorage->MaxCapacity() << " " << woodStorage->CountRequirableResources();
+    ASSERT_EQ(woodStorage->CountFacticalResources(), 4)
+        << woodStorage->MaxCapacity() << " " << woodStorage->CountRequirableResources();
 
     Restart();
     std::vector<int> levels;

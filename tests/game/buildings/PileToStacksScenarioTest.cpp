@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "game/buildings/ResourceCountModule.hpp"
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -11,6 +6,11 @@
 #include "platform/physics/HingeJoint.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;
@@ -30,10 +30,12 @@ TEST(PileToStacksScenario, FiftyWoodIntoThreeStacksAndTheEmptyPileGoes) {
     pile.resourcePosition = &point.GetTransform();
     pile.rewardResourceInfoTable = &table;
     bool landed = false;
-    pile.Init([&landed](ResourceContainer& p) {
-        landed = true;
-        p.StartInfo();
-    }, {ResourceCapacity(ResourceType::Wood, 50)});
+    pile.Init(
+        [&landed](ResourceContainer& p) {
+            landed = true;
+            p.StartInfo();
+        },
+        {ResourceCapacity(ResourceType::Wood, 50)});
     ASSERT_TRUE(world.RunUntil([&landed] { return landed; }, 200));
     EXPECT_EQ(table.WoodText(), "50");
 

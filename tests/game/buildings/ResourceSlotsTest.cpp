@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "game/buildings/ResourceCountModule.hpp"
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;
@@ -164,9 +164,7 @@ TEST(ResourceCountModule, StopsListeningWhenReplaced) {
     TestWorld world;
     std::vector<ResourcePosition*> slots = MakeSlots(2);
     slots[0]->ForceSetResource(MakeUnit());
-    {
-        ResourceCountModule old(ResourceType::Wood, slots, 0, 0);
-    }
+    { ResourceCountModule old(ResourceType::Wood, slots, 0, 0); }
     ResourceCountModule module(ResourceType::Wood, slots, 0, 0);
     int changes = 0;
     module.OnFillChange.Add([&changes](ResourceCountModule*, int) { ++changes; });

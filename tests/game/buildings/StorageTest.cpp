@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/RegisterBuildingComponents.hpp"
 #include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/buildings/RockStorage.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "platform/scene/SceneFile.hpp"
 #include "tests/game/buildings/BuildingFixtures.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace BuildingFixtures;
 using Platform::Testing::TestWorld;
@@ -84,7 +84,8 @@ TEST(ResourceStorage, FirstLevelActivatesOnceAndEveryLandingUpdatesTheStoredCoun
     int activations = 0;
     std::vector<int> reported;
     storage.OnActivate.Add([&activations] { ++activations; });
-    storage.OnUpdateValues.Add([&reported](ResourceCountModule* counter) { reported.push_back(counter->MaxCapacity()); });
+    storage.OnUpdateValues.Add(
+        [&reported](ResourceCountModule* counter) { reported.push_back(counter->MaxCapacity()); });
     for (int level = 1; level <= 3; ++level) {
         storage.StartBuild();
         DeliverAll(storage);
@@ -161,7 +162,8 @@ TEST(FoodStorage, SpendsFoodOnlyWhenThereIsEnough) {
     Platform::GameObject& stageObject = Platform::GameObject::Create("Stage", &object.GetTransform());
     StorageStage& stage = stageObject.AddComponent<StorageStage>();
     for (int i = 0; i < 6; ++i)
-        stage.resourcePositions.emplace_back(&Platform::GameObject::Create("Slot", &object.GetTransform()).AddComponent<ResourcePosition>());
+        stage.resourcePositions.emplace_back(
+            &Platform::GameObject::Create("Slot", &object.GetTransform()).AddComponent<ResourcePosition>());
     storage.storageStages.emplace_back(&stage);
     storage.Init(AtLevel(1));
     EXPECT_TRUE(storage.CanSpendResource(4));
@@ -180,7 +182,8 @@ TEST(ResourceStorage, LoadsFromASceneFileAndABadLevelListNamesWhere) {
     const std::string scene = Platform::Testing::SourcePath("assets/scenes/storage-test.json");
     auto text = [](const std::string& levels) {
         return R"({"objects": [{"name": "Storage", "components": [{"type": "RockStorage", "storageType": "Rock",
-                   "buildLevelsInfo": ")" + levels + R"(", "storageStages": ["Storage/Stage"]}],
+                   "buildLevelsInfo": ")" +
+               levels + R"(", "storageStages": ["Storage/Stage"]}],
                    "children": [{"name": "Stage", "components": [{"type": "StorageStage",
                                  "resourcePositions": ["Storage/Stage/Slot"]}],
                                  "children": [{"name": "Slot", "components": [{"type": "ResourcePosition"}]}]}]}]})";

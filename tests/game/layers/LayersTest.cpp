@@ -1,5 +1,9 @@
 // Reads every include of game/ and fails on one that reaches an upper layer without being
 // listed in game/LAYERS.md.
+#include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "tests/support/TestWorld.hpp"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // Longest folder prefix first: resources/world/ sits above buildings/, resources/ below it.
 const std::vector<std::pair<std::string, int>>& Layers() {
     static const std::vector<std::pair<std::string, int>> layers = {
-        {"resources/world/", 6}, {"people/upgrades/", 4}, {"types/", 1},    {"persistence/", 2},
+        {"resources/world/", 6}, {"people/upgrades/", 4}, {"types/", 1},     {"persistence/", 2},
         {"audio/", 2},           {"resources/", 3},       {"buildings/", 5}, {"people/", 7},
         {"monetization/", 8},    {"metagame/", 9},        {"ui/", 10},       {"core/", 11},
     };

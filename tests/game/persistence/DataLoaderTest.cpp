@@ -1,4 +1,5 @@
 #include "game/persistence/DataLoader.hpp"
+
 #include "game/persistence/IntPrefsHandler.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
@@ -78,7 +79,9 @@ TEST_F(DataLoaderTest, TwoSavesInOneFrameBothReachTheFileInOrder) {
     SaveFileWriter::BeforeRename = [&] {
         auto bytes = FileSystem::ReadFile(File("/BuildingsData.dat.tmp"));
         written.push_back(SaveFormat::Decode<AllBuildingsData>(bytes.Value().data(), bytes.Value().size())
-                              .Value()->BuildingsDatas->at(0)->BuildingLevel);
+                              .Value()
+                              ->BuildingsDatas->at(0)
+                              ->BuildingLevel);
         return true;
     };
     auto* handler = DataLoader::BuildingsDataHandler();
@@ -134,8 +137,8 @@ TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
     handler->Value()->MusicVolume = 0.5f;
     handler->Save();
     world.Step();
-    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Save file not written: cannot create " + File("/SettingData.dat.tmp") +
-                                                   ": Is a directory"));
+    EXPECT_TRUE(world.HasLine(
+        LogLevel::Error, "Save file not written: cannot create " + File("/SettingData.dat.tmp") + ": Is a directory"));
     EXPECT_TRUE(handler->Ready());
     EXPECT_EQ(Bytes("/SettingData.dat"), FixtureFiles::Bytes("SettingData.default.dat"));
 

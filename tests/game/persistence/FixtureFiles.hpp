@@ -27,12 +27,10 @@ inline std::string Text(const std::string& name) {
 
 inline const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = {
-        "SettingData.default",        "SettingData.populated",     "AllBuildingsData.default",
-        "AllBuildingsData.13",        "AllBuildingsData.300",      "WorldData.default",
-        "WorldData.populated-cap4",   "WorldData.populated-cap8",  "WorldData.list-removed",
-        "WorldData.empty",            "WorldData.nulls300",        "WorldData.nulls-boundaries",
-        "WorldData.null-members",     "AllPeoplesData.default",    "AllPeoplesData.populated",
-        "AllPeoplesData.extremes",
+        "SettingData.default",    "SettingData.populated",  "AllBuildingsData.default", "AllBuildingsData.13",
+        "AllBuildingsData.300",   "WorldData.default",      "WorldData.populated-cap4", "WorldData.populated-cap8",
+        "WorldData.list-removed", "WorldData.empty",        "WorldData.nulls300",       "WorldData.nulls-boundaries",
+        "WorldData.null-members", "AllPeoplesData.default", "AllPeoplesData.populated", "AllPeoplesData.extremes",
     };
     return names;
 }

@@ -120,7 +120,8 @@ TEST_F(PrefsHandlerTest, RecordsAreStoredAsJsonObjects) {
     PPGenericStorage<TimerRecord> broken("Broken", fallback);
     EXPECT_EQ(broken.Value(), fallback);
     EXPECT_EQ(Store().GetString("Broken"), "{not json");
-    EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Error, "preference Broken does not hold a readable record"));
+    EXPECT_TRUE(
+        world.HasLineContaining(Platform::LogLevel::Error, "preference Broken does not hold a readable record"));
 }
 
 }  // namespace

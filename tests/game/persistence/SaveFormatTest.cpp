@@ -1,4 +1,5 @@
 #include "game/persistence/SaveFormat.hpp"
+
 #include "platform/data/NrbfJson.hpp"
 #include "platform/data/NrbfWriter.hpp"
 #include "tests/game/persistence/FixtureFiles.hpp"
@@ -112,7 +113,7 @@ namespace {
 struct Damage {
     const char* What;
     const char* File;
-    size_t Offset;         // where the patch goes; SIZE_MAX appends
+    size_t Offset;  // where the patch goes; SIZE_MAX appends
     std::vector<uint8_t> Patch;
     const char* Expected;  // part of the message
 };
@@ -131,7 +132,10 @@ std::vector<uint8_t> Int(int32_t value) {
 // Offsets are those of the walk-through of WorldData.populated-cap4.dat.
 TEST(SaveFormat, DamagedInputsAreRejectedNamingTheFault) {
     const std::vector<Damage> cases = {
-        {"unknown class", "WorldData.populated-cap4", 0x82, {'X'},
+        {"unknown class",
+         "WorldData.populated-cap4",
+         0x82,
+         {'X'},
          "class \"Morlun.GameData.Loader.WorldDatX\" is not a save file class (at byte 0x5d)"},
         {"unknown library", "WorldData.populated-cap4", 0x17, {'B'}, "library \"Bssembly-CSharp"},
         {"unknown record kind", "WorldData.populated-cap4", 0x28c, {0x06}, "BinaryObjectString (0x06) is not accepted"},
@@ -146,8 +150,7 @@ TEST(SaveFormat, DamagedInputsAreRejectedNamingTheFault) {
         {"metadata never defined", "WorldData.populated-cap4", 0x2ea, Int(40), "ClassWithId refers to metadata 40"},
         {"list size beyond capacity", "WorldData.populated-cap4", 0x284, Int(5), "has _size 5 outside its capacity 4"},
         {"null run overrunning its array", "WorldData.populated-cap4", 0x321, {0x03}, "a run of 3 nulls does not fit"},
-        {"string length beyond the end", "WorldData.populated-cap4", 0x62, {0xff, 0xff, 0xff, 0x0f},
-         "exceeds the"},
+        {"string length beyond the end", "WorldData.populated-cap4", 0x62, {0xff, 0xff, 0xff, 0x0f}, "exceeds the"},
         {"member renamed", "WorldData.populated-cap4", 0x88, {'w'}, "has the member \"worldLevel\" where WorldLevel"},
         {"enum member by reference", "WorldData.populated-cap4", 0x367, {0x09}, "not an inline ResourceType value"},
         {"trailing byte", "WorldData.populated-cap4", SIZE_MAX, {0x00}, "1 bytes follow the MessageEnd record"},

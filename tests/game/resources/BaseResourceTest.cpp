@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "game/resources/BaseResource.hpp"
+
 #include "platform/physics/HingeJoint.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;
@@ -124,7 +125,7 @@ TEST(BaseResource, TakingTheMiddleUnitDropsTheUpperOneToTheBase) {
     float halfway = third.GetTransform().LocalPosition().y;
     EXPECT_GT(halfway, 0.0f);
     EXPECT_LT(halfway, 0.8f);
-    EXPECT_EQ(third.Joint(), nullptr);   // broken and gone within 0.1 s
+    EXPECT_EQ(third.Joint(), nullptr);  // broken and gone within 0.1 s
     EXPECT_EQ(second.Joint(), nullptr);
     EXPECT_EQ(first.GetGameObject().GetComponent<HingeJoint>(), nullptr);
     world.RunFor(0.3);

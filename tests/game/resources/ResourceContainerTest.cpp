@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "game/resources/ResourceContainer.hpp"
 
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;
@@ -43,7 +44,9 @@ std::vector<BaseResource*> Templates() {
 }
 
 // A worker's back: what a pick-up looks like to the pile.
-void PickUp(BaseResource& unit, Transform& back) { unit.SetResourcePosition(back, nullptr, 0, 1, 0.3f); }
+void PickUp(BaseResource& unit, Transform& back) {
+    unit.SetResourcePosition(back, nullptr, 0, 1, 0.3f);
+}
 
 }  // namespace
 

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "game/resources/RewardResourceInfoTable.hpp"
+
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cmath>
-#include <string>
-
 #include "game/resources/BaseResource.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <cmath>
+#include <string>
 
 // Units made in code the way the unit templates are: a body, the unit and a visual child.
 namespace UnitFixtures {
@@ -28,7 +28,8 @@ inline BaseResource& MakeUnit(ResourceType type = ResourceType::Wood, bool joint
 }
 
 inline BaseResource& MakeTemplate(ResourceType type, bool jointed = true, float mass = 7.0f) {
-    Platform::GameObject& object = Platform::Engine::Current().CreateTemplate(std::string("Unit") + std::to_string(int(type)));
+    Platform::GameObject& object =
+        Platform::Engine::Current().CreateTemplate(std::string("Unit") + std::to_string(int(type)));
     Platform::RigidBody& body = object.AddComponent<Platform::RigidBody>();
     body.SetMass(mass);
     body.SetIsKinematic(true);

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -14,6 +9,11 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;

@@ -1,19 +1,20 @@
+#include "game/types/Extansions.hpp"
+
 #include "game/types/DebugX.hpp"
 #include "game/types/DestroyedComponent.hpp"
-#include "game/types/Extansions.hpp"
 #include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 using Morlun::Types::DebugX;
 using Morlun::Types::Extansions;
@@ -24,9 +25,15 @@ TEST(ExtansionsTest, ToFormatStringPutsASpaceBeforeEveryGroupOfThreeAndAtTheEnd)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0 "},           {7, "7 "},           {12, "12 "},
-        {123, "123 "},       {1234, "1 234 "},    {12345, "12 345 "},
-        {123456, "123 456 "}, {1000000, "1 000 000 "}, {1234567, "1 234 567 "},
+        {0, "0 "},
+        {7, "7 "},
+        {12, "12 "},
+        {123, "123 "},
+        {1234, "1 234 "},
+        {12345, "12 345 "},
+        {123456, "123 456 "},
+        {1000000, "1 000 000 "},
+        {1234567, "1 234 567 "},
     };
     for (const Case& c : cases) EXPECT_EQ(Extansions::ToFormatString(c.value), c.text) << c.value;
 }
@@ -42,7 +49,7 @@ TEST(DebugXTest, ColorPartWrapsTheMessageInAnUpperCaseHexTag) {
         {DebugX::Green, "<color=#00FF00>hi</color>"},
         {glm::vec4(0.5f, 0.25f, 1.0f, 0.2f), "<color=#7F3FFF>hi</color>"},  // truncated, alpha ignored
         {glm::vec4(0.999f, 0.1f, 0.05f, 1), "<color=#FE190C>hi</color>"},
-        {glm::vec4(2.0f, -1.0f, 0.0f, 1), "<color=#FF0000>hi</color>"},     // held to a byte
+        {glm::vec4(2.0f, -1.0f, 0.0f, 1), "<color=#FF0000>hi</color>"},  // held to a byte
     };
     for (const Case& c : cases) EXPECT_EQ(DebugX::ColorPart("hi", c.color), c.text);
 }
@@ -151,8 +158,13 @@ public:
 
     void OnDestroy() override {
         DestroyedComponent::OnDestroy();
-        *probe = ReleaseProbe{true,  items.size(), names.size(), static_cast<bool>(owner),
-                              static_cast<bool>(shared), static_cast<bool>(callback), level};
+        *probe = ReleaseProbe{true,
+                              items.size(),
+                              names.size(),
+                              static_cast<bool>(owner),
+                              static_cast<bool>(shared),
+                              static_cast<bool>(callback),
+                              level};
     }
 
 protected:

@@ -1,4 +1,5 @@
 #include "game/types/LookAtCamera.hpp"
+
 #include "game/types/RegisterTypesComponents.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
@@ -13,7 +14,8 @@ TEST(LookAtCameraTest, ObjectFacesAgainstTheCameraViewAfterEveryFrame) {
     Platform::Testing::TestWorld world;
     Morlun::Types::RegisterTypesComponents();
     Platform::LoadedScene scene = Platform::LoadSceneText(world.GetEngine(), R"({ "objects": [
-        { "name": "Label", "position": [3, 0, 0], "components": [ { "type": "LookAtCamera" } ] } ] })", "label.json");
+        { "name": "Label", "position": [3, 0, 0], "components": [ { "type": "LookAtCamera" } ] } ] })",
+                                                          "label.json");
     Platform::Transform& label = scene.roots.at(0)->GetTransform();
     world.Step();  // no camera yet: left alone
     EXPECT_EQ(label.Forward(), glm::vec3(0, 0, 1));

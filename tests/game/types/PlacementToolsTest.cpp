@@ -17,8 +17,8 @@ TEST(LinePathCalculatorTest, BannerPointsGiveTheHeightForAWidth) {
         glm::vec3 point;
     };
     const Case cases[] = {
-        {200, {200, 521.5f, 0}}, {0, {0, 600, 0}},        {-50, {0, 600, 0}},  {400, {400, 443, 0}},
-        {1080, {1080, 191, 0}},  {3220, {3220, 135, 0}},  {5000, {0, 0, 0}},   {9000, {0, 0, 0}},
+        {200, {200, 521.5f, 0}}, {0, {0, 600, 0}},         {-50, {0, 600, 0}},     {400, {400, 443, 0}},
+        {1080, {1080, 191, 0}},  {3220, {3220, 135, 0}},   {5000, {0, 0, 0}},      {9000, {0, 0, 0}},
         {900, {900, 241.5f, 0}}, {300, {300, 482.25f, 0}}, {1440, {1440, 140, 0}}, {4999, {4999, 130.0028f, 0}},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,8 @@ TEST(FixOnWordPositionTest, SceneSettingsResolveEveryHandlersObject) {
     Platform::LoadedScene scene = Platform::LoadSceneText(world.GetEngine(), R"({ "objects": [
         { "name": "Roof", "position": [0, 5, 0], "children": [ { "name": "Flag" }, { "name": "Smoke" } ] },
         { "name": "Pins", "components": [ { "type": "FixOnWordPosition", "fixedObjects": [
-            { "fixedObject": "Roof/Flag", "fix": true }, { "fixedObject": "Roof/Smoke" } ] } ] } ] })", "pins.json");
+            { "fixedObject": "Roof/Flag", "fix": true }, { "fixedObject": "Roof/Smoke" } ] } ] } ] })",
+                                                          "pins.json");
     auto* pins = world.GetEngine().Find("Pins")->GetComponent<FixOnWordPosition>();
     ASSERT_NE(pins, nullptr);
     ASSERT_EQ(pins->fixedObjects.size(), 2u);

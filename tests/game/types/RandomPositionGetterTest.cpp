@@ -1,15 +1,16 @@
 #include "game/types/RandomPositionGetter.hpp"
+
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 using namespace Morlun::Types;
 
@@ -165,7 +166,8 @@ TEST_F(GetterTest, SceneSettingsConfigureTheComponentsGetter) {
           "components": [ { "type": "RandomPositionGetterObject", "randomPositionGetter": {
               "centerTransform": "Tree", "positionType": "FromRadius", "radius": 2,
               "amountToSpawn": 4, "remembersPositions": 3, "lookType": "ToPoint", "lookTargetTransform": "Tree" } } ] }
-      ] })", "tree.json");
+      ] })",
+                                                          "tree.json");
     auto* object = scene.roots.at(0)->GetComponent<RandomPositionGetterObject>();
     ASSERT_NE(object, nullptr);
     object->Init();

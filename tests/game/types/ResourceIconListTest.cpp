@@ -1,4 +1,5 @@
 #include "game/types/ResourceIconList.hpp"
+
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,8 @@ TEST(ResourceIconListTest, LookupGivesTheFirstRecordAndDefaultsTheSize) {
     auto list = ResourceIconList::FromJsonText(R"({ "resourceIcons": [
         { "resourceType": "Wood", "icon": "icon_wood", "correctSize": 1.5 },
         { "resourceType": "Wood", "icon": "icon_other" },
-        { "resourceType": "Rock", "icon": "icon_rock" } ] })", "icons.json");
+        { "resourceType": "Rock", "icon": "icon_rock" } ] })",
+                                               "icons.json");
     ASSERT_TRUE(list) << list.Error();
     EXPECT_EQ(list.Value().GetIconByType(ResourceType::Wood).Icon(), "icon_wood");
     EXPECT_EQ(list.Value().GetIconByType(ResourceType::Wood).CorrectSize(), 1.5f);
@@ -17,13 +19,14 @@ TEST(ResourceIconListTest, LookupGivesTheFirstRecordAndDefaultsTheSize) {
 
 TEST(ResourceIconListTest, AMissingTypeIsAnErrorNamingTheType) {
     Platform::Testing::TestWorld world;
-    auto list = ResourceIconList::FromJsonText(R"({ "resourceIcons": [ { "resourceType": "Wood", "icon": "icon_wood" } ] })",
-                                               "icons.json");
+    auto list = ResourceIconList::FromJsonText(
+        R"({ "resourceIcons": [ { "resourceType": "Wood", "icon": "icon_wood" } ] })", "icons.json");
     ASSERT_TRUE(list);
     const ResourceIcon& icon = list.Value().GetIconByType(ResourceType::Ore);
     EXPECT_TRUE(icon.Icon().empty());
     EXPECT_EQ(icon.CorrectSize(), 1.0f);
-    EXPECT_TRUE(world.HasLine(Platform::LogLevel::Error, "ResourceIconList (icons.json): no icon for resource type Ore"));
+    EXPECT_TRUE(
+        world.HasLine(Platform::LogLevel::Error, "ResourceIconList (icons.json): no icon for resource type Ore"));
 }
 
 TEST(ResourceIconListTest, ABadAssetIsRefusedWithWhereItIsWrong) {
@@ -53,7 +56,8 @@ TEST(ResourceIconListTest, ABadAssetIsRefusedWithWhereItIsWrong) {
 TEST(ResourceIconListTest, TheShippedAssetHasAnIconForEveryCountableType) {
     auto list = ResourceIconList::LoadFile(std::string(QS_SOURCE_DIR) + "/assets/data/ResourceIconList.json");
     ASSERT_TRUE(list) << list.Error();
-    for (ResourceType type : {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
+    for (ResourceType type :
+         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
         bool found = false;
         for (const ResourceIcon& icon : list.Value().resourceIcons) found = found || icon.ResourceType() == type;
         EXPECT_TRUE(found) << ResourceIconList::TypeName(type);

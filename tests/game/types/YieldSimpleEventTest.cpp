@@ -1,4 +1,5 @@
 #include "game/types/YieldSimpleEvent.hpp"
+
 #include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
 

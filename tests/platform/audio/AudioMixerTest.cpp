@@ -19,8 +19,8 @@ TEST(AudioMixer, DecibelsMapToGain) {
         float gain;
     };
     const Case cases[] = {
-        {0.0f, 1.0f},       {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-30.0f, 0.0316228f}, {-60.0f, 0.001f},
-        {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},  {-120.0f, 0.0f}, {6.0206f, 2.0f},
+        {0.0f, 1.0f},         {-6.0206f, 0.5f}, {-20.0f, 0.1f},  {-30.0f, 0.0316228f}, {-60.0f, 0.001f},
+        {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},   {-120.0f, 0.0f}, {6.0206f, 2.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, c.gain * 1e-4f + 1e-9f) << c.decibels << " dB";

@@ -1,5 +1,4 @@
 #include "platform/audio/AudioBackend.hpp"
-
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/AudioVoice.hpp"

@@ -1,9 +1,9 @@
 #include "platform/core/Event.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,7 +16,9 @@ struct Listener {
 };
 
 std::vector<std::string>* gCalls = nullptr;
-void FreeHandler(int v) { gCalls->push_back("free" + std::to_string(v)); }
+void FreeHandler(int v) {
+    gCalls->push_back("free" + std::to_string(v));
+}
 
 TEST(Event, RaisesInSubscriptionOrderAndRemovesByTheSameCallable) {
     std::vector<std::string> calls;

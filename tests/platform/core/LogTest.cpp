@@ -1,10 +1,10 @@
 #include "platform/core/Log.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,8 @@ using Platform::LogLevel;
 
 TEST(Log, SinkReceivesEveryLineWithItsLevelAlsoFromOtherThreads) {
     std::vector<std::pair<LogLevel, std::string>> lines;
-    auto previous = Log::SetSink([&](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+    auto previous =
+        Log::SetSink([&](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
     Log::Info("one");
     Log::Warning("two");
 #ifndef __EMSCRIPTEN__

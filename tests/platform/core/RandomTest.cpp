@@ -1,8 +1,8 @@
 #include "platform/core/Random.hpp"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 

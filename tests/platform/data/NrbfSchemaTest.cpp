@@ -16,8 +16,8 @@ std::unique_ptr<NrbfSchema> TestSchema() {
     auto schema = std::make_unique<NrbfSchema>("Test, Version=1.0.0.0");
     schema->AddRecord("Item", {{"value", NrbfMemberType::Int32, "", nullptr}});
     const std::string list = schema->AddList("Item");
-    schema->AddRecord("Holder", {{"items", NrbfMemberType::Array, "Item", nullptr},
-                                 {"list", NrbfMemberType::Object, list, nullptr}});
+    schema->AddRecord(
+        "Holder", {{"items", NrbfMemberType::Array, "Item", nullptr}, {"list", NrbfMemberType::Object, list, nullptr}});
     EXPECT_TRUE(schema->Resolve());
     return schema;
 }
@@ -45,7 +45,8 @@ TEST(NrbfWriter, RefusesValuesThatDoNotFitTheSchema) {
     items->Elements.resize(2);
     list->Members = {items, int32_t{3}, int32_t{0}};
     holder->Members = {std::monostate{}, list};
-    EXPECT_NE(NrbfWriter::Write(*schema, *holder).Error().find("._size 3 is outside the capacity 2"), std::string::npos);
+    EXPECT_NE(NrbfWriter::Write(*schema, *holder).Error().find("._size 3 is outside the capacity 2"),
+              std::string::npos);
 }
 
 TEST(NrbfReader, NullRunsCountAgainstTheSlotLimit) {
@@ -67,9 +68,18 @@ TEST(NrbfReader, NullRunsCountAgainstTheSlotLimit) {
 
 TEST(NrbfJson, FloatTextIsTheShortestThatReadsBack) {
     const std::vector<std::pair<float, const char*>> cases = {
-        {1.0f, "1.0"},       {0.35f, "0.35"},  {0.8f, "0.8"},          {-0.0f, "-0.0"},
-        {1e20f, "1E+20"},    {1e-45f, "1E-45"}, {123456.79f, "123456.79"}, {16777216.0f, "16777216.0"},
-        {0.0001f, "0.0001"}, {1e-5f, "1E-05"},  {INFINITY, "Infinity"}, {NAN, "NaN"},
+        {1.0f, "1.0"},
+        {0.35f, "0.35"},
+        {0.8f, "0.8"},
+        {-0.0f, "-0.0"},
+        {1e20f, "1E+20"},
+        {1e-45f, "1E-45"},
+        {123456.79f, "123456.79"},
+        {16777216.0f, "16777216.0"},
+        {0.0001f, "0.0001"},
+        {1e-5f, "1E-05"},
+        {INFINITY, "Infinity"},
+        {NAN, "NaN"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(NrbfJson::FloatText(value), text) << text;
 }

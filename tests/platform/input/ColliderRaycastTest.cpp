@@ -1,11 +1,11 @@
+#include "platform/physics/Physics.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "tests/support/TestWorld.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "platform/physics/Physics.hpp"
-#include "platform/scene/GameObject.hpp"
-#include "tests/support/TestWorld.hpp"
 
 using namespace Platform;
 using Platform::Testing::TestWorld;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
 #include "platform/input/TapHandler.hpp"
@@ -11,6 +9,8 @@
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 using namespace Platform::Testing;

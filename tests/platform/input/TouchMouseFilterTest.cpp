@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/input/TouchMouseFilter.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 

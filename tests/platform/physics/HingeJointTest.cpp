@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "platform/physics/HingeJoint.hpp"
+
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Platform;
 using Platform::Testing::TestWorld;

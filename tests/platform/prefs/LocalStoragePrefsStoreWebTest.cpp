@@ -4,6 +4,7 @@
 // Built by the browser build only; the guard keeps a native build that globs this folder unaffected.
 #ifdef __EMSCRIPTEN__
 
+#include "platform/core/Log.hpp"
 #include "platform/prefs/LocalStoragePrefsStore.hpp"
 
 #include <emscripten.h>
@@ -12,37 +13,35 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.hpp"
-
 namespace Platform {
 namespace {
 
 EM_JS(void, ResetFakeStorage, (), {
     const entries = new Map();
     globalThis.window = globalThis;
-    globalThis.localStorage = {
-        full: false,
-        get length() { return entries.size; },
-        key(i) { return i < entries.size ? Array.from(entries.keys())[i] : null; },
-        getItem(k) { return entries.has(k) ? entries.get(k) : null; },
+    globalThis.localStorage = {full : false, get length(){return entries.size; },
+        key(i) {
+    return i < entries.size ? Array.from(entries.keys())[i] : null; },
+        getItem(k) {
+    return entries.has(k) ? entries.get(k) : null; },
         setItem(k, v) {
-            if (this.full) throw new Error("The quota has been exceeded.");
-            entries.set(String(k), String(v));
+    if (this.full) throw new Error("The quota has been exceeded.");
+    entries.set(String(k), String(v));
         },
-        removeItem(k) { entries.delete(k); },
-    };
+        removeItem(k) {
+    entries.delete(k); },
+};
 });
 
-EM_JS(void, SetRaw, (const char* key, const char* value), {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-});
+EM_JS(void, SetRaw, (const char* key, const char* value),
+      { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
 
 EM_JS(char*, GetRaw, (const char* key), {
     const value = localStorage.getItem(UTF8ToString(key));
-    return value === null ? 0 : allocateUTF8(value);
+    return value == = null ? 0 : allocateUTF8(value);
 });
 
-EM_JS(void, SetFull, (int full), { localStorage.full = full !== 0; });
+EM_JS(void, SetFull, (int full), { localStorage.full = full != = 0; });
 
 std::string Raw(const std::string& key) {
     char* value = GetRaw(key.c_str());
@@ -125,7 +124,8 @@ TEST_F(LocalStoragePrefsStoreTest, ForeignEntriesUnderThePrefixAreReportedAndKep
     EXPECT_EQ(store->GetInt("good"), 5);
     EXPECT_FALSE(store->HasKey("bad 12"));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "The preference 'bad 12' in the browser's storage is not a stored value (\"12\"); it is left out.");
+    EXPECT_EQ(lines[0],
+              "The preference 'bad 12' in the browser's storage is not a stored value (\"12\"); it is left out.");
     EXPECT_EQ(Raw("quillstead.prefs/bad x:1"), "x:1");
 }
 

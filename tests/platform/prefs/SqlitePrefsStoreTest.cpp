@@ -18,7 +18,8 @@ protected:
         char pattern[] = "/tmp/qs-prefs-XXXXXX";
         folder = mkdtemp(pattern);
         path = folder + "/prefs.sqlite";
-        previous = Platform::Log::SetSink([this](Platform::LogLevel, std::string_view line) { errors.emplace_back(line); });
+        previous =
+            Platform::Log::SetSink([this](Platform::LogLevel, std::string_view line) { errors.emplace_back(line); });
     }
     void TearDown() override {
         Platform::Log::SetSink(previous);

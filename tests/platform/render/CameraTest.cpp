@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "platform/render/Camera.hpp"
+
 #include "platform/render/Screen.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 namespace Platform {
 namespace {

@@ -1,10 +1,10 @@
-#include <cmath>
-#include <map>
-#include <tuple>
+#include "platform/render/MeshLibrary.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/render/MeshLibrary.hpp"
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace Platform {
 namespace {

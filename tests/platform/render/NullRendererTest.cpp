@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/render/Camera.hpp"
 #include "platform/render/ColorGrading.hpp"
 #include "platform/render/DebugDraw.hpp"
@@ -12,6 +10,8 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 namespace Platform {
 namespace {
@@ -131,8 +131,8 @@ TEST(NullRenderer, SceneFilesWithWrongRenderValuesSayWhatIsWrong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
         TestWorld world;
-        const std::string text = std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") + c.component +
-                                 " ] } ] }";
+        const std::string text =
+            std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") + c.component + " ] } ] }";
         try {
             LoadSceneText(world.GetEngine(), text, "bad.json");
             ADD_FAILURE() << "loaded without complaint";
@@ -151,7 +151,8 @@ TEST(ColorGrading, WhiteBalanceIsNeutralAtZeroAndShiftsHueWithoutChangingBrightn
     EXPECT_GT(warm.r, warm.b);
     const glm::vec3 cool = ColorGrading::WhiteBalanceScale(-40, 0);
     EXPECT_LT(cool.r, cool.b);
-    for (glm::vec3 scale : {warm, cool, ColorGrading::WhiteBalanceScale(0, 50), ColorGrading::WhiteBalanceScale(500, 0)})
+    for (glm::vec3 scale :
+         {warm, cool, ColorGrading::WhiteBalanceScale(0, 50), ColorGrading::WhiteBalanceScale(500, 0)})
         EXPECT_NEAR(glm::dot(scale, luma), 1.0f, 1e-5f);
     EXPECT_EQ(ColorGrading::WhiteBalanceScale(500, 0), ColorGrading::WhiteBalanceScale(100, 0)) << "clamped";
 }

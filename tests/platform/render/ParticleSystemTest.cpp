@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/render/ParticleSystem.hpp"
+
 #include "platform/scene/GameObject.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 namespace Platform {
 namespace {

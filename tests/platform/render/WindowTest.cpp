@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/render/Window.hpp"
 
 #include "platform/render/FramePacer.hpp"
 #include "platform/render/Screen.hpp"
-#include "platform/render/Window.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 namespace Platform {
 namespace {

@@ -1,8 +1,3 @@
-#include <cstdlib>
-#include <fstream>
-
-#include <gtest/gtest.h>
-
 #include "platform/render/Camera.hpp"
 #include "platform/render/ColorGrading.hpp"
 #include "platform/render/GlRenderer.hpp"
@@ -13,6 +8,11 @@
 #include "platform/render/Window.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace Platform {
 namespace {
@@ -139,7 +139,9 @@ TEST_P(WindowedRender, GradesTheWorldButNotTheOverlayAndSavesScreenshots) {
     EXPECT_EQ(header[1], 'P');
     EXPECT_EQ(header[2], 'N');
     EXPECT_EQ(header[3], 'G');
-    auto big = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    auto big = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     const Screen& screen = _world.GetEngine().Service<Screen>();
     EXPECT_EQ(big(16), screen.width);
     EXPECT_EQ(big(20), screen.height);
@@ -195,5 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, ::testing::Values(false, true
 // Mesa's software driver keeps a few allocations for the life of the process after its context
 // is gone; leak reports from it say nothing about this code, so this test program does not ask
 // for them.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}

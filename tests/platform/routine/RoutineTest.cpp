@@ -1,11 +1,12 @@
-#include <string>
-#include <vector>
+#include "platform/routine/Routine.hpp"
+
+#include "platform/scene/Engine.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/routine/Routine.hpp"
-#include "platform/scene/Engine.hpp"
-#include "tests/support/TestWorld.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 

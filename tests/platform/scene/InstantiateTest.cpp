@@ -1,10 +1,10 @@
-#include <string>
-#include <vector>
+#include "platform/scene/Engine.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/Engine.hpp"
-#include "tests/support/TestWorld.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <string>
-#include <vector>
+#include "platform/scene/Engine.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/Engine.hpp"
-#include "tests/support/TestWorld.hpp"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,9 +31,7 @@ struct LifecycleTest : ::testing::Test {
     std::vector<std::string> events;
     TestWorld world;
     void SetUp() override { gEvents = &events; }
-    Recorder& Add(GameObject& o, std::string tag) {
-        return o.AddComponent<Recorder>(std::move(tag));
-    }
+    Recorder& Add(GameObject& o, std::string tag) { return o.AddComponent<Recorder>(std::move(tag)); }
 };
 
 TEST_F(LifecycleTest, CallsInTheirOrderOverALife) {
@@ -54,7 +52,7 @@ TEST_F(LifecycleTest, CallsInTheirOrderOverALife) {
     world.Step();
     // Still updated in the frame of the request; gone at its end.
     EXPECT_EQ(events, (std::vector<std::string>{"a.OnEnable", "a.Pause", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                                 "a.OnDestroy"}));
+                                                "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveParentDefersAwakeOfChildren) {

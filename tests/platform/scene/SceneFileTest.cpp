@@ -1,13 +1,13 @@
+#include "platform/scene/SceneFile.hpp"
+
+#include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/scene/SceneFile.hpp"
-#include "tests/support/TestWorld.hpp"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(SceneFileTest, BuildsObjectsTemplatesAndResolvesReferencesBeforeAwake) {
         ] }
       ],
       "settings": { "answer": 42 }
-    })", "test.json");
+    })",
+                                      "test.json");
     ASSERT_EQ(scene.roots.size(), 1u);
     GameObject* wheel = world.GetEngine().Find("World/Wheel");
     ASSERT_NE(wheel, nullptr);
@@ -85,7 +86,8 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
          "test.json: objects[0].components[0].speed: expected a number, found \"fast\""},
         {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"pivot\": \"Missing\" } ] } ] }",
          "test.json: objects[0].components[0].pivot: no object \"Missing\""},
-        {"{ \"objects\": [ { \"position\": [1, 2] } ] }", "test.json: objects[0].position: expected [x, y, z], found [1,2]"},
+        {"{ \"objects\": [ { \"position\": [1, 2] } ] }",
+         "test.json: objects[0].position: expected [x, y, z], found [1,2]"},
         {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"color\": \"red\" } ] } ] }",
          "test.json: objects[0].components[0].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\""},
         {"[1, 2]", "test.json: (top): expected an object with \"objects\", \"templates\" and \"settings\""},
@@ -116,7 +118,8 @@ TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {
     EXPECT_EQ((*scene.settings)["size"], 2);
     EXPECT_EQ((*scene.settings)["colour"], "red");
 
-    write(folder / "parts" / "bad.json", R"({ "objects": [ { "components": [ { "type": "Spinner", "speed": "x" } ] } ] })");
+    write(folder / "parts" / "bad.json",
+          R"({ "objects": [ { "components": [ { "type": "Spinner", "speed": "x" } ] } ] })");
     write(folder / "loop.json", R"({ "include": [ "loop.json" ] })");
     write(folder / "broken.json", R"({ "include": [ "parts/bad.json", "missing.json" ] })");
     auto error = [&](const char* name) {

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/scene/Engine.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 

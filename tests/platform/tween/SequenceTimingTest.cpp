@@ -1,13 +1,13 @@
 // Sequence timing: which callbacks fire in which frame, and the values a sequence gives its
 // children, stepping frames of 0.1 s (a callback in frame k fires at k × 0.1 s).
-#include <functional>
-#include <string>
-#include <vector>
+#include "platform/tween/Tween.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/tween/Tween.hpp"
-#include "tests/support/TestWorld.hpp"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Platform {
 namespace {

@@ -1,13 +1,14 @@
 // Single tweens: clocks, kills, destroyed targets, reuse, speed, jumps, punches, look-at, value
 // tweens, loops and the capacity warning.
-#include <cmath>
-#include <string>
-#include <vector>
+#include "platform/tween/Tween.hpp"
+
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/tween/Tween.hpp"
-#include "tests/support/TestWorld.hpp"
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace Platform {
 namespace {

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -13,6 +8,11 @@
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 using namespace Platform;
 using namespace Platform::Testing;

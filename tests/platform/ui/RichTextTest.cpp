@@ -1,9 +1,9 @@
+#include "platform/ui/RichText.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/ui/RichText.hpp"
 
 using namespace Platform;
 

@@ -1,13 +1,14 @@
+#include "platform/ui/UIAnimation.hpp"
+
+#include "platform/scene/SceneFile.hpp"
+#include "platform/ui/UiComponents.hpp"
+#include "tests/platform/ui/UiTestScene.hpp"
+#include "tests/support/TestWorld.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/scene/SceneFile.hpp"
-#include "platform/ui/UIAnimation.hpp"
-#include "platform/ui/UiComponents.hpp"
-#include "tests/platform/ui/UiTestScene.hpp"
-#include "tests/support/TestWorld.hpp"
 
 using namespace Platform;
 using namespace Platform::Testing;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Platform;
 using namespace Platform::Testing;

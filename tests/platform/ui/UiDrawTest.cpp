@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "platform/ui/FontSet.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
@@ -9,6 +5,10 @@
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Platform;
 using namespace Platform::Testing;

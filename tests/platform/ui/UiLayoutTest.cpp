@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 #include "tests/platform/ui/UiTestScene.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Platform;
 using namespace Platform::Testing;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
-
-#include <glm/glm.hpp>
-
 #include "platform/render/Screen.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
 
 // Small builders for widget trees in tests: objects in the current engine's scene.
 namespace Platform::Testing {

@@ -29,10 +29,11 @@ TEST(PeopleUpgradeInfo, GetCostFollowsTheTableThenGrowsLinearlyWithTruncation) {
         int cost;
     };
     const Case cases[] = {
-        {-1, 1.5f, true, -1},  {0, 1.5f, true, 10},   {2, 1.5f, true, 40},  {3, 1.5f, true, 60},
-        {4, 1.5f, true, 120},  {5, 1.5f, true, 180},  {3, 1.33f, true, 53},  // 40 × 1.33 = 53.2 → 53
-        {4, 1.33f, true, 106},                                               // 80 × 1.33 = 106.4 → 106
-        {2, 1.5f, false, 40},  {3, 1.5f, false, -1},  {INT_MAX, 1.5f, true, INT_MAX},
+        {-1, 1.5f, true, -1},  {0, 1.5f, true, 10},  {2, 1.5f, true, 40},
+        {3, 1.5f, true, 60},   {4, 1.5f, true, 120}, {5, 1.5f, true, 180},
+        {3, 1.33f, true, 53},   // 40 × 1.33 = 53.2 → 53
+        {4, 1.33f, true, 106},  // 80 × 1.33 = 106.4 → 106
+        {2, 1.5f, false, 40},  {3, 1.5f, false, -1}, {INT_MAX, 1.5f, true, INT_MAX},
     };
     for (const Case& c : cases) {
         info.overlevelCoeff = c.coeff;
@@ -44,7 +45,8 @@ TEST(PeopleUpgradeInfo, GetCostFollowsTheTableThenGrowsLinearlyWithTruncation) {
 }
 
 TEST(PeoplesUpgradeCostList, TheAuthoredListLoadsAndNoTypeIsListedTwice) {
-    auto list = PeoplesUpgradeCostList::LoadFile(Platform::Testing::SourcePath("assets/data/PeoplesUpgradeCostList.json"));
+    auto list =
+        PeoplesUpgradeCostList::LoadFile(Platform::Testing::SourcePath("assets/data/PeoplesUpgradeCostList.json"));
     ASSERT_TRUE(list) << list.Error();
     ASSERT_FALSE(list.Value().PeopleUpgrades().empty());
     std::vector<PeopleUpgradeType> seen;
@@ -123,7 +125,8 @@ TEST_F(PeoplesUpgradeManagerTest, SetUpgradeLevelStoresRaisesAndSavesEvenALowerL
     manager.SetUpgradeLevel(PeopleUpgradeType::None, 5);
 
     using P = std::pair<PeopleUpgradeType, int>;
-    EXPECT_EQ(raised, (std::vector<P>{{PeopleUpgradeType::SpeedMove, 3}, {PeopleUpgradeType::FishingSpeed, 2},
+    EXPECT_EQ(raised, (std::vector<P>{{PeopleUpgradeType::SpeedMove, 3},
+                                      {PeopleUpgradeType::FishingSpeed, 2},
                                       {PeopleUpgradeType::SpeedMove, 1}}));
     EXPECT_EQ(manager.GetUpgradeLevel(PeopleUpgradeType::SpeedMove), 1);
     EXPECT_EQ(manager.GetUpgradeLevel(PeopleUpgradeType::None), 0);
@@ -144,11 +147,10 @@ TEST_F(PeoplesUpgradeManagerTest, EachTypeReadsItsOwnRecordField) {
     record.CountWoodLevel = 7;
     record.CountRockLevel = 8;
     record.FishingSpeed = 9;
-    const PeopleUpgradeType order[] = {PeopleUpgradeType::SpeedMove,  PeopleUpgradeType::SpeedGetWood,
-                                       PeopleUpgradeType::SpeedGetRock, PeopleUpgradeType::SpeedCraft,
-                                       PeopleUpgradeType::Inventory,  PeopleUpgradeType::FishingCount,
-                                       PeopleUpgradeType::CountWood,  PeopleUpgradeType::CountRock,
-                                       PeopleUpgradeType::FishingSpeed};
+    const PeopleUpgradeType order[] = {
+        PeopleUpgradeType::SpeedMove,  PeopleUpgradeType::SpeedGetWood, PeopleUpgradeType::SpeedGetRock,
+        PeopleUpgradeType::SpeedCraft, PeopleUpgradeType::Inventory,    PeopleUpgradeType::FishingCount,
+        PeopleUpgradeType::CountWood,  PeopleUpgradeType::CountRock,    PeopleUpgradeType::FishingSpeed};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(manager.GetUpgradeLevel(order[i]), i + 1) << PeopleUpgradeTypeName(order[i]);
     EXPECT_EQ(PeoplesUpgradeManager::SpeedCraftLevel(), 4);
 }

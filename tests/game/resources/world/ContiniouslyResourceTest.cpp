@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "game/audio/SoundController.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/resources/world/BerriesTreeController.hpp"
@@ -12,6 +6,12 @@
 #include "game/resources/world/SeaResource.hpp"
 #include "game/resources/world/TreeController.hpp"
 #include "tests/game/resources/world/WorldTestScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace Platform;
 
@@ -235,14 +235,10 @@ TEST_F(ContiniouslyResourceTest, ModificateCapacityArithmetic) {
         int getted;
         int left;
     } cases[] = {
-        {2.0f, 1, 1, 9},    // 9.5 truncated
-        {0.5f, 2, 2, 6},
-        {0.5f, 6, 5, 0},    // short: the coefficient leaves only 5 to give
-        {1.0f, 3, 3, 7},
-        {1.0f, 12, 10, 0},
-        {1.0000005f, 4, 4, 6},  // within the tolerance of 1
-        {1.5f, 0, 0, 10},
-        {0.0f, 2, 0, 10},   // nothing to spend against: no division by zero
+        {2.0f, 1, 1, 9},                                             // 9.5 truncated
+        {0.5f, 2, 2, 6},  {0.5f, 6, 5, 0},                           // short: the coefficient leaves only 5 to give
+        {1.0f, 3, 3, 7},  {1.0f, 12, 10, 0}, {1.0000005f, 4, 4, 6},  // within the tolerance of 1
+        {1.5f, 0, 0, 10}, {0.0f, 2, 0, 10},                          // nothing to spend against: no division by zero
     };
     for (const Case& c : cases) {
         int getted = -1, left = -1;

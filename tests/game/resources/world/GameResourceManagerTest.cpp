@@ -1,3 +1,11 @@
+#include "game/resources/world/GameResourceManager.hpp"
+
+#include "game/persistence/SaveFormat.hpp"
+#include "game/resources/world/BigRock.hpp"
+#include "game/resources/world/TreeController.hpp"
+#include "platform/data/FileSystem.hpp"
+#include "tests/game/resources/world/WorldTestScene.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,13 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "game/persistence/SaveFormat.hpp"
-#include "game/resources/world/BigRock.hpp"
-#include "game/resources/world/GameResourceManager.hpp"
-#include "game/resources/world/TreeController.hpp"
-#include "platform/data/FileSystem.hpp"
-#include "tests/game/resources/world/WorldTestScene.hpp"
 
 using namespace Platform;
 using Morlun::GameData::Loader::DataLoader;

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <string>
-
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/RegisterBuildingComponents.hpp"
 #include "game/buildings/UpgradeWork.hpp"
@@ -19,6 +13,12 @@
 #include "platform/path/GridObstacle.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "tests/game/resources/world/WorldTestScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 using namespace Platform;
 using Morlun::GameData::Loader::DataLoader;
@@ -89,7 +89,8 @@ TEST_F(WorldSceneTest, LevelZeroAloneSuppliesTheFirstBuildingsAndTheTowerOpensLe
     EXPECT_NE(manager->GetNearestContiniousResource(camp, ResourceType::Eat), nullptr);
     EXPECT_EQ(manager->GetNearestContiniousResource(camp, ResourceType::Rock), nullptr);
     std::map<ResourceType, int> lying;
-    for (const Ref<BaseResource>& unit : manager->worldLevelResources[0]->FreeResources()) ++lying[unit->ResourceType()];
+    for (const Ref<BaseResource>& unit : manager->worldLevelResources[0]->FreeResources())
+        ++lying[unit->ResourceType()];
     EXPECT_GE(lying[ResourceType::Rock], 6);
     EXPECT_GE(lying[ResourceType::Wood], 5);
 
@@ -107,8 +108,8 @@ TEST_F(WorldSceneTest, LevelZeroAloneSuppliesTheFirstBuildingsAndTheTowerOpensLe
     Platform::Data::BackgroundWriter::Current().WaitAll();
     auto bytes = Data::FileSystem::ReadFile(handler->FilePath());
     ASSERT_TRUE(bytes);
-    auto file = Morlun::GameData::Loader::SaveFormat::Decode<Morlun::GameData::Loader::WorldData>(
-        bytes.Value().data(), bytes.Value().size());
+    auto file = Morlun::GameData::Loader::SaveFormat::Decode<Morlun::GameData::Loader::WorldData>(bytes.Value().data(),
+                                                                                                  bytes.Value().size());
     ASSERT_TRUE(file);
     EXPECT_EQ(file.Value()->WorldLevel, 1);
     world.RunFor(20.0);  // the world keeps running: bushes regrow, the sea swims
@@ -167,6 +168,6 @@ TEST_F(WorldLayoutTest, FreeUnitsAndPileSpotsLieClearOfSitesAndSources) {
     glm::vec3 landing = manager->rewardResourcePosition->Position();
     float x = manager->rewardResourceSpawnArea.x, z = manager->rewardResourceSpawnArea.z;
     for (glm::vec3 offset : {glm::vec3(x, 0, z), glm::vec3(-x, 0, z), glm::vec3(x, 0, -z)})
-        EXPECT_GE(nearestFootprint(landing + offset, name), 0.59f) << "a pile at " << offset.x << ", " << offset.z
-                                                                  << " lands on " << name;
+        EXPECT_GE(nearestFootprint(landing + offset, name), 0.59f)
+            << "a pile at " << offset.x << ", " << offset.z << " lands on " << name;
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/RenderComponents.hpp"
-#include "platform/ui/UiComponents.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 // A headless world with every component the world levels use registered and the save files
 // loaded from a fresh data folder, as the data loader does at start.

@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include "app/BrowserLoop.hpp"
+
 #include "app/GameApp.hpp"
 #include "platform/scene/Engine.hpp"
 
@@ -28,12 +29,16 @@ struct BrowserLoop {
 
 std::unique_ptr<BrowserLoop> TheLoop;
 
+// clang-format off
 EM_JS(void, AnnounceScene, (const char* name), { Module.qsScene = UTF8ToString(name); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ReportEnded, (int code), {
     Module.qsExitCode = code;
     if (Module.onEnded) Module.onEnded(code);
 });
+// clang-format on
 
 std::string SceneName(const GameApp& app) {
     std::string path = app.GetOptions().scene;

@@ -44,7 +44,9 @@ int ReadSavedTaps() {
 
 void AnnounceSavedTaps(int taps) {
 #if defined(__EMSCRIPTEN__)
+    // clang-format off
     EM_ASM({ Module.qsSavedTaps = $0; }, taps);
+    // clang-format on
 #else
     (void)taps;
 #endif

@@ -101,22 +101,26 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 void OpenAlAudioBackend::Resume() {
 #ifdef __EMSCRIPTEN__
     // Called from the first tap's handler: browsers allow resuming only inside a user gesture.
+    // clang-format off
     EM_ASM({
-        if (typeof AL == = 'undefined') return;
+        if (typeof AL === 'undefined') return;
         for (var id in AL.contexts) {
             var context = AL.contexts[id];
-            if (context&& context.audioCtx&& context.audioCtx.state == = 'suspended') context.audioCtx.resume();
+            if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
         }
     });
+    // clang-format on
 #endif
 }
 
 bool OpenAlAudioBackend::IsSuspended() const {
 #ifdef __EMSCRIPTEN__
+    // clang-format off
     return EM_ASM_INT({
-               if (typeof AL == = 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
-               return AL.currentCtx.audioCtx.state == = 'running' ? 0 : 1;
+               if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+               return AL.currentCtx.audioCtx.state === 'running' ? 0 : 1;
            }) != 0;
+    // clang-format on
 #else
     return false;
 #endif

@@ -1,8 +1,9 @@
 // The guard keeps a native build that globs this folder unaffected.
 #ifdef __EMSCRIPTEN__
 
-#include "platform/core/Log.hpp"
 #include "platform/prefs/LocalStoragePrefsStore.hpp"
+
+#include "platform/core/Log.hpp"
 
 #include <emscripten.h>
 
@@ -15,6 +16,7 @@ namespace Platform {
 namespace {
 
 // Each returns null (or 0) on success and a malloc'd message when the browser refused.
+// clang-format off
 EM_JS(char*, StorageCheck, (), {
     try {
         const probe = "quillstead.probe";
@@ -25,27 +27,35 @@ EM_JS(char*, StorageCheck, (), {
         return allocateUTF8(String(e && e.message ? e.message : e));
     }
 });
+// clang-format on
 
 // Lists the keys under the prefix (with the prefix cut off) for StorageListedKey to hand out.
+// clang-format off
 EM_JS(int, StorageListKeys, (const char* prefix), {
     const start = UTF8ToString(prefix);
     const storage = window.localStorage;
     const keys = [];
     for (let i = 0; i < storage.length; ++i) {
         const key = storage.key(i);
-        if (key != = null && key.startsWith(start)) keys.push(key.substring(start.length));
+        if (key !== null && key.startsWith(start)) keys.push(key.substring(start.length));
     }
     Module.qsListedKeys = keys;
     return keys.length;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, StorageListedKey, (int index), { return allocateUTF8(Module.qsListedKeys[index]); });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, StorageGet, (const char* key), {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    return value == = null ? 0 : allocateUTF8(value);
+    return value === null ? 0 : allocateUTF8(value);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, StorageSet, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -54,19 +64,24 @@ EM_JS(char*, StorageSet, (const char* key, const char* value), {
         return allocateUTF8(String(e && e.message ? e.message : e));
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, StorageRemove, (const char* key), { window.localStorage.removeItem(UTF8ToString(key)); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, StorageRemoveAll, (const char* prefix), {
     const start = UTF8ToString(prefix);
     const storage = window.localStorage;
     const doomed = [];
     for (let i = 0; i < storage.length; ++i) {
         const key = storage.key(i);
-        if (key != = null && key.startsWith(start)) doomed.push(key);
+        if (key !== null && key.startsWith(start)) doomed.push(key);
     }
-    doomed.forEach((key) = > storage.removeItem(key));
+    doomed.forEach((key) => storage.removeItem(key));
 });
+// clang-format on
 
 std::string Take(char* text) {
     if (text == nullptr) return {};

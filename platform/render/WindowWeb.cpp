@@ -27,26 +27,31 @@ TouchState TheTouch;
 
 // Set by a capture listener on the window, so it is on when GLFW's own touch listener on the
 // canvas runs, and cleared by a bubbling listener once the event has been handled.
+// clang-format off
 EM_JS(void, InstallTouchDispatchFlag, (), {
     if (Module.qsTouchFlagInstalled) return;
     Module.qsTouchFlagInstalled = true;
-    [ "touchstart", "touchmove", "touchend", "touchcancel" ].forEach(function(type) {
-        window.addEventListener(
-            type, function() { Module.qsInTouchEvent = true; }, true);
-        window.addEventListener(
-            type, function() { Module.qsInTouchEvent = false; }, false);
+    ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function(type) {
+        window.addEventListener(type, function() { Module.qsInTouchEvent = true; }, true);
+        window.addEventListener(type, function() { Module.qsInTouchEvent = false; }, false);
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, InTouchEvent, (), { return Module.qsInTouchEvent ? 1 : 0; });
+// clang-format on
 
 // A page that is hidden (another tab, the phone locked) is the browser's minimised window.
+// clang-format off
 EM_JS(void, InstallVisibilityListener, (), {
     if (Module.qsVisibilityInstalled) return;
     Module.qsVisibilityInstalled = true;
-    document.addEventListener(
-        "visibilitychange", function() { Module["_QsWindowWebVisibility"](document.hidden ? 1 : 0); });
+    document.addEventListener("visibilitychange", function() {
+        Module["_QsWindowWebVisibility"](document.hidden ? 1 : 0);
+    });
 });
+// clang-format on
 
 void Report(PointerEvent::Action action, const EmscriptenTouchPoint& point) {
     Window& window = *TheTouch.Target;

@@ -2,7 +2,7 @@
 
 // The one place that knows where the coroutine machinery lives: <coroutine> with g++, and
 // <experimental/coroutine> with the browser toolchain's libc++ 13, which has no <coroutine>.
-#if defined(__clang__) && defined(_LIBCPP_VERSION) && !__has_include(<coroutine>)
+#if !__has_include(<coroutine>)
 #include <experimental/coroutine>
 namespace Platform::Coro {
 using std::experimental::coroutine_handle;

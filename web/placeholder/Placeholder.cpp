@@ -45,16 +45,19 @@ struct State {
 
 State TheState;
 
+// clang-format off
 EM_JS(int, LoadTapCount, (const char* key), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key));
-        const n = value == = null ? 0 : parseInt(value, 10);
+        const n = value === null ? 0 : parseInt(value, 10);
         return Number.isFinite(n) && n >= 0 ? n : 0;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, StoreTapCount, (const char* key, int count), {
     try {
         window.localStorage.setItem(UTF8ToString(key), String(count));
@@ -62,25 +65,32 @@ EM_JS(void, StoreTapCount, (const char* key, int count), {
         console.warn("tap count not stored: " + e);
     }
 });
+// clang-format on
 
 // Set by a capture listener on the window, so it is already on when GLFW's own touch listener
 // on the canvas runs, and cleared by a bubbling listener once the event has been handled.
+// clang-format off
 EM_JS(void, InstallTouchDispatchFlag, (), {
-    const types = [ "touchstart", "touchmove", "touchend", "touchcancel" ];
+    const types = ["touchstart", "touchmove", "touchend", "touchcancel"];
     for (const type of types) {
-        window.addEventListener(
-            type, () = > { Module.qsInTouchEvent = true; }, true);
-        window.addEventListener(
-            type, () = > { Module.qsInTouchEvent = false; }, false);
+        window.addEventListener(type, () => { Module.qsInTouchEvent = true; }, true);
+        window.addEventListener(type, () => { Module.qsInTouchEvent = false; }, false);
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, InTouchEvent, (), { return Module.qsInTouchEvent ? 1 : 0; });
+// clang-format on
 
 // The browser tests look the scene up by this name to know where its control is.
+// clang-format off
 EM_JS(void, AnnounceScene, (), { Module.qsScene = "placeholder"; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ReportSavedTaps, (int savedTaps), { Module.qsSavedTaps = savedTaps; });
+// clang-format on
 
 // The data folder of the browser build.
 std::string SaveFolder() {

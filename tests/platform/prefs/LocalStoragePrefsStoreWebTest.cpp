@@ -4,8 +4,9 @@
 // Built by the browser build only; the guard keeps a native build that globs this folder unaffected.
 #ifdef __EMSCRIPTEN__
 
-#include "platform/core/Log.hpp"
 #include "platform/prefs/LocalStoragePrefsStore.hpp"
+
+#include "platform/core/Log.hpp"
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -16,32 +17,40 @@
 namespace Platform {
 namespace {
 
+// clang-format off
 EM_JS(void, ResetFakeStorage, (), {
     const entries = new Map();
     globalThis.window = globalThis;
-    globalThis.localStorage = {full : false, get length(){return entries.size; },
-        key(i) {
-    return i < entries.size ? Array.from(entries.keys())[i] : null; },
-        getItem(k) {
-    return entries.has(k) ? entries.get(k) : null; },
+    globalThis.localStorage = {
+        full: false,
+        get length() { return entries.size; },
+        key(i) { return i < entries.size ? Array.from(entries.keys())[i] : null; },
+        getItem(k) { return entries.has(k) ? entries.get(k) : null; },
         setItem(k, v) {
-    if (this.full) throw new Error("The quota has been exceeded.");
-    entries.set(String(k), String(v));
+            if (this.full) throw new Error("The quota has been exceeded.");
+            entries.set(String(k), String(v));
         },
-        removeItem(k) {
-    entries.delete(k); },
-};
+        removeItem(k) { entries.delete(k); },
+    };
 });
+// clang-format on
 
-EM_JS(void, SetRaw, (const char* key, const char* value),
-      { localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
+// clang-format off
+EM_JS(void, SetRaw, (const char* key, const char* value), {
+    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
+// clang-format on
 
+// clang-format off
 EM_JS(char*, GetRaw, (const char* key), {
     const value = localStorage.getItem(UTF8ToString(key));
-    return value == = null ? 0 : allocateUTF8(value);
+    return value === null ? 0 : allocateUTF8(value);
 });
+// clang-format on
 
-EM_JS(void, SetFull, (int full), { localStorage.full = full != = 0; });
+// clang-format off
+EM_JS(void, SetFull, (int full), { localStorage.full = full !== 0; });
+// clang-format on
 
 std::string Raw(const std::string& key) {
     char* value = GetRaw(key.c_str());

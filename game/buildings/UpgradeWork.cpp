@@ -13,6 +13,10 @@ void UpgradeWork::Load(const Platform::SceneNode& node) {
     }
 }
 
+void UpgradeWork::InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) {
+    _upgradeManager = Platform::Ref<PeoplesUpgradeManager>(upgradeManager);
+}
+
 void UpgradeWork::OnInit(int) {}
 
 Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
@@ -20,12 +24,13 @@ Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
 }
 
 void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
-    if (!_upgradeManager) {
+    PeoplesUpgradeManager* upgradeManager = _upgradeManager.Get();
+    if (!upgradeManager) {
         Platform::Log::Error("UpgradeWork " + Name() + ": no upgrade manager; " + PeopleUpgradeTypeName(upgradeType) +
                              " stays at its level");
         return;
     }
-    _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
+    upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
 }
 
 void RegisterUpgradeComponents() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
@@ -53,10 +54,15 @@ public:
     // The registered type name (scene files), or empty.
     virtual const char* TypeName() const { return ""; }
 
+    // The per-frame calls a component type overrides; the frame loop calls only those.
+    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentIndex;
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual unsigned FrameHooks() const { return kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -66,7 +72,30 @@ private:
     bool _destroyed = false;
 };
 
-// Base for concrete components: supplies the copy used by Instantiate.
+namespace Detail {
+
+// Whether T's FixedUpdate, Update, LateUpdate is another than Component's empty one. One that
+// cannot be named from here (not public, overloaded) counts as overridden, so it is called.
+template <typename T, typename = void>
+struct OverridesFixedUpdate : std::true_type {};
+template <typename T>
+struct OverridesFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesUpdate : std::true_type {};
+template <typename T>
+struct OverridesUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesLateUpdate : std::true_type {};
+template <typename T>
+struct OverridesLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+
+}  // namespace Detail
+
+// Base for concrete components: supplies the copy used by Instantiate, and tells the frame loop
+// which per-frame calls the type has.
 template <typename Derived, typename Base = Component>
 class ComponentBase : public Base {
 public:
@@ -75,6 +104,11 @@ public:
 private:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    unsigned FrameHooks() const override {
+        return (Detail::OverridesFixedUpdate<Derived>::value ? Component::kFixedUpdateHook : 0u) |
+               (Detail::OverridesUpdate<Derived>::value ? Component::kUpdateHook : 0u) |
+               (Detail::OverridesLateUpdate<Derived>::value ? Component::kLateUpdateHook : 0u);
     }
 };
 

@@ -89,12 +89,14 @@ std::string SceneNode::Path() const {
     std::string path;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         const PathStep& step = **it;
-        if (step.isIndex)
-            path += "[" + std::to_string(step.index) + "]";
-        else if (path.empty() || !step.parent)
+        if (step.isIndex) {
+            path += '[';
+            path += std::to_string(step.index);
+            path += ']';
+        } else {
+            if (!path.empty() && step.parent) path += '.';
             path += step.key;
-        else
-            path += "." + step.key;
+        }
     }
     return path;
 }

@@ -3,6 +3,10 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "platform/core/Log.hpp"
 
+void UpgradeWork::InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) {
+    _upgradeManager = Platform::Ref<PeoplesUpgradeManager>(upgradeManager);
+}
+
 void UpgradeWork::OnInit(int) {}
 
 Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
@@ -10,10 +14,11 @@ Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
 }
 
 void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
-    if (!_upgradeManager) {
+    PeoplesUpgradeManager* upgradeManager = _upgradeManager.Get();
+    if (!upgradeManager) {
         Platform::Log::Error("UpgradeWork " + Name() + ": no upgrade manager; " + PeopleUpgradeTypeName(upgradeType) +
                              " stays at its level");
         return;
     }
-    _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
+    upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
 }

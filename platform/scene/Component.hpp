@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
@@ -67,6 +68,8 @@ protected:
     void EnabledField(V& v) {
         v("enabled", _enabled);
     }
+    // The per-frame calls a component type overrides; the frame loop calls only those.
+    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
 
 private:
     friend class GameObject;
@@ -79,6 +82,8 @@ private:
     virtual void RedirectReferences(const Detail::CloneContext& context) = 0;
     // Calls the component's ApplyFields, if it has one, once it is on its object.
     virtual void FieldsSet() = 0;
+    friend class ComponentIndex;
+    virtual unsigned FrameHooks() const { return kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -88,7 +93,30 @@ private:
     bool _destroyed = false;
 };
 
-// Base for concrete components: walks Derived's field list for clones and inspection.
+namespace Detail {
+
+// Whether T's FixedUpdate, Update, LateUpdate is another than Component's empty one. One that
+// cannot be named from here (not public, overloaded) counts as overridden, so it is called.
+template <typename T, typename = void>
+struct OverridesFixedUpdate : std::true_type {};
+template <typename T>
+struct OverridesFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesUpdate : std::true_type {};
+template <typename T>
+struct OverridesUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesLateUpdate : std::true_type {};
+template <typename T>
+struct OverridesLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+
+}  // namespace Detail
+
+// Base for concrete components: walks Derived's field list for clones and inspection, and tells
+// the frame loop which per-frame calls the type has.
 template <typename Derived, typename Base = Component>
 class ComponentBase : public Base {
 public:
@@ -117,6 +145,11 @@ private:
     void RedirectReferences(const Detail::CloneContext& context) override {
         Detail::FieldRedirect redirect(context);
         Self().Fields(redirect);
+    }
+    unsigned FrameHooks() const override {
+        return (Detail::OverridesFixedUpdate<Derived>::value ? Component::kFixedUpdateHook : 0u) |
+               (Detail::OverridesUpdate<Derived>::value ? Component::kUpdateHook : 0u) |
+               (Detail::OverridesLateUpdate<Derived>::value ? Component::kLateUpdateHook : 0u);
     }
 };
 

@@ -23,7 +23,7 @@ public:
     struct PendingRef {
         std::string source;
         std::string target;
-        std::string path;
+        SceneNode node;  // where the reference is written, for the error that names it
         std::function<bool(GameObject*, Component*)> assign;
     };
     std::vector<PendingRef> pending;
@@ -65,15 +65,46 @@ std::map<std::string, ComponentLoader>& Registry() {
 
 // ---------------------------------------------------------------- SceneNode
 
+// One step of a node's path: a member of an object or an element of an array below the parent's
+// step. The first step holds the path its node was made with.
+struct SceneNode::PathStep {
+    std::shared_ptr<const PathStep> parent;
+    std::string key;
+    size_t index = 0;
+    bool isIndex = false;
+};
+
 const std::string& SceneNode::SourceName() const {
     return _context->sourceName;
 }
 
 SceneNode::SceneNode(const json& value, std::string path, SceneLoadContext& context)
+    : _value(&value), _path(std::make_shared<PathStep>(PathStep{nullptr, std::move(path)})), _context(&context) {}
+
+SceneNode::SceneNode(const json& value, std::shared_ptr<const PathStep> path, SceneLoadContext& context)
     : _value(&value), _path(std::move(path)), _context(&context) {}
 
+std::string SceneNode::Path() const {
+    std::vector<const PathStep*> steps;
+    for (const PathStep* step = _path.get(); step; step = step->parent.get()) steps.push_back(step);
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const PathStep& step = **it;
+        if (step.isIndex) {
+            path += '[';
+            path += std::to_string(step.index);
+            path += ']';
+        } else {
+            if (!path.empty() && step.parent) path += '.';
+            path += step.key;
+        }
+    }
+    return path;
+}
+
 void SceneNode::Fail(const std::string& what) const {
-    throw SceneError(_context->sourceName + ": " + (_path.empty() ? std::string("(top)") : _path) + ": " + what);
+    const std::string path = Path();
+    throw SceneError(_context->sourceName + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
 }
 
 const json* SceneNode::Find(std::string_view key) const {
@@ -89,16 +120,17 @@ bool SceneNode::Has(std::string_view key) const {
 
 SceneNode SceneNode::Child(std::string_view key) const {
     const json* found = Find(key);
-    std::string path = _path.empty() ? std::string(key) : _path + "." + std::string(key);
-    if (!found) SceneNode(*_value, path, *_context).Fail("missing value");
-    return SceneNode(*found, path, *_context);
+    auto path = std::make_shared<PathStep>(PathStep{_path, std::string(key)});
+    if (!found) SceneNode(*_value, std::move(path), *_context).Fail("missing value");
+    return SceneNode(*found, std::move(path), *_context);
 }
 
 std::vector<SceneNode> SceneNode::Items() const {
     if (!(*_value).is_array()) Fail("expected an array, found " + Describe(*_value));
     std::vector<SceneNode> items;
+    items.reserve((*_value).size());
     for (size_t i = 0; i < (*_value).size(); ++i)
-        items.emplace_back((*_value)[i], _path + "[" + std::to_string(i) + "]", *_context);
+        items.push_back(SceneNode((*_value)[i], std::make_shared<PathStep>(PathStep{_path, {}, i, true}), *_context));
     return items;
 }
 
@@ -239,7 +271,7 @@ void SceneNode::DeferHere(std::function<bool(GameObject*, Component*)> assign) c
     if ((*_value).is_null()) return;
     std::string target = AsString();
     if (target.empty()) return;
-    _context->pending.push_back(SceneLoadContext::PendingRef{_context->sourceName, target, _path, std::move(assign)});
+    _context->pending.push_back(SceneLoadContext::PendingRef{_context->sourceName, target, *this, std::move(assign)});
 }
 
 bool SceneNode::AsBool() const {
@@ -442,7 +474,7 @@ struct Loader {
             }
             GameObject* object = context.FindObject(objectPath);
             if (!object) object = engine.Find(objectPath);
-            if (!object) throw SceneError(ref.source + ": " + ref.path + ": no object \"" + objectPath + "\"");
+            if (!object) throw SceneError(ref.source + ": " + ref.node.Path() + ": no object \"" + objectPath + "\"");
             Component* component = nullptr;
             if (!typeName.empty()) {
                 for (auto& [type, c] : context.componentsByObject[object])
@@ -451,10 +483,11 @@ struct Loader {
                         break;
                     }
                 if (!component)
-                    throw SceneError(ref.source + ": " + ref.path + ": \"" + objectPath + "\" has no " + typeName);
+                    throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + objectPath + "\" has no " +
+                                     typeName);
             }
             if (!ref.assign(object, component))
-                throw SceneError(ref.source + ": " + ref.path + ": \"" + ref.target +
+                throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + ref.target +
                                  "\" is not the kind of object this reference needs");
         }
         context.pending.clear();
@@ -487,10 +520,43 @@ struct DocumentLoader {
     std::vector<std::unique_ptr<json>> documents;  // nodes refer into them until the load ends
     std::vector<std::string> stack;                // files being read, for include cycles
 
+    // Objects are built (and later activated, cloned and destroyed) recursively, so their depth is
+    // bounded; the whole file is measured before anything of it is built. Walked with a stack of
+    // its own, as the depth is not known to be sane yet.
+    void CheckObjectDepth(const json& doc) {
+        for (const char* list : {"templates", "objects"}) {
+            auto roots = doc.find(list);
+            if (roots == doc.end() || !roots->is_array()) continue;
+            for (size_t i = 0; i < roots->size(); ++i) {
+                std::vector<std::pair<const json*, int>> open{{&(*roots)[i], 1}};
+                while (!open.empty()) {
+                    auto [object, level] = open.back();
+                    open.pop_back();
+                    if (level > kMaxSceneObjectDepth)
+                        SceneNode((*roots)[i], std::string(list) + "[" + std::to_string(i) + "]", context)
+                            .Fail("objects nested more than " + std::to_string(kMaxSceneObjectDepth) + " levels deep");
+                    if (!object->is_object()) continue;
+                    auto children = object->find("children");
+                    if (children == object->end() || !children->is_array()) continue;
+                    for (const json& child : *children) open.emplace_back(&child, level + 1);
+                }
+            }
+        }
+    }
+
     void Load(const std::string& text, const std::string& sourceName) {
         auto document = std::make_unique<json>();
+        // Values nested without bound would exhaust the stack wherever they are copied or
+        // printed: the parser stops at the first one too deep.
+        auto limitDepth = [&sourceName](int depth, json::parse_event_t event, json&) {
+            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+                depth >= kMaxSceneValueDepth)
+                throw SceneError(sourceName + ": values nested more than " + std::to_string(kMaxSceneValueDepth) +
+                                 " levels deep");
+            return true;
+        };
         try {
-            *document = json::parse(text);
+            *document = json::parse(text, limitDepth);
         } catch (const json::parse_error& e) {
             throw SceneError(sourceName + ": not valid JSON: " + e.what());
         }
@@ -499,6 +565,7 @@ struct DocumentLoader {
         context.sourceName = sourceName;
         SceneNode top(doc, "", context);
         if (!doc.is_object()) top.Fail("expected an object with \"objects\", \"templates\" and \"settings\"");
+        CheckObjectDepth(doc);
         stack.push_back(sourceName);
         // Included files come first, so this file's references can reach what they hold and its
         // settings override theirs.

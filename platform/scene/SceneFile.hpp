@@ -25,12 +25,14 @@ public:
 class SceneLoadContext;
 
 // One JSON value of a scene file with its path ("objects[3].components[0].color"), so that every
-// error names where it is. Components read their settings through it.
+// error names where it is. Components read their settings through it. A node keeps only a link to
+// its parent's step of the path; the text is put together when it is asked for (an error), so a
+// deep file costs no path strings while it loads.
 class SceneNode {
 public:
     SceneNode(const nlohmann::json& value, std::string path, SceneLoadContext& context);
 
-    const std::string& Path() const { return _path; }
+    std::string Path() const;
     const nlohmann::json& Json() const { return *_value; }
     SceneLoadContext& Context() const { return *_context; }
     // The file (or source name) this value was read from; data files it names are relative to it.
@@ -98,11 +100,14 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
 private:
+    struct PathStep;
+    SceneNode(const nlohmann::json& value, std::shared_ptr<const PathStep> path, SceneLoadContext& context);
+
     const nlohmann::json* Find(std::string_view key) const;
     void DeferHere(std::function<bool(GameObject*, Component*)> assign) const;
 
     const nlohmann::json* _value;
-    std::string _path;
+    std::shared_ptr<const PathStep> _path;
     SceneLoadContext* _context;
 };
 
@@ -260,7 +265,13 @@ struct LoadedScene {
 //           "components": [ { "type": "Registered", ... settings } ], "children": [ object, ... ],
 //           "template": "NameOfTemplate" (instead of components/children: a clone of it) }
 // Objects are created inactive, components added, references resolved, then activated, so every
-// Awake sees its references set.
+// Awake sees its references set. Objects nest at most kMaxSceneObjectDepth levels (a root and its
+// children, their children, ...), JSON values at most kMaxSceneValueDepth; a file nested deeper is
+// refused before any of its objects is built.
+inline constexpr int kMaxSceneObjectDepth = 256;
+// Two JSON levels per object level (the object and its "children" array), and room below the
+// deepest object for its components' values.
+inline constexpr int kMaxSceneValueDepth = 2 * kMaxSceneObjectDepth + 64;
 LoadedScene LoadSceneFile(Engine& engine, const std::string& path);
 LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName);
 

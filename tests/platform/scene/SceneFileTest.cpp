@@ -228,6 +228,54 @@ TEST_F(SceneFileTest, InspectorListsFieldsByNameAndValue) {
     EXPECT_EQ(inspector.lines.size(), 15u);
 }
 
+// Objects nested `levels` deep, each the only child of the one above; the deepest has a Spinner.
+std::string NestedObjects(const char* list, int levels) {
+    std::string text = std::string("{ \"") + list + "\": [ ";
+    for (int i = 1; i < levels; ++i) text += "{ \"name\": \"n\", \"children\": [ ";
+    text += "{ \"name\": \"deepest\", \"components\": [ { \"type\": \"Spinner\", \"speed\": 7 } ] }";
+    for (int i = 1; i < levels; ++i) text += " ] }";
+    return text + " ] }";
+}
+
+// A file nested far deeper than any scene needs is refused with one line naming it, before any of
+// its objects exists; at the limit it loads. Loading 40,000 levels used to build a path string
+// per level and run out of memory or stack.
+TEST_F(SceneFileTest, DepthIsBoundedAndNothingOfADeeperFileIsBuilt) {
+    const std::string objectsMessage =
+        "test.json: objects[0]: objects nested more than " + std::to_string(kMaxSceneObjectDepth) + " levels deep";
+    const std::string valuesMessage =
+        "test.json: values nested more than " + std::to_string(kMaxSceneValueDepth) + " levels deep";
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {NestedObjects("objects", kMaxSceneObjectDepth + 1), objectsMessage},
+        {NestedObjects("templates", kMaxSceneObjectDepth + 1),
+         "test.json: templates[0]: objects nested more than " + std::to_string(kMaxSceneObjectDepth) + " levels deep"},
+        {NestedObjects("objects", 40000), valuesMessage},
+        {"{ \"settings\": { \"deep\": " + std::string(40000, '[') + std::string(40000, ']') + " } }", valuesMessage},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Error(c.text), c.message);
+        EXPECT_EQ(world.GetEngine().ObjectCount(), 0u) << c.message;
+    }
+
+    LoadSceneText(world.GetEngine(), NestedObjects("objects", kMaxSceneObjectDepth), "test.json");
+    std::string path = "n";
+    for (int i = 2; i < kMaxSceneObjectDepth; ++i) path += "/n";
+    GameObject* deepest = world.GetEngine().Find(path + "/deepest");
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_TRUE(deepest->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(deepest->GetComponent<Spinner>()->speed, 7.0f);
+}
+
+// Paths are put together only for a message; one deep below arrays and members still reads whole.
+TEST_F(SceneFileTest, ErrorDeepInTheTreeNamesItsWholePath) {
+    EXPECT_EQ(Error(R"({ "objects": [ {}, { "children": [ { "children": [ {}, {
+                          "components": [ { "type": "Spinner", "buddy": "Nowhere" } ] } ] } ] } ] })"),
+              "test.json: objects[1].children[0].children[1].components[0].buddy: no object \"Nowhere\"");
+}
+
 TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {
     namespace fs = std::filesystem;
     fs::path folder = fs::path(world.DataDir()) / "scenes";

@@ -43,6 +43,20 @@ TEST(BuildLevelsInfoList, BeyondTheAuthoredLevelsGrowsLinearlyFromTheLastOneRoun
     }
 }
 
+// Far beyond the authored levels the requirement stays the largest count there is instead of
+// wrapping round to a negative one that no delivery could ever meet.
+TEST(BuildLevelsInfoList, RequirementsSaturateInsteadOfOverflowing) {
+    TestWorld world;
+    auto levels = MakeLevels({{{{ResourceType::Wood, 140}}, 20.0f}});
+    for (int level : {5700000, 6000000, 2147483646, 2147483647}) {
+        auto info = levels->GetBuildLevelInfo(level);
+        ASSERT_TRUE(info) << level;
+        EXPECT_EQ(info->requiredResources[0].Count(), 2147483647) << level;
+        EXPECT_GT(info->buildTime, 0.0f) << level;
+    }
+    EXPECT_EQ(levels->GetBuildLevelInfo(100)->requiredResources[0].Count(), 37800);
+}
+
 TEST(BuildLevelsInfoList, ThreeAuthoredLevelsThenTheThirdScaledOrNothingWhenLimited) {
     TestWorld world;
     std::vector<Level> levels = {{{{ResourceType::Wood, 1}}, 2.0f},

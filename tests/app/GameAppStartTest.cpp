@@ -3,6 +3,7 @@
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenLog.hpp"
+#include "platform/core/Log.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,27 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
 
     std::ifstream in(damaged, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save file");
+}
+
+TEST_F(GameAppStartTest, AFirstStartOfTheGameLogsNoErrorLine) {
+    std::vector<std::string> errors;
+    auto previous = Platform::Log::SetSink([&errors](Platform::LogLevel level, std::string_view line) {
+        if (level == Platform::LogLevel::Error) errors.emplace_back(line);
+    });
+    App::Options options;
+    options.headless = true;
+    options.seconds = 3.0;
+    options.seedGiven = true;
+    options.dataDir = (folder / "fresh").string();
+    App::GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    while (app.Running()) app.Frame(1.0 / 30.0);
+    app.Finish();
+    Platform::Log::SetSink(previous);
+    EXPECT_EQ(app.ExitCode(), 0);
+    for (const std::string& line : errors) ADD_FAILURE() << line;
+    for (const char* name : {"SettingData.dat", "BuildingsData.dat", "WorldData.dat", "PeoplesData.dat"})
+        EXPECT_TRUE(fs::is_regular_file(folder / "fresh" / name)) << name;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 using namespace Morlun::GameData::Loader;
 using Morlun::GameData::PPSave::BasePrefsHandler;
@@ -77,7 +79,7 @@ TEST_F(DataLoaderTest, TwoSavesInOneFrameBothReachTheFileInOrder) {
     world.Step();
     std::vector<int32_t> written;
     SaveFileWriter::BeforeRename = [&] {
-        auto bytes = FileSystem::ReadFile(File("/BuildingsData.dat.tmp"));
+        auto bytes = FileSystem::ReadFile(FileSystem::TemporaryPath(File("/BuildingsData.dat")));
         written.push_back(SaveFormat::Decode<AllBuildingsData>(bytes.Value().data(), bytes.Value().size())
                               .Value()
                               ->BuildingsDatas->at(0)
@@ -91,7 +93,9 @@ TEST_F(DataLoaderTest, TwoSavesInOneFrameBothReachTheFileInOrder) {
     handler->Value()->BuildingsDatas->at(0)->BuildingLevel = 2;
     handler->Save();
     handler->Value()->BuildingsDatas->at(0)->BuildingLevel = 3;
-    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Попытка конфликтного доступа к файлу " + File("/BuildingsData.dat")));
+    // Nothing is lost, so the conflict is a warning, not an error.
+    EXPECT_TRUE(world.HasLine(LogLevel::Warning, "Попытка конфликтного доступа к файлу " + File("/BuildingsData.dat")));
+    EXPECT_TRUE(world.Lines(LogLevel::Error).empty());
     world.Step();
     EXPECT_EQ(written, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(handler->Ready());
@@ -133,16 +137,17 @@ TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
     world.Step();
     auto* handler = DataLoader::SettingDataHandler();
     // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(File("/SettingData.dat.tmp"));
+    const std::string temporary = FileSystem::TemporaryPath(File("/SettingData.dat"));
+    std::filesystem::create_directory(temporary);
     handler->Value()->MusicVolume = 0.5f;
     handler->Save();
     world.Step();
-    EXPECT_TRUE(world.HasLine(
-        LogLevel::Error, "Save file not written: cannot create " + File("/SettingData.dat.tmp") + ": Is a directory"));
+    EXPECT_TRUE(
+        world.HasLine(LogLevel::Error, "Save file not written: cannot create " + temporary + ": Is a directory"));
     EXPECT_TRUE(handler->Ready());
     EXPECT_EQ(Bytes("/SettingData.dat"), FixtureFiles::Bytes("SettingData.default.dat"));
 
-    std::filesystem::remove(File("/SettingData.dat.tmp"));
+    std::filesystem::remove(temporary);
     handler->Save();
     world.Step();
     auto bytes = Bytes("/SettingData.dat");
@@ -260,6 +265,49 @@ TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(SaveFormat::Decode<AllPeoplesData>(bytes.Value().data(), bytes.Value().size()).Value()->MoveSpeedLevel,
               50);
+    DataLoader::ResetForTests();
+}
+
+// A file saved again and again must not keep the others waiting: while one write of it runs, a
+// save of another file is queued behind the newer state of the busy one, and is written first.
+TEST(DataLoaderThreads, ABusyFileDoesNotHoldBackTheOthers) {
+    TestWorld world;
+    auto& writer = world.GetEngine().SetService<Platform::Data::BackgroundWriter>(
+        std::make_unique<Platform::Data::ThreadBackgroundWriter>());
+    DataLoader::LoadGameData();
+    ASSERT_TRUE(DataLoader::Loaded());
+    writer.WaitAll();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> order;
+    bool release = false;
+    SaveFileWriter::BeforeRename = [&](const std::string& path) {
+        std::unique_lock<std::mutex> guard(lock);
+        order.push_back(std::filesystem::path(path).filename().string());
+        changed.notify_all();
+        changed.wait(guard, [&] { return release; });
+        return true;
+    };
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 1;
+    DataLoader::WorldDataHandler()->Save();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return !order.empty(); });
+    }
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 2;
+    DataLoader::WorldDataHandler()->Save();  // kept as the world file's next state
+    DataLoader::SettingDataHandler()->Save();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    writer.WaitAll();
+    SaveFileWriter::BeforeRename = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"WorldData.dat", "SettingData.dat", "WorldData.dat"}));
+    auto bytes = FileSystem::ReadFile(world.DataDir() + "/WorldData.dat");
+    EXPECT_EQ(SaveFormat::Decode<WorldData>(bytes.Value().data(), bytes.Value().size()).Value()->WorldLevel, 2);
     DataLoader::ResetForTests();
 }
 

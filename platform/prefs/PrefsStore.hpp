@@ -69,6 +69,7 @@ private:
     bool _deleteAll = false;
     Engine* _engine = nullptr;
     Engine::PhaseHandlerId _phase = 0;
+    std::string _reportedFailure;  // the commit failure last logged, until a commit succeeds
 };
 
 // A store that keeps nothing beyond the process: for tests and headless runs that must not touch

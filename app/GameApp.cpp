@@ -6,6 +6,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/data/DataFolder.hpp"
+#include "platform/data/DataFolderLock.hpp"
 #include "platform/render/Window.hpp"
 
 #include <cstdio>
@@ -56,6 +57,13 @@ bool GameApp::PrepareDataDir() {
                      error ? error.message().c_str() : "not a folder");
         return false;
     }
+    // One data folder, one game: a second game would write the same files.
+    auto lock = Platform::Data::DataFolderLock::Acquire(_options.dataDir);
+    if (!lock) {
+        std::fprintf(stderr, "quillstead: %s\n", lock.Error().c_str());
+        return false;
+    }
+    _folderLock = std::move(lock).Value();
     return true;
 }
 
@@ -165,6 +173,8 @@ void GameApp::Finish() {
     _engine->Shutdown();
     _engine.reset();
     _window.reset();
+    // Only now, with every write done, may another game use the folder.
+    _folderLock.reset();
 }
 
 }  // namespace App

@@ -9,7 +9,10 @@
 
 namespace Platform {
 class Window;
+namespace Data {
+class DataFolderLock;
 }
+}  // namespace Platform
 
 namespace App {
 
@@ -48,6 +51,7 @@ private:
     void PrintSummary();
 
     Options _options;
+    std::unique_ptr<Platform::Data::DataFolderLock> _folderLock;
     std::unique_ptr<Platform::Window> _window;
     std::unique_ptr<Platform::Engine> _engine;
     Platform::LoadedScene _scene;

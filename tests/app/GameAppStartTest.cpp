@@ -60,6 +60,32 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save file");
 }
 
+// Two games on one data folder would write the same files over each other: the second one says so
+// and ends with status 1, touching nothing; once the first has ended the folder is free again.
+TEST_F(GameAppStartTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    App::Options options;
+    options.headless = true;
+    options.dataDir = (folder / "data").string();
+    options.scene = (folder / "scene.json").string();
+    App::GameApp first(options);
+    ASSERT_TRUE(first.Start());
+    first.Frame(1.0 / 30.0);
+
+    ::testing::internal::CaptureStderr();
+    App::GameApp second(options);
+    EXPECT_FALSE(second.Start());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.ExitCode(), 1);
+    EXPECT_EQ(said, "quillstead: the data folder " + options.dataDir + " is in use by another running game\n");
+    second.Finish();
+    first.Finish();
+
+    DataLoader::ResetForTests();
+    App::GameApp again(options);
+    EXPECT_TRUE(again.Start());
+    again.Finish();
+}
+
 TEST_F(GameAppStartTest, AFirstStartOfTheGameLogsNoErrorLine) {
     std::vector<std::string> errors;
     auto previous = Platform::Log::SetSink([&errors](Platform::LogLevel level, std::string_view line) {

@@ -4,7 +4,11 @@
 #include "game/persistence/IntPrefsHandler.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <chrono>
+#include <ctime>
 
 namespace Morlun::GameData::Loader {
 
@@ -33,9 +37,17 @@ void DataLoader::Awake() {
     static std::unique_ptr<PPSave::IntPrefsHandler> storedVersion;
     storedVersion = std::make_unique<PPSave::IntPrefsHandler>(DataVersionKey, 0);
     if (storedVersion->Value() != dataVersion) {
-        ClearAll();
-        PPSave::BasePrefsHandler::DontLoadOldData();
-        storedVersion->Value(dataVersion);
+        const int oldVersion = storedVersion->Value();
+        Platform::Data::Status backup = BackupData(oldVersion);
+        if (!backup) {
+            // Without a copy the wipe would lose the progress for good; the next start tries again.
+            Platform::Log::Error(backup.Error() + "; the progress of data version " + std::to_string(oldVersion) +
+                                 " is kept and not reset in this run");
+        } else {
+            ClearAll();
+            PPSave::BasePrefsHandler::DontLoadOldData();
+            storedVersion->Value(dataVersion);
+        }
     }
     LoadGameData();
 }
@@ -59,19 +71,56 @@ void DataLoader::LoadGameData() {
     _loaded = true;
 }
 
+Platform::Data::Status DataLoader::BackupData(int oldVersion) {
+    using Platform::Data::FileSystem;
+    using Platform::Data::Status;
+    WaitForWrites();
+    const std::time_t now = std::chrono::system_clock::to_time_t(Platform::Time::UtcNow());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = DataPath() + "/backup-" + std::to_string(oldVersion) + "-" + stamp;
+    std::string folder = base;
+    for (int n = 2; FileSystem::Exists(folder) != FileSystem::Presence::Missing && n < 1000; ++n)
+        folder = base + "-" + std::to_string(n);
+    Status created = FileSystem::CreateDirectories(folder);
+    if (!created) return created;
+    for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
+        const std::string from = DataPath() + *name;
+        if (FileSystem::Exists(from) == FileSystem::Presence::Missing) continue;
+        auto bytes = FileSystem::ReadFile(from);
+        if (!bytes) return Status::Fail(bytes.Error());
+        Status copied = FileSystem::WriteFileAtomic(folder + *name, bytes.Value());
+        if (!copied) return copied;
+    }
+    Status store = Platform::PrefsStore::Current().BackupTo(folder);
+    if (!store) return store;
+    Platform::Log::Warning("The progress of data version " + std::to_string(oldVersion) + " was copied to " + folder +
+                           " before the reset");
+    return Status::Ok();
+}
+
 void DataLoader::ClearAll() {
     PPSave::BasePrefsHandler::ClearAll();
+    // Every stored value, not only those whose handlers exist yet: a value opened later (the
+    // tutorial's step) would otherwise bring back progress that no longer exists.
+    Platform::PrefsStore::Current().DeleteAll();
     ClearFiles();
     Platform::Log::Error("DATA CLEAR");
     Platform::Engine::Current().RequestQuit();
 }
 
-void DataLoader::ClearFiles() {
-    // A save still queued or being written would bring its file back after the delete, and the
-    // wiped progress with it: let the writes end first.
+void DataLoader::WaitForWrites() {
     if (Platform::Engine* engine = Platform::Engine::CurrentOrNull()) {
         if (auto* writer = engine->FindService<Platform::Data::BackgroundWriter>()) writer->WaitAll();
     }
+}
+
+void DataLoader::ClearFiles() {
+    // A save still queued or being written would bring its file back after the delete, and the
+    // wiped progress with it: let the writes end first.
+    WaitForWrites();
     for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
         Platform::Data::Status removed = Platform::Data::FileSystem::RemoveFile(DataPath() + *name);
         if (!removed) Platform::Log::Error(removed.Error());

@@ -40,6 +40,9 @@ public:
     }
 
     static void LoadGameData();
+    // Copies the four files and the preference store into "backup-<oldVersion>-<UTC time>" in the
+    // data folder; fails, naming what could not be copied, before anything is wiped.
+    static Platform::Data::Status BackupData(int oldVersion);
     static void ClearAll();
     static void ClearFiles();
     static void ClearPrefs();
@@ -58,6 +61,8 @@ public:
     const char* TypeName() const override { return "DataLoader"; }
 
 private:
+    static void WaitForWrites();
+
     static inline std::unique_ptr<GameDataHandler<SettingData>> _settings;
     static inline std::unique_ptr<GameDataHandler<AllBuildingsData>> _buildings;
     static inline std::unique_ptr<GameDataHandler<WorldData>> _world;

@@ -34,6 +34,13 @@ public:
     Data::Status Commit();
     size_t PendingCount() const { return _pending.size() + (_deleteAll ? 1 : 0); }
 
+    // Writes a copy of what is stored (after committing the pending changes) into `folder`, for a
+    // backup before the stored values are wiped. A store with no file of its own copies nothing.
+    virtual Data::Status BackupTo(const std::string& folder) {
+        (void)folder;
+        return Commit();
+    }
+
     // Commits at the end of every frame and before exit. Call once, after installing.
     void AttachTo(Engine& engine);
 

@@ -210,6 +210,31 @@ Data::Status SqlitePrefsStore::Write(bool deleteAll, const Changes& changes) {
     return Data::Status::Fail(error);
 }
 
+Data::Status SqlitePrefsStore::BackupTo(const std::string& folder) {
+    const std::string target = folder + "/prefs.sqlite";
+    if (_mode == Mode::Writable) {
+        Data::Status committed = Commit();
+        if (!committed) return committed;
+        sqlite3_stmt* copy = nullptr;
+        // The target is bound, never spliced into the statement.
+        bool ok = sqlite3_prepare_v2(_db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+                  sqlite3_bind_text(copy, 1, target.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                  sqlite3_step(copy) == SQLITE_DONE;
+        sqlite3_finalize(copy);
+        return ok ? Data::Status::Ok() : Data::Status::Fail(Failure("cannot be copied to " + target));
+    }
+    // Not open for writing: the file as it lies, with its journal.
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string from = _path + suffix;
+        if (Data::FileSystem::Exists(from) != Data::FileSystem::Presence::Present) continue;
+        auto bytes = Data::FileSystem::ReadFile(from);
+        if (!bytes) return Data::Status::Fail(bytes.Error());
+        Data::Status written = Data::FileSystem::WriteFileAtomic(target + suffix, bytes.Value());
+        if (!written) return written;
+    }
+    return Data::Status::Ok();
+}
+
 void SqlitePrefsStore::Close() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);

@@ -34,6 +34,8 @@ public:
     static inline int ReopenEveryCommits = 30;
 
     ~SqlitePrefsStore() override;
+    // A consistent copy as "<folder>/prefs.sqlite" (the file's bytes when it could not be opened).
+    Data::Status BackupTo(const std::string& folder) override;
     const std::string& Path() const { return _path; }
 
 protected:

@@ -4,6 +4,9 @@
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/prefs/SqlitePrefsStore.hpp"
+#endif
 #include "tests/game/persistence/FixtureFiles.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -12,6 +15,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 using namespace Morlun::GameData::Loader;
@@ -211,6 +215,8 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
     DataLoader::ResetForTests();
     Platform::PrefsStore::Current().SetInt("GameData.DataVersion", 3);
     Platform::PrefsStore::Current().SetInt("MoneyCount", 120);
+    // A value whose handler does not exist yet when the loader wakes is progress all the same.
+    Platform::PrefsStore::Current().SetInt("AwailableAirDropsCount", 3);
     IntPrefsHandler tutorial("TutorialProgress", 0);
     tutorial.Value(5);
 
@@ -225,7 +231,8 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
     EXPECT_TRUE(world.GetEngine().QuitRequested());
     EXPECT_EQ(tutorial.Value(), 0);
     EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("TutorialProgress"));
-    EXPECT_EQ(Platform::PrefsStore::Current().GetInt("MoneyCount"), 120);
+    EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("AwailableAirDropsCount"));
+    EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("MoneyCount"));
     EXPECT_EQ(Platform::PrefsStore::Current().GetInt("GameData.DataVersion"), 4);
     ASSERT_TRUE(DataLoader::Loaded());
     EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 0);
@@ -243,6 +250,51 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// Before a new data version wipes the progress, the four files and the store are copied into a
+// folder of their own in the data folder, named in the log: the reset loses nothing for good.
+TEST_F(DataLoaderTest, ANewDataVersionFirstKeepsACopyOfEverything) {
+    auto opened = Platform::SqlitePrefsStore::Open(world.DataDir() + "/prefs.sqlite");
+    ASSERT_TRUE(opened) << opened.Error();
+    Platform::PrefsStore& store = world.GetEngine().SetService<Platform::PrefsStore>(std::move(opened).Value());
+    DataLoader::LoadGameData();
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 7;
+    DataLoader::WorldDataHandler()->Save();
+    world.Step();
+    DataLoader::ResetForTests();
+    store.SetInt("GameData.DataVersion", 3);
+    store.SetInt("TutorialProgress", 9);
+    ASSERT_TRUE(store.Commit());
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const char* name : {"/SettingData.dat", "/BuildingsData.dat", "/WorldData.dat", "/PeoplesData.dat"})
+        before[name] = Bytes(name);
+    world.ClearLogs();
+
+    auto& object = world.GetEngine().CreateObject("Loader");
+    object.SetActive(false);
+    object.AddComponent<DataLoader>().dataVersion = 4;
+    object.SetActive(true);
+
+    const std::string backup = world.DataDir() + "/backup-3-20260101T000000Z";
+    EXPECT_TRUE(world.HasLineContaining(LogLevel::Warning, backup)) << "the copy is named in the log";
+    for (const auto& [name, bytes] : before) {
+        auto copied = FileSystem::ReadFile(backup + name);
+        ASSERT_TRUE(copied) << copied.Error();
+        EXPECT_EQ(copied.Value(), bytes) << name;
+    }
+    auto copy = Platform::SqlitePrefsStore::Open(backup + "/prefs.sqlite");
+    ASSERT_TRUE(copy) << copy.Error();
+    EXPECT_EQ(copy.Value()->GetInt("TutorialProgress"), 9);
+    EXPECT_EQ(copy.Value()->GetInt("GameData.DataVersion"), 3);
+    EXPECT_FALSE(store.HasKey("TutorialProgress"));
+    EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 0);
+}
+
+}  // namespace
+#endif
 
 // The browser build has no threads; its writes run at the end of the frame (tested above).
 #if !defined(__EMSCRIPTEN__)

@@ -49,6 +49,8 @@ private:
     void InstallServices();
     bool LoadScene();
     void PrintSummary();
+    void CheckHeadlessStart();
+    void CheckHeadlessEnd();
 
     Options _options;
     std::unique_ptr<Platform::Data::DataFolderLock> _folderLock;
@@ -58,6 +60,8 @@ private:
     std::string _scenePath;
     int _exitCode = 0;
     bool _finished = false;
+    bool _stopped = false;  // a headless run that cannot go on
+    int _failedWritesAtStart = 0;
     uint64_t _frames = 0;
 };
 

@@ -7,7 +7,10 @@
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Engine.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace Morlun::GameData::Loader {
@@ -16,10 +19,14 @@ namespace {
 
 template <typename T>
 bool CreateHandler(std::unique_ptr<GameDataHandler<T>>& slot, const std::string& fileName, std::shared_ptr<T> value,
-                   std::string& error) {
-    auto created = GameDataHandler<T>::Create(DataLoader::DataPath() + fileName, std::move(value));
+                   LoadFailure& failure) {
+    const std::string path = DataLoader::DataPath() + fileName;
+    auto created = GameDataHandler<T>::Create(path, std::move(value));
     if (!created) {
-        error = created.Error();
+        failure.FilePath = path;
+        failure.Reason = created.Error();
+        // The reader's messages start with the path; it is named once.
+        if (failure.Reason.rfind(path + ": ", 0) == 0) failure.Reason.erase(0, path.size() + 2);
         return false;
     }
     slot = std::move(created).Value();
@@ -54,21 +61,42 @@ void DataLoader::Awake() {
 
 void DataLoader::LoadGameData() {
     if (_loaded) return;
-    std::string error;
+    LoadFailure failure;
     const std::string path = DataPath();
     Platform::Data::Status folder = Platform::Data::FileSystem::CreateDirectories(path);
-    if (!folder) error = folder.Error();
-    const bool ok = folder && CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), error) &&
-                    CreateHandler(_buildings, BuildingsFileName, std::make_shared<AllBuildingsData>(1), error) &&
-                    CreateHandler(_world, WorldFileName, std::make_shared<WorldData>(), error) &&
-                    CreateHandler(_peoples, PeoplesFileName, std::make_shared<AllPeoplesData>(), error);
+    if (!folder) failure = {path, folder.Error()};
+    const bool ok = folder && CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), failure) &&
+                    CreateHandler(_buildings, BuildingsFileName, std::make_shared<AllBuildingsData>(1), failure) &&
+                    CreateHandler(_world, WorldFileName, std::make_shared<WorldData>(), failure) &&
+                    CreateHandler(_peoples, PeoplesFileName, std::make_shared<AllPeoplesData>(), failure);
     if (!ok) {
-        const std::string line = "Loader init error: " + error;
+        _failure = failure;
+        const std::string line = failure.Line();
         Platform::Log::Error(line);
         if (ScreenLogError) ScreenLogError(line);
         return;
     }
+    _failure.reset();
     _loaded = true;
+}
+
+Platform::Data::Status DataLoader::StartFresh() {
+    using Platform::Data::FileSystem;
+    using Platform::Data::Status;
+    if (_loaded || !_failure) return Status::Fail("no save file failed to load");
+    const std::string file = _failure->FilePath;
+    if (file == DataPath()) return Status::Fail("the data folder " + file + " itself cannot be used");
+    // Writes of the files loaded before the failure end first: the load below reads them again.
+    WaitForWrites();
+    std::string aside = file + ".damaged";
+    for (int n = 2; FileSystem::Exists(aside) != FileSystem::Presence::Missing && n < 1000; ++n)
+        aside = file + ".damaged-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        return Status::Fail("the damaged file " + file + " cannot be moved aside: " + std::strerror(errno));
+    }
+    Platform::Log::Warning("The damaged save file " + file + " was kept as " + aside + "; it starts again");
+    LoadGameData();
+    return Status::Ok();
 }
 
 Platform::Data::Status DataLoader::BackupData(int oldVersion) {
@@ -140,6 +168,7 @@ void DataLoader::ResetForTests() {
     _world.reset();
     _peoples.reset();
     _loaded = false;
+    _failure.reset();
 }
 
 }  // namespace Morlun::GameData::Loader

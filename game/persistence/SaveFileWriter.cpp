@@ -53,7 +53,10 @@ void SaveFileWriter::WriteJob(const std::shared_ptr<SaveFileWriter>& writer,
                               Platform::Data::BackgroundWriter& background, std::vector<uint8_t> bytes) {
     Platform::Data::Status written =
         Platform::Data::FileSystem::WriteFileAtomic(writer->_path, bytes, BeforeRename.For(writer->_path));
-    if (!written) Platform::Log::Error("Save file not written: " + written.Error());
+    if (!written) {
+        ++_failedWrites;
+        Platform::Log::Error("Save file not written: " + written.Error());
+    }
     std::lock_guard<std::mutex> guard(writer->_lock);
     if (!writer->_pending) {
         writer->_ready.store(true);

@@ -51,9 +51,14 @@ public:
     // write as a crash would.
     static inline RenameHook BeforeRename;
 
+    // Writes that failed in this process, so a headless run can end with a failing status.
+    static int FailedWrites() { return _failedWrites.load(); }
+
 private:
     static void WriteJob(const std::shared_ptr<SaveFileWriter>& writer, Platform::Data::BackgroundWriter& background,
                          std::vector<uint8_t> bytes);
+
+    static inline std::atomic<int> _failedWrites{0};
 
     std::string _path;
     std::atomic<bool> _ready{true};

@@ -4,6 +4,7 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/data/FileSystem.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,8 +48,14 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
     options.scene = (folder / "scene.json").string();
     App::GameApp app(options);
     ASSERT_TRUE(app.Start());
+    ::testing::internal::CaptureStderr();
     app.Frame(1.0 / 30.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(DataLoader::Loaded());
+    // Headless, nobody can answer the panel: the run ends with status 1 and the same line.
+    EXPECT_FALSE(app.Running());
+    EXPECT_EQ(app.ExitCode(), 1);
+    EXPECT_EQ(said.rfind("quillstead: Loader init error: " + damaged.string() + ": ", 0), 0u) << said;
 
     const auto& lines = Morlun::Screen::ScreenLogMessages();
     ASSERT_EQ(lines.size(), 1u);
@@ -84,6 +91,47 @@ TEST_F(GameAppStartTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     App::GameApp again(options);
     EXPECT_TRUE(again.Start());
     again.Finish();
+}
+
+// A headless run whose save fails to write, or whose game never finishes starting, does not end
+// as if all were well.
+TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
+    struct Case {
+        const char* What;
+        std::string Scene;
+        bool BlockWrites;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a save that cannot be written",
+         R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })", true,
+         "quillstead: 1 save file write failed (see the log)\n"},
+        {"a start that never completes",
+         R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameManager" } ] } ] })", false,
+         "quillstead: the game did not finish starting in 1.00 s of game time\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DataLoader::ResetForTests();
+        const fs::path data = folder / ("case-" + std::to_string(&c - cases.data()));
+        fs::create_directories(data);
+        // A folder where the temporary file of the settings goes makes its write fail.
+        if (c.BlockWrites)
+            fs::create_directories(Platform::Data::FileSystem::TemporaryPath((data / "SettingData.dat").string()));
+        std::ofstream(folder / "case.json") << c.Scene;
+        App::Options options;
+        options.headless = true;
+        options.seconds = 1.0;
+        options.dataDir = data.string();
+        options.scene = (folder / "case.json").string();
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        while (app.Running()) app.Frame(1.0 / 30.0);
+        ::testing::internal::CaptureStderr();
+        app.Finish();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.Expected);
+        EXPECT_EQ(app.ExitCode(), 1);
+    }
 }
 
 TEST_F(GameAppStartTest, AFirstStartOfTheGameLogsNoErrorLine) {

@@ -65,6 +65,9 @@ protected:
     using Changes = std::map<std::string, std::optional<Value>>;  // nullopt: deleted
     // Persists `changes`, after clearing everything first when `deleteAll`.
     virtual Data::Status Persist(bool deleteAll, const Changes& changes) = 0;
+    // For a subclass that has already said why its commits will fail: the same failure is then
+    // not logged again by the end-of-frame commit.
+    void MarkReported(const std::string& failure) { _reportedFailure = failure; }
     // For subclasses that load what is stored when they open.
     void Load(const std::string& key, Value value) { _values[key] = std::move(value); }
 

@@ -40,10 +40,10 @@ Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std
         store.reset(new SqlitePrefsStore(path));
         if (store->OpenReadOnly()) {
             store->_mode = Mode::ReadOnly;
-            store->_unwritable = failure->message;
-            Log::Error(failure->message +
-                       "; its values were read, and changes are kept in memory until it can be "
-                       "written again");
+            store->_unwritable = failure->message +
+                                 "; its values were read, and changes are kept in memory until it can be written again";
+            Log::Error(store->_unwritable);
+            store->MarkReported(store->_unwritable);
         } else {
             store->Close();
             store->_mode = Mode::Detached;
@@ -165,7 +165,8 @@ Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
             if (_commitsSinceReopen++ % ReopenEveryCommits != 0) return Data::Status::Fail(_unwritable);
             if (const std::optional<OpenFailure> failure = OpenChecked(false)) {
                 Close();
-                _unwritable = failure->message;
+                // The same reason keeps the same words, so it is not reported again.
+                if (_unwritable.rfind(failure->message, 0) != 0) _unwritable = failure->message;
                 return Data::Status::Fail(_unwritable);
             }
             _mode = Mode::Writable;

@@ -148,6 +148,39 @@ TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeReadNowIsLeftAsItIs) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// A file that can be read but not written (here made immutable, which holds even for root): its
+// values are read, the game's changes wait in memory, the reason is said once, and once the file
+// can be written again the changes reach it.
+TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsReadAndWrittenBackWhenItCanBe) {
+    MakeStore(path, "delete");
+    if (std::system(("chattr +i " + path + " 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    const int every = SqlitePrefsStore::ReopenEveryCommits;
+    SqlitePrefsStore::ReopenEveryCommits = 1;
+    Platform::Engine engine;
+    auto opened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    Platform::PrefsStore& prefs = engine.SetService<Platform::PrefsStore>(std::move(opened).Value());
+    prefs.AttachTo(engine);
+    EXPECT_EQ(prefs.GetInt("MoneyCount"), 640);
+    for (int frame = 0; frame < 5; ++frame) {
+        prefs.SetInt("TutorialProgress", 8 + frame);
+        engine.Step(1.0 / 30.0);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("its values were read"), std::string::npos) << errors[0];
+    EXPECT_EQ(prefs.PendingCount(), 1u);
+
+    std::system(("chattr -i " + path).c_str());
+    engine.Step(1.0 / 30.0);
+    SqlitePrefsStore::ReopenEveryCommits = every;
+    EXPECT_EQ(prefs.PendingCount(), 0u);
+    EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
+    auto reopened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(reopened) << reopened.Error();
+    EXPECT_EQ(reopened.Value()->GetInt("TutorialProgress"), 12);
+    EXPECT_EQ(reopened.Value()->GetInt("MoneyCount"), 640);
+}
+
 TEST_F(SqlitePrefsStoreTest, OnlyAFileThatIsNoDatabaseOrIsCorruptIsMovedAside) {
     // A database whose pages are damaged past its header.
     MakeStore(path, "delete");

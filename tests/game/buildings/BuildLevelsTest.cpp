@@ -221,3 +221,17 @@ TEST(BaseBuilding, TestModeNeedsTwoWoodAndTwoRockWhateverTheLevelSays) {
     EXPECT_EQ(building.RequiredResources()[1]->GetResourceType(), ResourceType::Rock);
     EXPECT_EQ(building.RequiredResources()[1]->MaxCapacity(), 2);
 }
+
+// The level a file held may be the largest there is; completing one more keeps it there.
+TEST(BaseBuilding, CompletingALevelAtTheLargestLevelStaysThere) {
+    TestWorld world;
+    // Test mode: two Wood and two Rock in 4 s, whatever the level asks.
+    GameManagerState::IsTest = true;
+    TestBuilding& building = MakeBuilding(MakeLevels({{{{ResourceType::Wood, 1}}, 1.0f}}), 2147483647);
+    building.StartBuild();
+    DeliverAll(building);
+    const bool built = world.RunUntil([&] { return building.ActiveBuildProccess() == BuildingState::Idle; }, 300);
+    GameManagerState::IsTest = false;
+    EXPECT_TRUE(built);
+    EXPECT_EQ(building.BuildingLevel(), 2147483647);
+}

@@ -92,6 +92,8 @@ TEST(ResourceStorage, LevelsFarBeyondTheStagesAddSlotsOnlyUpToTheBound) {
     }
     // Completing a level at the bound adds nothing more.
     WoodStorage& full = MakeStorage({10, 10}, unit);
+    // Short levels, so that the two-hundredth level beyond builds in well under a second.
+    full.buildLevelsInfo = MakeLevels({{{{ResourceType::Wood, 1}}, 0.001f}, {{{ResourceType::Wood, 1}}, 0.001f}});
     full.Init(AtLevel(2 + static_cast<int>(bound) / 5));
     ASSERT_EQ(full.OverlevelPositions().size(), bound);
     full.StartBuild();

@@ -3,6 +3,7 @@
 #include "platform/data/NrbfReader.hpp"
 #include "platform/data/NrbfWriter.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Morlun::GameData::Loader {
@@ -242,16 +243,19 @@ Status SaveFormat::FromValue(const NrbfObject& value, WorldData& record, Notes* 
     const int32_t size = IntAt(*list, 1);
     std::vector<ResourceCapacity> entries;
     entries.reserve(static_cast<size_t>(size));
+    int32_t budget = MaxRewardUnits;
     for (int32_t i = 0; i < size; ++i) {
         const auto* slot = std::get_if<NrbfObjectPtr>(&items.Elements[static_cast<size_t>(i)]);
         const NrbfObjectPtr entry = slot ? *slot : nullptr;
         if (!entry) return Status::Fail("RewardResources entry " + std::to_string(i) + " is null");
         int32_t count = IntAt(*entry, 1);
-        if (count > MaxRewardCount) {
+        const int32_t allowed = std::min(MaxRewardCount, budget);
+        if (count > allowed) {
             Note(notes, "RewardResources entry " + std::to_string(i) + " asks for " + std::to_string(count) + " " +
-                            TypeName(IntAt(*entry, 0)) + " units; " + std::to_string(MaxRewardCount) + " are restored");
-            count = MaxRewardCount;
+                            TypeName(IntAt(*entry, 0)) + " units; " + std::to_string(allowed) + " are restored");
+            count = allowed;
         }
+        if (count > 0) budget -= count;
         entries.emplace_back(static_cast<ResourceType>(IntAt(*entry, 0)), count);
     }
     record.RewardResources = RecordList<ResourceCapacity>::Restore(

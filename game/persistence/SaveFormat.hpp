@@ -22,6 +22,9 @@ public:
     // game could never have written (a flipped byte turns 64 into 16,777,280) must not become
     // that many objects. 200 airdrops of 50 fit.
     static constexpr int32_t MaxRewardCount = 10000;
+    // And all entries together: the game saves one entry per resource type, so a list of many
+    // full entries cannot be the game's either.
+    static constexpr int32_t MaxRewardUnits = 6 * MaxRewardCount;
 
     // What the reader corrected in a record it accepted, one line each, in the file's order.
     using Notes = std::vector<std::string>;

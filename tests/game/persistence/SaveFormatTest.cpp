@@ -228,6 +228,16 @@ TEST(SaveFormat, OutOfBoundsValuesReadAsTheNearestSaneOneWithALine) {
         {"a reward count of 2^31 - 1", "WorldData",
          R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"items": [{"resourceType": "Rock", "count": 64}, {"resourceType": "Eat", "count": 2147483647}]}})",
          "RewardResources entry 1 asks for 2147483647 Eat units; " + max + " are restored"},
+        {"more full entries than there are resource types", "WorldData",
+         R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"items": [)" +
+             [] {
+                 std::string items;
+                 for (int i = 0; i < 7; ++i)
+                     items += std::string(i ? ", " : "") + R"({"resourceType": "Wood", "count": 10000})";
+                 return items;
+             }() +
+             "]}}",
+         "RewardResources entry 6 asks for 10000 Wood units; 0 are restored"},
         {"a negative world level", "WorldData", R"({"WorldLevel": -3, "WorldLevelDatas": [], "RewardResources": null})",
          "WorldLevel -3 is negative; it reads as 0"},
         {"a negative building level", "AllBuildingsData",

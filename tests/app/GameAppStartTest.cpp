@@ -129,7 +129,11 @@ TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
         while (app.Running()) app.Frame(1.0 / 30.0);
         ::testing::internal::CaptureStderr();
         app.Finish();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.Expected);
+        // The log's own line about the failed write may come first, while the write ends.
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(said.size() >= c.Expected.size() &&
+                    said.compare(said.size() - c.Expected.size(), c.Expected.size(), c.Expected) == 0)
+            << said;
         EXPECT_EQ(app.ExitCode(), 1);
     }
 }

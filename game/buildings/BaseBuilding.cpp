@@ -19,6 +19,7 @@
 #include "platform/ui/UIAnimation.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -191,7 +192,8 @@ void BaseBuilding::CompleteBuildProccess() {
     }
     Platform::Ref<Game::Audio::AudioLink> sound = Morlun::Types::Extansions::GetRandonElement(buildingCompleteSounds);
     if (sound) Game::Audio::SoundController::PlaySound(sound, false);
-    _buildingData.BuildingLevel += 1;
+    // Saturates: the level is whatever the file held, and it must never wrap to a negative one.
+    if (_buildingData.BuildingLevel < std::numeric_limits<int32_t>::max()) _buildingData.BuildingLevel += 1;
     OnCompleteBuilding(BuildingLevel());
     _activeBuildProccess = BuildingState::CompleteBuilding;
     if (TableBuildingProccess* table = tableBuildingProccess.Get()) table->HideTable();

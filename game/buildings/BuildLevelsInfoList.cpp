@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -137,11 +138,14 @@ bool Parse(const std::string& text, const std::string& sourceName, const std::st
     return false;
 }
 
-// Single precision in the order count x coefficient x levels beyond, halves away from zero.
-int GrowCount(int count, float coef, int over) {
+// Single precision in the order count x coefficient x levels beyond, halves away from zero. A
+// product beyond the int range stays at its end instead of wrapping to a negative requirement.
+int GrowCount(int count, float coef, int64_t over) {
     float value = static_cast<float>(count) * coef;
-    value = value * static_cast<float>(over);
-    return static_cast<int>(std::round(value));
+    value = std::round(value * static_cast<float>(over));
+    if (!(value < 2147483648.0f)) return std::numeric_limits<int>::max();
+    if (value < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -185,7 +189,7 @@ std::optional<BuildLevelInfo> BuildLevelsInfoList::GetBuildLevelInfo(int buildin
     if (!unlimitedUpgrades || authored == 0) return std::nullopt;
     // Linear in the levels beyond the authored ones, always from the last authored level.
     const BuildLevelInfo& last = buildLevelInfos.back();
-    const int over = buildingLevel - authored + 1;
+    const int64_t over = static_cast<int64_t>(buildingLevel) - authored + 1;
     BuildLevelInfo grown;
     for (const RequiredResourceCount& requirement : last.requiredResources)
         grown.requiredResources.emplace_back(requirement.ResourceType(),

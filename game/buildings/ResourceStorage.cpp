@@ -28,8 +28,7 @@ void ResourceStorage::OnInit(int buildingLevel) {
     for (int i = 0; i < StageCount(); ++i)
         if (StorageStage* stage = storageStages[static_cast<size_t>(i)].Get())
             remaining = stage->Init(i + 1 == builtStages, remaining, resourceTemplate.Get());
-    CreateOverlevelPositions(resourceCountPerOverlevel * (buildingLevel - StageCount()) -
-                             static_cast<int>(_overlevelPositions.size()));
+    CreateOverlevelPositionsFor(buildingLevel);
     for (const auto& slot : _overlevelPositions) {
         if (remaining <= 0) break;
         ResourcePosition* position = slot.Get();
@@ -57,8 +56,7 @@ Platform::GameObject& ResourceStorage::OnStartBuilding(int buildesLevel) {
 
 void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     if (StageCount() < newBuildingLevel) {
-        CreateOverlevelPositions(resourceCountPerOverlevel * (newBuildingLevel - StageCount()) -
-                                 static_cast<int>(_overlevelPositions.size()));
+        CreateOverlevelPositionsFor(newBuildingLevel);
     } else {
         if (StorageStage* stage = storageStages[static_cast<size_t>(newBuildingLevel - 1)].Get()) stage->Activate();
         if (newBuildingLevel >= 2) {
@@ -70,6 +68,14 @@ void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     }
     RebuildCounter();
     if (newBuildingLevel == 1) OnActivate.Invoke();
+}
+
+void ResourceStorage::CreateOverlevelPositionsFor(int buildingLevel) {
+    // In 64 bits: the level may be anything a file held, and the product must not wrap.
+    const int64_t wanted =
+        static_cast<int64_t>(resourceCountPerOverlevel) * (static_cast<int64_t>(buildingLevel) - StageCount());
+    const int64_t bounded = std::min<int64_t>(wanted, static_cast<int64_t>(MaxOverlevelPositions));
+    CreateOverlevelPositions(static_cast<int>(bounded - static_cast<int64_t>(_overlevelPositions.size())));
 }
 
 void ResourceStorage::CreateOverlevelPositions(int count) {

@@ -33,6 +33,10 @@ public:
     Platform::Ref<Platform::Transform> overlevelResourcePosition;
     int resourceCountPerOverlevel = 5;
 
+    // Slots beyond the stages stop here: each is a scene object, and no play reaches this many
+    // (200 levels beyond the stages at 5 a level), only a damaged or edited file does.
+    static constexpr size_t MaxOverlevelPositions = 1000;
+
     // When the first level completes.
     Platform::Event<> OnActivate;
     // Whenever the stored count may have changed.
@@ -83,6 +87,8 @@ protected:
 
 private:
     int StageCount() const { return static_cast<int>(storageStages.size()); }
+    // Adds slots up to those a storage at `buildingLevel` has beyond its stages, within the bound.
+    void CreateOverlevelPositionsFor(int buildingLevel);
     void CreateOverlevelPositions(int count);
     void RebuildCounter();
     void Report();

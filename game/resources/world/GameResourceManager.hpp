@@ -65,6 +65,8 @@ public:
 private:
     std::vector<Platform::Ref<WorldLevelResources>> _activeResourceLevel() const;
     std::vector<Platform::Ref<BaseResource>> _rewardedResources();
+    // The units the world record keeps: those of the landed piles, then those still in the air.
+    std::vector<Platform::Ref<BaseResource>> _savedResources();
     std::vector<Platform::Ref<BaseResource>> _allFreeResources();
     std::vector<Platform::Ref<BaseContiniouslyResource>> _allContiniouslyResource() const;
     std::vector<Platform::Ref<BaseContiniouslyResource>> _allForceContiniouslyResource() const;
@@ -86,5 +88,6 @@ private:
     WorldDataHandler* _worldDataHandler = nullptr;
     std::shared_ptr<Morlun::GameData::Loader::WorldData> _fallbackRecord;
     std::vector<Platform::Ref<ResourceContainer>> _currentResourceContainers;
+    std::vector<Platform::Ref<ResourceContainer>> _flyingResourceContainers;
     int _currentStep = 0;
 };

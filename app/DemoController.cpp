@@ -1,5 +1,7 @@
 #include "app/DemoController.hpp"
 
+#include "app/OrcDemo.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -116,6 +118,7 @@ void DemoController::Apply() {
 
 void RegisterComponents() {
     Platform::ComponentRegistry::Register<DemoController>("DemoController");
+    Platform::ComponentRegistry::Register<OrcDemo>("OrcDemo");
 }
 
 }  // namespace App

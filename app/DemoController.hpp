@@ -62,7 +62,7 @@ private:
     Platform::Event<float>::Handle _volumeSubscription;
 };
 
-// Makes the app's own component ("DemoController") nameable in scene files.
+// Makes the app's own components ("DemoController", "OrcDemo") nameable in scene files.
 void RegisterComponents();
 
 }  // namespace App

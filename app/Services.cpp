@@ -2,6 +2,7 @@
 
 #include "app/DemoController.hpp"
 #include "game/core/RegisterGameComponents.hpp"
+#include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
@@ -29,6 +30,7 @@ void RegisterComponentTypes() {
     Platform::Physics::RegisterComponents();
     Platform::Input::RegisterComponents();
     Platform::Path::RegisterComponents();
+    Platform::Animation::RegisterComponents();
     RegisterGameComponents();
     App::RegisterComponents();
 }

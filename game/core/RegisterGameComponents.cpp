@@ -22,6 +22,12 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/people/module/AnimationEventListener.hpp"
+#include "game/people/module/SkinRenderer.hpp"
+#include "game/people/module/SoundModule.hpp"
+#include "game/people/module/ToolController.hpp"
+#include "game/people/module/TouchModule.hpp"
+#include "game/people/module/VisualModule.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -37,6 +43,12 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/audio/WorkerSoundRecipes.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SoundRecipes.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneFile.hpp"
 // Reading a reference needs its target type complete: the components above hold these.
 #include "platform/ui/Image.hpp"
@@ -85,6 +97,15 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BerriesTreeController>("BerriesTreeController");
     ComponentRegistry::Register<WorldLevelResources>("WorldLevelResources");
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
+    // people
+    ComponentRegistry::Register<Game::People::Module::VisualModule>("VisualModule");
+    ComponentRegistry::Register<Game::People::Module::SoundModule>("SoundModule");
+    ComponentRegistry::Register<Game::People::Module::ToolController>("ToolController");
+    ComponentRegistry::Register<Game::People::Module::TouchModule>("TouchModule");
+    ComponentRegistry::Register<Game::People::Module::AnimationEventListener>("AnimationEventListener");
+    ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
+    // The workers' stroke sounds join every sound library the game makes.
+    Platform::SoundRecipes::AddRecipeSet(&Game::Audio::WorkerSoundRecipes::RegisterAll);
 }

@@ -4,8 +4,7 @@
 #include "game/buildings/StorageStage.hpp"
 #include "game/persistence/IntPrefsHandler.hpp"
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceTypeName.hpp"
-#include "game/types/ResourceIconList.hpp"
+#include "game/types/ResourceType.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -37,7 +36,7 @@ void ResourceStorage::LoadStorage(const Platform::SceneNode& node) {
         std::string name = node.GetString("storageType");
         bool found = false;
         for (int i = 0; i <= static_cast<int>(::ResourceType::Eat); ++i)
-            if (name == ResourceIconList::TypeName(static_cast<::ResourceType>(i))) {
+            if (name == ResourceTypeName(static_cast<::ResourceType>(i))) {
                 storageType = static_cast<::ResourceType>(i);
                 found = true;
             }

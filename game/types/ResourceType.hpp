@@ -1,7 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // The kinds of resource units. Eat is food; None stands for any type in searches. The numbers are
 // stored in the world save file.
 enum class ResourceType : int32_t { Wood = 0, Rock = 1, Ore = 2, Metal = 3, Eat = 4, None = 5 };
+
+// The name of each type as data files, scene files and log lines spell it: the one table that
+// every reader and writer of a type name goes through.
+struct ResourceTypeNameEntry {
+    ResourceType type;
+    const char* name;
+};
+inline constexpr ResourceTypeNameEntry kResourceTypeNames[] = {
+    {ResourceType::Wood, "Wood"},   {ResourceType::Rock, "Rock"}, {ResourceType::Ore, "Ore"},
+    {ResourceType::Metal, "Metal"}, {ResourceType::Eat, "Eat"},   {ResourceType::None, "None"},
+};
+
+// "Wood", "Eat", ...; "None" for a value outside the enumeration.
+const char* ResourceTypeName(ResourceType type);
+// The type of that name, or none for a name not in the table. "None" reads as ResourceType::None,
+// which is no unit's type: a reader of a unit's type refuses it itself.
+std::optional<ResourceType> ParseResourceType(std::string_view name);

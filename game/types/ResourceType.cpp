@@ -1,0 +1,13 @@
+#include "game/types/ResourceType.hpp"
+
+const char* ResourceTypeName(ResourceType type) {
+    for (const ResourceTypeNameEntry& entry : kResourceTypeNames)
+        if (entry.type == type) return entry.name;
+    return "None";
+}
+
+std::optional<ResourceType> ParseResourceType(std::string_view name) {
+    for (const ResourceTypeNameEntry& entry : kResourceTypeNames)
+        if (name == entry.name) return entry.type;
+    return std::nullopt;
+}

@@ -1,6 +1,7 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
@@ -17,6 +18,7 @@ namespace App {
 namespace {
 
 void RegisterComponentTypes() {
+    InstallGameContent();
     RegisterGameComponents();
     RegisterDemoComponents();
 }

@@ -8,6 +8,7 @@
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WoodStorage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
@@ -32,6 +33,7 @@ using Platform::Testing::TestWorld;
 namespace {
 
 void RegisterEverything() {
+    InstallGameContent();
     RegisterGameComponents();
 }
 

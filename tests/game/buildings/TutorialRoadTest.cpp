@@ -6,6 +6,7 @@
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/StorageStage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
@@ -49,6 +50,7 @@ constexpr int kFoodWait = 7;
 class TutorialRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallGameContent();
         RegisterGameComponents();
         Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
         Platform::LoadSceneFile(world.GetEngine(), Platform::Testing::SourcePath("assets/scenes/main.json"));

@@ -2,6 +2,7 @@
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
+#include "game/resources/world/WorldMeshes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -22,6 +23,7 @@ using Platform::Testing::TestWorld;
 // visual, and the carried types that sway hang by joints.
 TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
     TestWorld world;
+    RegisterWorldMeshes();
     RegisterPhysicsBodyComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
@@ -77,6 +79,7 @@ TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
 // The demo scene plays through headless: the pile lands and goes, the carrier's stack sways.
 TEST(UnitTemplates, DemoSceneStacksThePileAndTheStackSways) {
     TestWorld world;
+    RegisterWorldMeshes();
     RegisterPhysicsBodyComponents();
     RegisterRenderComponents();
     RegisterUiComponents();

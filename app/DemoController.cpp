@@ -1,5 +1,7 @@
 #include "app/DemoController.hpp"
 
+#include "app/ResourceStackDemo.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -129,6 +131,7 @@ void DemoController::Apply() {
 
 void RegisterDemoComponents() {
     Platform::ComponentRegistry::Register<DemoController>("DemoController");
+    Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
 }
 
 }  // namespace App

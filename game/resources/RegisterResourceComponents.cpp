@@ -2,7 +2,6 @@
 
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
-#include "game/resources/ResourceStackDemo.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "platform/scene/SceneFile.hpp"
 
@@ -10,5 +9,4 @@ void RegisterResourceComponents() {
     Platform::ComponentRegistry::Register<BaseResource>("BaseResource");
     Platform::ComponentRegistry::Register<ResourceContainer>("ResourceContainer");
     Platform::ComponentRegistry::Register<RewardResourceInfoTable>("RewardResourceInfoTable");
-    Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
 }

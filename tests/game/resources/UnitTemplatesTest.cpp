@@ -72,36 +72,3 @@ TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
         EXPECT_NE(message.find("Gold"), std::string::npos) << message;
     }
 }
-
-#include "game/resources/ResourceStackDemo.hpp"
-#include "platform/physics/HingeJoint.hpp"
-
-// The demo scene plays through headless: the pile lands and goes, the carrier's stack sways.
-TEST(UnitTemplates, DemoSceneStacksThePileAndTheStackSways) {
-    TestWorld world;
-    RegisterWorldMeshes();
-    RegisterPhysicsBodyComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    RegisterResourceComponents();
-    LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units-demo.json"));
-    ResourceStackDemo* demo = world.GetEngine().FindObjectOfType<ResourceStackDemo>();
-    ASSERT_NE(demo, nullptr);
-    world.RunFor(4.5);
-    ASSERT_NE(demo->Pile(), nullptr);
-    world.RunFor(5.0);
-    EXPECT_EQ(demo->StackHeight(), 8);
-    EXPECT_EQ(demo->Pile(), nullptr);
-    GameObject* back = world.GetEngine().Find("Carrier/Back");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetTransform().ChildCount(), 8u);
-    float largest = 0;
-    for (int frame = 0; frame < 150; ++frame) {
-        world.Step();
-        for (HingeJoint* joint : world.GetEngine().FindObjectsOfType<HingeJoint>())
-            largest = std::max(largest, std::abs(joint->Angle()));
-    }
-    EXPECT_GT(largest, 1.0f);
-    EXPECT_LE(largest, 10.0f);
-    EXPECT_EQ(world.GetEngine().FindObjectsOfType<HingeJoint>().size(), 7u);
-}

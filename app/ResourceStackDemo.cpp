@@ -1,4 +1,4 @@
-#include "game/resources/ResourceStackDemo.hpp"
+#include "app/ResourceStackDemo.hpp"
 
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
+
+namespace App {
 
 void ResourceStackDemo::Load(const SceneNode& node) {
     node.GetRef("pileTemplate", pileTemplate);
@@ -56,3 +58,5 @@ Routine ResourceStackDemo::DemoCorr() {
         co_await WaitForSeconds(2.5);
     }
 }
+
+}  // namespace App

@@ -1,7 +1,5 @@
 #include "app/DemoController.hpp"
 
-#include "app/ResourceStackDemo.hpp"
-
 #include <fmt/format.h>
 
 #include <cmath>
@@ -127,11 +125,6 @@ void DemoController::Apply() {
     if (Platform::Image* p = panel.Get(); p && !colors.empty())
         p->color = colors[static_cast<size_t>(_taps) % colors.size()];
     if (Platform::Text* t = counter.Get()) t->text = fmt::format("Taps: <color=yellow>{}</color>", _taps);
-}
-
-void RegisterDemoComponents() {
-    Platform::ComponentRegistry::Register<DemoController>("DemoController");
-    Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
 }
 
 }  // namespace App

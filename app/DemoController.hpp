@@ -53,6 +53,4 @@ private:
     Platform::Event<float>::Handle _volumeSubscription;
 };
 
-void RegisterDemoComponents();
-
 }  // namespace App

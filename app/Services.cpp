@@ -1,26 +1,39 @@
 #include "app/Services.hpp"
 
-#include "app/DemoController.hpp"
+#include "app/AppComponents.hpp"
+#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
-#include "game/core/RegisterGameComponents.hpp"
+#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/InputComponents.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
+#include "platform/path/PathComponents.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace App {
 
 namespace {
 
+// Each library names its own components; the program is where they all meet.
 void RegisterComponentTypes() {
     InstallGameContent();
+    Platform::RegisterRenderComponents();
+    Platform::RegisterAudioComponents();
+    Platform::RegisterUiComponents();
+    Platform::RegisterPhysicsComponents();
+    Platform::RegisterInputComponents();
+    Platform::RegisterPathComponents();
     RegisterGameComponents();
-    RegisterDemoComponents();
+    RegisterAppComponents();
 }
 
 }  // namespace

@@ -146,13 +146,3 @@ ResourceStorage* BuildingsManager::GetNearestStorage(const Platform::GameObject&
     }
     return nearest;
 }
-
-void RegisterBuildingsManagerComponents() {
-    Platform::ComponentRegistry::Register<BuildingsManager>("BuildingsManager");
-    Platform::ComponentRegistry::Register<Camp>("Camp");
-    Platform::ComponentRegistry::Register<WorldTower>("WorldTower");
-    Platform::ComponentRegistry::Register<TowerStage>("TowerStage");
-    Platform::ComponentRegistry::Register<Workbench>("Workbench");
-    Platform::ComponentRegistry::Register<WorkbenchStage>("WorkbenchStage");
-    Platform::ComponentRegistry::Register<PlaceHolder>("PlaceHolder");
-}

@@ -75,7 +75,3 @@ private:
     BuildingsDataHandler* _buildingDataHandler = nullptr;
     bool _initialized = false;
 };
-
-// Makes the buildings manager, the camp, the tower, the workbench, the placeholder and their
-// stages nameable in scene files.
-void RegisterBuildingsManagerComponents();

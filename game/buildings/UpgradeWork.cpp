@@ -27,7 +27,3 @@ void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
     }
     _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
 }
-
-void RegisterUpgradeComponents() {
-    Platform::ComponentRegistry::Register<UpgradeWork>("UpgradeWork");
-}

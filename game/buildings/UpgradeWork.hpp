@@ -35,6 +35,3 @@ private:
     // Not owned: the manager lives for the whole run, longer than any building.
     PeoplesUpgradeManager* _upgradeManager = nullptr;
 };
-
-// Makes the upgrade buildings nameable in scene files.
-void RegisterUpgradeComponents();

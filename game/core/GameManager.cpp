@@ -58,7 +58,3 @@ Platform::Routine GameManager::LoadCorr() {
     // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.
     _initialized = true;
 }
-
-void RegisterCoreComponents() {
-    Platform::ComponentRegistry::Register<GameManager>("GameManager");
-}

@@ -36,5 +36,3 @@ private:
 
     bool _initialized = false;
 };
-
-void RegisterCoreComponents();

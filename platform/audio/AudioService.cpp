@@ -29,8 +29,4 @@ void AudioService::Attach() {
         FramePhase::EndOfFrame, [this] { _system->Update(static_cast<float>(_engine.UnscaledDeltaTime())); });
 }
 
-void AudioService::RegisterComponents() {
-    ComponentRegistry::Register<AudioSource>("AudioSource");
-}
-
 }  // namespace Platform

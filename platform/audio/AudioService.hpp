@@ -27,9 +27,6 @@ public:
     // The input layer calls this on the first tap (browsers hold sound back until then).
     void Resume() { _system->Resume(); }
 
-    // Makes "AudioSource" known to scene files.
-    static void RegisterComponents();
-
 private:
     void Attach();
 

@@ -8,8 +8,4 @@ void TapHandler::Load(const SceneNode& node) {
     SetEnabled(node.GetBool("enabled", true));
 }
 
-void RegisterInputComponents() {
-    ComponentRegistry::Register<TapHandler>("TapHandler");
-}
-
 }  // namespace Platform

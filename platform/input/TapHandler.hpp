@@ -21,7 +21,4 @@ public:
     void Load(const SceneNode& node);
 };
 
-// Makes "TapHandler" available to scene files.
-void RegisterInputComponents();
-
 }  // namespace Platform

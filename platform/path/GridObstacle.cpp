@@ -27,8 +27,4 @@ void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     }
 }
 
-void RegisterPathComponents() {
-    ComponentRegistry::Register<GridObstacle>("GridObstacle");
-}
-
 }  // namespace Platform

@@ -27,6 +27,4 @@ public:
     bool IsBlocking() const { return IsActiveAndEnabled(); }
 };
 
-void RegisterPathComponents();
-
 }  // namespace Platform

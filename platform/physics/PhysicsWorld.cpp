@@ -65,9 +65,4 @@ void PhysicsWorld::Step(float dt) {
         if (HingeJoint* joint = ref.Get()) joint->Step(dt, gravity);
 }
 
-void RegisterPhysicsBodyComponents() {
-    ComponentRegistry::Register<RigidBody>("RigidBody");
-    ComponentRegistry::Register<HingeJoint>("HingeJoint");
-}
-
 }  // namespace Platform

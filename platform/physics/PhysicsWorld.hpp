@@ -38,7 +38,4 @@ private:
     std::vector<Ref<HingeJoint>> _joints;
 };
 
-// Scene-file names of the body components ("RigidBody", "HingeJoint").
-void RegisterPhysicsBodyComponents();
-
 }  // namespace Platform

@@ -241,9 +241,6 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<UIAnimation>("UIAnimation");
     ComponentRegistry::Register<FpsCounter>("FpsCounter");
-    ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
 }
 
 }  // namespace Platform

@@ -2,10 +2,9 @@
 
 namespace Platform {
 
-// Makes the interface components and the tap colliders available to scene files: "Canvas",
-// "RectTransform", "Image", "Text", "Button", "Toggle", "Slider", "ScrollRect",
-// "VerticalLayoutGroup", "CanvasGroup", "UIAnimation", "FpsCounter", "SphereCollider", "BoxCollider",
-// "CapsuleCollider". References to components are written "path/to/object:TypeName".
+// Makes the interface components available to scene files: "Canvas", "RectTransform", "Image",
+// "Text", "Button", "Toggle", "Slider", "ScrollRect", "VerticalLayoutGroup", "CanvasGroup",
+// "UIAnimation", "FpsCounter". References to components are written "path/to/object:TypeName".
 void RegisterUiComponents();
 
 }  // namespace Platform

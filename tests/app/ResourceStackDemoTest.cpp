@@ -1,12 +1,13 @@
 #include "app/ResourceStackDemo.hpp"
 
-#include "app/DemoController.hpp"
+#include "app/AppComponents.hpp"
+#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
-#include "game/core/RegisterGameComponents.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "tests/support/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ namespace {
 TEST(ResourceStackDemo, TheUnitsDemoSceneStacksThePileAndTheStackSways) {
     TestWorld world;
     InstallGameContent();
+    Testing::RegisterPlatformComponents();
     RegisterGameComponents();
-    App::RegisterDemoComponents();
+    App::RegisterAppComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units-demo.json"));
     App::ResourceStackDemo* demo = world.GetEngine().FindObjectOfType<App::ResourceStackDemo>();
     ASSERT_NE(demo, nullptr);

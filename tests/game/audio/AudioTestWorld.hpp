@@ -1,9 +1,10 @@
 #pragma once
 
 #include "game/audio/GameSounds.hpp"
-#include "game/audio/RegisterAudioComponents.hpp"
+#include "game/core/GameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -21,8 +22,8 @@ struct AudioTestWorld : ::testing::Test {
     AudioTestWorld() {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
         Game::Audio::GameSounds::Install();
-        Platform::AudioService::RegisterComponents();
-        Game::Audio::RegisterAudioComponents();
+        Platform::RegisterAudioComponents();
+        RegisterGameComponents();
     }
     ~AudioTestWorld() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 

@@ -1,8 +1,9 @@
+#include "game/core/GameComponents.hpp"
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "game/resources/world/WorldMeshes.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -24,10 +25,10 @@ using Platform::Testing::TestWorld;
 TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
     TestWorld world;
     RegisterWorldMeshes();
-    RegisterPhysicsBodyComponents();
+    RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
-    RegisterResourceComponents();
+    RegisterGameComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units.json"));
     GameObject* pileTemplate = world.GetEngine().FindTemplate("ResourceContainer");
     ASSERT_NE(pileTemplate, nullptr);
@@ -60,7 +61,7 @@ TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
 
 TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
     TestWorld world;
-    RegisterResourceComponents();
+    RegisterGameComponents();
     const std::string text = R"({"templates": [{"name": "Bad", "components": [
         {"type": "BaseResource", "resourceType": "Gold"}]}]})";
     try {

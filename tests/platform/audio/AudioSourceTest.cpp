@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.hpp"
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -17,7 +18,7 @@ struct AudioSourceTest : ::testing::Test {
     AudioService& audio = world.GetEngine().Service<AudioService>();
 
     void SetUp() override {
-        AudioService::RegisterComponents();
+        RegisterAudioComponents();
         // Half a second at 30 frames per second: exactly 15 frames.
         audio.Clips().Add(AudioClip::FromFloat("Tick", std::vector<float>(500, 0.0f), 1000));
     }

@@ -1,5 +1,4 @@
 #include "game/buildings/BuildingsManager.hpp"
-#include "game/buildings/RegisterBuildingComponents.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/persistence/SaveFormat.hpp"
 #include "game/resources/world/BerriesTreeController.hpp"

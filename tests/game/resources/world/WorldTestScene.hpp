@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
-#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
@@ -9,6 +9,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "tests/support/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct WorldTestScene : ::testing::Test {
 
     static void RegisterComponents() {
         InstallGameContent();
+        Platform::Testing::RegisterPlatformComponents();
         RegisterGameComponents();
     }
 

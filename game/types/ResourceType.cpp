@@ -2,12 +2,12 @@
 
 const char* ResourceTypeName(ResourceType type) {
     for (const ResourceTypeNameEntry& entry : kResourceTypeNames)
-        if (entry.type == type) return entry.name;
+        if (entry.value == type) return entry.name;
     return "None";
 }
 
 std::optional<ResourceType> ParseResourceType(std::string_view name) {
     for (const ResourceTypeNameEntry& entry : kResourceTypeNames)
-        if (name == entry.name) return entry.type;
+        if (name == entry.name) return entry.value;
     return std::nullopt;
 }

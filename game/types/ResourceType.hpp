@@ -9,14 +9,15 @@
 enum class ResourceType : int32_t { Wood = 0, Rock = 1, Ore = 2, Metal = 3, Eat = 4, None = 5 };
 
 // The name of each type as data files, scene files and log lines spell it: the one table that
-// every reader and writer of a type name goes through.
+// every reader and writer of a type name goes through. (Laid out as {name, value}, the shape of
+// the scene loader's enumeration tables.)
 struct ResourceTypeNameEntry {
-    ResourceType type;
     const char* name;
+    ResourceType value;
 };
 inline constexpr ResourceTypeNameEntry kResourceTypeNames[] = {
-    {ResourceType::Wood, "Wood"},   {ResourceType::Rock, "Rock"}, {ResourceType::Ore, "Ore"},
-    {ResourceType::Metal, "Metal"}, {ResourceType::Eat, "Eat"},   {ResourceType::None, "None"},
+    {"Wood", ResourceType::Wood},   {"Rock", ResourceType::Rock}, {"Ore", ResourceType::Ore},
+    {"Metal", ResourceType::Metal}, {"Eat", ResourceType::Eat},   {"None", ResourceType::None},
 };
 
 // "Wood", "Eat", ...; "None" for a value outside the enumeration.

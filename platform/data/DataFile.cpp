@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Platform::Data {
@@ -90,6 +92,9 @@ float DataNode::GetFloat(std::string_view key, float fallback, Bound bound) cons
     const DataNode value = Child(key);
     const bool number = value._value->is_number();
     const double read = number ? value._value->get<double>() : 0.0;
+    // Read as a double, kept as a float: a value past the float range would not survive.
+    if (number && !(std::fabs(read) <= static_cast<double>(std::numeric_limits<float>::max())))
+        value.Fail("a number within the single-precision range is required");
     switch (bound) {
         case Bound::Any:
             if (!number) value.Fail("a number is required");

@@ -54,6 +54,8 @@ TEST(DataFile, ValuesAreReadWithDefaultsAndEveryFaultNamesItsPlace) {
          "t.json: items[0].n: a whole number from 1 to 9 is required"},
         {R"({"items": [{"colour": "Red", "size": 0}]})", "t.json: items[0].size: a positive number is required"},
         {R"({"items": [{"colour": "Red", "size": "big"}]})", "t.json: items[0].size: a positive number is required"},
+        {R"({"items": [{"colour": "Red", "size": 1e300}]})",
+         "t.json: items[0].size: a number within the single-precision range is required"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.result) << c.text;
 }

@@ -9,6 +9,8 @@
 #include <emscripten.h>
 #endif
 
+#include "app/ResourceStackDemo.hpp"
+#include "game/resources/ResourceContainer.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
@@ -72,19 +74,6 @@ void WriteSavedTaps(int taps) {
 
 }  // namespace
 
-void DemoController::Load(const Platform::SceneNode& node) {
-    node.GetRef("button", button);
-    node.GetRef("panel", panel);
-    node.GetRef("sound", sound);
-    node.GetRef("counter", counter);
-    node.GetRef("rainToggle", rainToggle);
-    node.GetRef("rain", rain);
-    node.GetRef("volume", volume);
-    colors.clear();
-    if (node.Has("colors"))
-        for (const Platform::SceneNode& item : node.Child("colors").Items()) colors.push_back(item.AsColor());
-}
-
 void DemoController::OnEnable() {
     if (!_loaded) {
         _taps = Platform::PrefsStore::Current().GetInt(kTapsKey, 0);
@@ -125,6 +114,11 @@ void DemoController::Apply() {
     if (Platform::Image* p = panel.Get(); p && !colors.empty())
         p->color = colors[static_cast<size_t>(_taps) % colors.size()];
     if (Platform::Text* t = counter.Get()) t->text = fmt::format("Taps: <color=yellow>{}</color>", _taps);
+}
+
+void RegisterComponents() {
+    Platform::ComponentRegistry::Register<DemoController>("DemoController");
+    Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
 }
 
 }  // namespace App

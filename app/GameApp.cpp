@@ -1,11 +1,13 @@
 #include "app/GameApp.hpp"
 
 #include "app/Services.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/data/DataFolder.hpp"
+#include "platform/data/DataFolderLock.hpp"
 #include "platform/render/Window.hpp"
 
 #include <cstdio>
@@ -56,6 +58,13 @@ bool GameApp::PrepareDataDir() {
                      error ? error.message().c_str() : "not a folder");
         return false;
     }
+    // One data folder, one game: a second game would write the same files.
+    auto lock = Platform::Data::DataFolderLock::Acquire(_options.dataDir);
+    if (!lock) {
+        std::fprintf(stderr, "quillstead: %s\n", lock.Error().c_str());
+        return false;
+    }
+    _folderLock = std::move(lock).Value();
     return true;
 }
 
@@ -88,6 +97,7 @@ bool GameApp::Start() {
         return false;
     }
     InstallServices();
+    _failedWritesAtStart = Morlun::GameData::Loader::SaveFileWriter::FailedWrites();
     if (!LoadScene()) {
         _exitCode = 1;
         return false;
@@ -139,10 +149,31 @@ void GameApp::Frame(double realDeltaSeconds) {
     _engine->Step(realDeltaSeconds);
     FrameEnd(*_engine, _window.get());
     ++_frames;
+    CheckHeadlessStart();
+}
+
+void GameApp::CheckHeadlessStart() {
+    // A window shows the save error panel and waits for the player; a headless run has nobody to
+    // ask, so it ends with the same line and a failing status.
+    if (!_options.headless || _stopped) return;
+    const auto& failure = Morlun::GameData::Loader::DataLoader::Failure();
+    if (!failure) return;
+    std::fprintf(stderr, "quillstead: %s\n", failure->Line().c_str());
+    _exitCode = 1;
+    _stopped = true;
+}
+
+void GameApp::CheckHeadlessEnd() {
+    if (!_options.headless || _exitCode != 0) return;
+    const int failed = Morlun::GameData::Loader::SaveFileWriter::FailedWrites() - _failedWritesAtStart;
+    if (failed > 0) {
+        std::fprintf(stderr, "quillstead: %d save file write%s failed (see the log)\n", failed, failed == 1 ? "" : "s");
+        _exitCode = 1;
+    }
 }
 
 bool GameApp::Running() const {
-    if (_finished || !_engine) return false;
+    if (_finished || _stopped || !_engine) return false;
     if (_engine->QuitRequested()) return false;
     if (_options.seconds && _engine->Time() + 1e-9 >= *_options.seconds) return false;
     return true;
@@ -162,9 +193,21 @@ void GameApp::Finish() {
         if (!SaveFrame(*_engine, _options.screenshot)) _exitCode = 1;
     }
     PrintSummary();
+    if (_options.headless && _exitCode == 0) {
+        const GameManager* game = _engine->FindObjectOfType<GameManager>();
+        if (game && !game->Initialized()) {
+            std::fprintf(stderr, "quillstead: the game did not finish starting in %.2f s of game time\n",
+                         GameSeconds());
+            _exitCode = 1;
+        }
+    }
     _engine->Shutdown();
+    // Every write has ended now.
+    CheckHeadlessEnd();
     _engine.reset();
     _window.reset();
+    // Only now, with every write done, may another game use the folder.
+    _folderLock.reset();
 }
 
 }  // namespace App

@@ -9,7 +9,10 @@
 
 namespace Platform {
 class Window;
+namespace Data {
+class DataFolderLock;
 }
+}  // namespace Platform
 
 namespace App {
 
@@ -46,14 +49,19 @@ private:
     void InstallServices();
     bool LoadScene();
     void PrintSummary();
+    void CheckHeadlessStart();
+    void CheckHeadlessEnd();
 
     Options _options;
+    std::unique_ptr<Platform::Data::DataFolderLock> _folderLock;
     std::unique_ptr<Platform::Window> _window;
     std::unique_ptr<Platform::Engine> _engine;
     Platform::LoadedScene _scene;
     std::string _scenePath;
     int _exitCode = 0;
     bool _finished = false;
+    bool _stopped = false;  // a headless run that cannot go on
+    int _failedWritesAtStart = 0;
     uint64_t _frames = 0;
 };
 

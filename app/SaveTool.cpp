@@ -9,29 +9,29 @@
 #include <iterator>
 
 using namespace Morlun::GameData::Loader;
-using Platform::Data::NrbfObject;
+using Platform::Data::NrbfObjectPtr;
 using Platform::Data::Status;
 
 namespace {
 
 // Runs the record through its typed form, which refuses shapes the game cannot hold (a null entry
-// inside the reward list), so that what the tools accept is what the game loads.
-Status CheckRecord(const NrbfObject& value) {
-    const std::string& name = value.Class->Name;
-    if (name == SaveFormat::ClassName<SettingData>()) {
-        SettingData record;
-        return SaveFormat::FromValue(value, record);
-    }
-    if (name == SaveFormat::ClassName<AllBuildingsData>()) {
-        AllBuildingsData record;
-        return SaveFormat::FromValue(value, record);
-    }
-    if (name == SaveFormat::ClassName<WorldData>()) {
-        WorldData record;
-        return SaveFormat::FromValue(value, record);
-    }
-    AllPeoplesData record;
-    return SaveFormat::FromValue(value, record);
+// inside the reward list) and corrects values out of bounds as the game's reader does, so that
+// what the tools accept is what the game loads. `value` becomes the corrected record when
+// anything was corrected.
+template <typename T>
+Status Check(NrbfObjectPtr& value, SaveFormat::Notes& notes) {
+    T record;
+    Status converted = SaveFormat::FromValue(*value, record, &notes);
+    if (converted && !notes.empty()) value = SaveFormat::ToValue(record);
+    return converted;
+}
+
+Status CheckRecord(NrbfObjectPtr& value, SaveFormat::Notes& notes) {
+    const std::string& name = value->Class->Name;
+    if (name == SaveFormat::ClassName<SettingData>()) return Check<SettingData>(value, notes);
+    if (name == SaveFormat::ClassName<AllBuildingsData>()) return Check<AllBuildingsData>(value, notes);
+    if (name == SaveFormat::ClassName<WorldData>()) return Check<WorldData>(value, notes);
+    return Check<AllPeoplesData>(value, notes);
 }
 
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -41,11 +41,13 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
         return 1;
     }
     auto value = SaveFormat::DecodeAny(bytes.Value().data(), bytes.Value().size());
-    Status checked = value ? CheckRecord(*value.Value()) : Status::Fail(value.Error());
+    SaveFormat::Notes notes;
+    Status checked = value ? CheckRecord(value.Value(), notes) : Status::Fail(value.Error());
     if (!checked) {
         err << path << ": " << checked.Error() << '\n';
         return 1;
     }
+    for (const std::string& note : notes) err << path << ": " << note << '\n';
     out << Platform::Data::NrbfJson::Print(*value.Value());
     return 0;
 }
@@ -69,11 +71,13 @@ int Write(const std::string& className, const std::string& outPath, std::istream
         err << value.Error() << '\n';
         return 1;
     }
-    Status checked = CheckRecord(*value.Value());
+    SaveFormat::Notes notes;
+    Status checked = CheckRecord(value.Value(), notes);
     if (!checked) {
         err << "$: " << checked.Error() << '\n';
         return 1;
     }
+    for (const std::string& note : notes) err << "$: " << note << '\n';
     auto bytes = Platform::Data::NrbfWriter::Write(SaveFormat::Schema(), *value.Value());
     if (!bytes) {
         err << bytes.Error() << '\n';

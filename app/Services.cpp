@@ -1,16 +1,15 @@
 #include "app/Services.hpp"
 
-#include "app/AppComponents.hpp"
-#include "game/core/GameComponents.hpp"
+#include "app/DemoController.hpp"
 #include "game/core/GameContent.hpp"
-#include "platform/audio/AudioComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/input/InputComponents.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
-#include "platform/path/PathComponents.hpp"
-#include "platform/physics/PhysicsComponents.hpp"
+#include "platform/input/TapHandler.hpp"
+#include "platform/path/GridObstacle.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/render/Renderer.hpp"
@@ -26,14 +25,14 @@ namespace {
 // Each library names its own components; the program is where they all meet.
 void RegisterComponentTypes() {
     InstallGameContent();
-    Platform::RegisterRenderComponents();
-    Platform::RegisterAudioComponents();
-    Platform::RegisterUiComponents();
-    Platform::RegisterPhysicsComponents();
-    Platform::RegisterInputComponents();
-    Platform::RegisterPathComponents();
+    Platform::Render::RegisterComponents();
+    Platform::Audio::RegisterComponents();
+    Platform::Ui::RegisterComponents();
+    Platform::Physics::RegisterComponents();
+    Platform::Input::RegisterComponents();
+    Platform::Path::RegisterComponents();
     RegisterGameComponents();
-    RegisterAppComponents();
+    App::RegisterComponents();
 }
 
 }  // namespace

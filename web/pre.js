@@ -1,7 +1,9 @@
 // Runs inside the game's module before main(). The data folder lives in browser storage: /data,
 // where the program keeps its files in this build, is an IndexedDB-backed file system, loaded
-// before main() starts and written back to IndexedDB whenever a file in it is finished, renamed
-// or removed, so a tab closed after a save loses nothing.
+// before main() starts. Whenever a file in it is finished, renamed or removed, the change is
+// written straight through to IndexedDB (and the whole folder written back after), and the page's
+// hide and unload events write through whatever is left, so a tab closed or reloaded right after a
+// save loses nothing.
 var QS_DATA_ROOT = "/data";
 
 Module.qsDataRoot = QS_DATA_ROOT;
@@ -62,25 +64,96 @@ function qsInDataFolder(path) {
          (path === QS_DATA_ROOT || path.indexOf(QS_DATA_ROOT + "/") === 0);
 }
 
+// Paths in the data folder changed since they were last written through to IndexedDB.
+var qsChangedPaths = {};
+var qsWriteThroughQueued = false;
+
+// Writes the changed paths straight into IndexedDB, in one transaction begun at once: unlike the
+// full write-back, which first reads what IndexedDB holds, nothing waits before the writing
+// starts, so a page that goes away right after a save (a reload in the same instant) keeps it.
+function qsWriteThrough() {
+  qsWriteThroughQueued = false;
+  var paths = Object.keys(qsChangedPaths);
+  if (!paths.length) return;
+  var db = IDBFS.dbs[QS_DATA_ROOT];
+  if (!db) {
+    // Not connected (browser storage unavailable): the full write-back reports it.
+    qsScheduleSync();
+    return;
+  }
+  qsChangedPaths = {};
+  var transaction;
+  try {
+    transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+  } catch (error) {
+    err("The game could not be saved to browser storage: " + error);
+    qsScheduleSync();
+    return;
+  }
+  var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+  paths.forEach(function (path) {
+    var exists = true;
+    try {
+      FS.stat(path);
+    } catch (missing) {
+      exists = false;
+    }
+    if (!exists) {
+      store.delete(path);
+      return;
+    }
+    IDBFS.loadLocalEntry(path, function (error, entry) {
+      if (!error) store.put(entry, path);
+    });
+  });
+  transaction.onerror = function (event) {
+    event.preventDefault();
+    err("The game could not be saved to browser storage: " + transaction.error);
+    // The full write-back tries again.
+    qsScheduleSync();
+  };
+  if (transaction.commit) transaction.commit();
+}
+
+function qsFileChanged(path) {
+  if (!qsInDataFolder(path) || path === QS_DATA_ROOT) return;
+  qsChangedPaths[path] = true;
+  // One transaction for the burst of one task (a save writes a temporary file and renames it).
+  if (!qsWriteThroughQueued) {
+    qsWriteThroughQueued = true;
+    Promise.resolve().then(qsWriteThrough);
+  }
+  qsScheduleSync();
+}
+
 function qsWatchDataFolder() {
   var close = FS.close;
   FS.close = function (stream) {
     var written = stream && (stream.flags & 3) !== 0 && qsInDataFolder(stream.path);
+    var path = stream && stream.path;
     var result = close.apply(this, arguments);
-    if (written) qsScheduleSync();
+    if (written) qsFileChanged(path);
     return result;
   };
   ["rename", "unlink", "rmdir", "mkdir", "truncate"].forEach(function (name) {
     var original = FS[name];
     FS[name] = function (path, other) {
       var result = original.apply(this, arguments);
-      if (qsInDataFolder(path) || qsInDataFolder(other)) qsScheduleSync();
+      if (qsInDataFolder(path)) qsFileChanged(path);
+      if (name === "rename" && qsInDataFolder(other)) qsFileChanged(other);
       return result;
     };
   });
-  // Whatever is still unwritten when the player leaves the page.
+  // Whatever is still unwritten when the player leaves the page: written through at once (the
+  // page may not live to see another task), then the full write-back as a second chance.
+  function leaving() {
+    qsWriteThrough();
+    qsSyncDataFolder();
+  }
+  window.addEventListener("pagehide", leaving);
+  window.addEventListener("beforeunload", leaving);
   document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden") qsSyncDataFolder();
+    if (document.visibilityState === "hidden") leaving();
   });
 }
 
@@ -88,7 +161,7 @@ function qsWatchDataFolder() {
 Module.qsFlushDataFolder = function () {
   return new Promise(function (resolve) {
     (function wait() {
-      if (!qsSyncRunning && !qsSyncWanted && !qsSyncScheduled) resolve(Module.qsDataSyncs);
+      if (!qsSyncRunning && !qsSyncWanted && !qsSyncScheduled && !qsWriteThroughQueued) resolve(Module.qsDataSyncs);
       else setTimeout(wait, 10);
     })();
   });

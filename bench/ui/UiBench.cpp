@@ -1,5 +1,6 @@
-// Interface costs per frame for a screen of 200 widgets: laying out every canvas, and writing
-// the overlay draw list (sprites, sliced panels, text) once glyphs are in the atlas.
+// Interface costs per frame for a screen of 200 widgets: laying out every canvas, finding that
+// nothing needs laying out, and writing the overlay draw list (sprites, sliced panels, text) once
+// glyphs are in the atlas.
 #include "bench/ui/BenchScreen.hpp"
 #include "platform/render/DrawList2D.hpp"
 #include "platform/scene/Engine.hpp"
@@ -21,13 +22,27 @@ namespace {
 using namespace Platform;
 using BenchScreen::BuildScreen;
 
+// Every rectangle computed again, as after a change.
 void BM_Layout200Widgets(benchmark::State& state) {
     Engine engine;
     BuildScreen(engine);
     UiSystem& ui = engine.Service<UiSystem>();
-    for (auto _ : state) ui.Layout();
+    for (auto _ : state) {
+        ui.InvalidateLayout();
+        ui.Layout();
+    }
 }
 BENCHMARK(BM_Layout200Widgets);
+
+// A frame in which nothing of the interface changed: only what the last layout read is compared.
+void BM_UnchangedLayout200Widgets(benchmark::State& state) {
+    Engine engine;
+    BuildScreen(engine);
+    UiSystem& ui = engine.Service<UiSystem>();
+    ui.Layout();
+    for (auto _ : state) ui.Layout();
+}
+BENCHMARK(BM_UnchangedLayout200Widgets);
 
 void BM_DrawList200Widgets(benchmark::State& state) {
     Engine engine;
@@ -37,6 +52,7 @@ void BM_DrawList200Widgets(benchmark::State& state) {
     ui.Layout();
     ui.BuildDrawList(list, 1);  // fills the glyph cache
     for (auto _ : state) {
+        ui.InvalidateLayout();
         ui.Layout();
         ui.BuildDrawList(list, 1);
         benchmark::DoNotOptimize(list.vertices.data());

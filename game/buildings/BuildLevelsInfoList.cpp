@@ -27,13 +27,13 @@ public:
 constexpr int64_t kMaxCount = 1000000;
 
 // Single precision in the order count x coefficient x levels beyond, halves away from zero. A
-// count past the int range (a very high level) stays at the largest int instead of wrapping.
-int GrowCount(int count, float coef, int over) {
+// product beyond the int range stays at its end instead of wrapping to a negative requirement.
+int GrowCount(int count, float coef, int64_t over) {
     float value = static_cast<float>(count) * coef;
-    value = value * static_cast<float>(over);
-    const float rounded = std::round(value);
-    if (!(rounded < 2147483520.0f)) return std::numeric_limits<int>::max();
-    return static_cast<int>(rounded);
+    value = std::round(value * static_cast<float>(over));
+    if (!(value < 2147483648.0f)) return std::numeric_limits<int>::max();
+    if (value < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 RequiredResourceCount ReadRequirement(const DataNode& record) {
@@ -133,7 +133,7 @@ std::optional<BuildLevelInfo> BuildLevelsInfoList::GetBuildLevelInfo(int buildin
     if (!unlimitedUpgrades || authored == 0) return std::nullopt;
     // Linear in the levels beyond the authored ones, always from the last authored level.
     const BuildLevelInfo& last = buildLevelInfos.back();
-    const int over = buildingLevel - authored + 1;
+    const int64_t over = static_cast<int64_t>(buildingLevel) - authored + 1;
     BuildLevelInfo grown;
     for (const RequiredResourceCount& requirement : last.requiredResources)
         grown.requiredResources.emplace_back(requirement.ResourceType(),

@@ -11,24 +11,12 @@
 #include "game/buildings/WorldTower.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <memory>
 #include <string>
 
 using Morlun::GameData::Loader::AllBuildingsData;
 using Morlun::GameData::Loader::BuildingData;
-
-BuildingsManager::BuildingsManager(const BuildingsManager& other)
-    : Platform::ComponentBase<BuildingsManager>(other),
-      buildings(other.buildings),
-      camp(other.camp),
-      _listedBuildings(other._listedBuildings) {}
-
-void BuildingsManager::Load(const Platform::SceneNode& node) {
-    node.GetRefs("buildings", _listedBuildings);
-    node.GetRef("camp", camp);
-}
 
 void BuildingsManager::Awake() {
     MakeHandlers();

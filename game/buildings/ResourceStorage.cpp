@@ -8,7 +8,6 @@
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <string>
@@ -19,36 +18,7 @@ const char* const kEmptyTakeMessage = "ОШИБКА в хранилище не �
 
 }  // namespace
 
-ResourceStorage::ResourceStorage(const ResourceStorage& other)
-    : BaseBuilding(other),
-      storageType(other.storageType),
-      storageStages(other.storageStages),
-      resourceTemplate(other.resourceTemplate),
-      overlevelResourcePosition(other.overlevelResourcePosition),
-      resourceCountPerOverlevel(other.resourceCountPerOverlevel) {}
-
 ResourceStorage::~ResourceStorage() = default;
-
-void ResourceStorage::LoadStorage(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    if (isPlaceholder) node.Child("isPlaceholder").Fail("a storage cannot be a placeholder: it would have no slots");
-    if (node.Has("storageType")) {
-        std::string name = node.GetString("storageType");
-        bool found = false;
-        for (int i = 0; i <= static_cast<int>(::ResourceType::Eat); ++i)
-            if (name == ResourceTypeName(static_cast<::ResourceType>(i))) {
-                storageType = static_cast<::ResourceType>(i);
-                found = true;
-            }
-        if (!found) node.Child("storageType").Fail("unknown resource type \"" + name + "\"");
-    }
-    node.GetRefs("storageStages", storageStages);
-    node.GetRef("resourceTemplate", resourceTemplate);
-    node.GetRef("overlevelResourcePosition", overlevelResourcePosition);
-    resourceCountPerOverlevel = node.GetInt("resourceCountPerOverlevel", resourceCountPerOverlevel);
-    if (resourceCountPerOverlevel < 0)
-        node.Child("resourceCountPerOverlevel").Fail("a count of at least 0 is required");
-}
 
 void ResourceStorage::OnInit(int buildingLevel) {
     _countValue = std::make_unique<Morlun::GameData::PPSave::IntPrefsHandler>(GetPrefsKey(), 0);
@@ -57,8 +27,7 @@ void ResourceStorage::OnInit(int buildingLevel) {
     for (int i = 0; i < StageCount(); ++i)
         if (StorageStage* stage = storageStages[static_cast<size_t>(i)].Get())
             remaining = stage->Init(i + 1 == builtStages, remaining, resourceTemplate.Get());
-    CreateOverlevelPositions(resourceCountPerOverlevel * (buildingLevel - StageCount()) -
-                             static_cast<int>(_overlevelPositions.size()));
+    CreateOverlevelPositionsFor(buildingLevel);
     for (const auto& slot : _overlevelPositions) {
         if (remaining <= 0) break;
         ResourcePosition* position = slot.Get();
@@ -86,8 +55,7 @@ Platform::GameObject& ResourceStorage::OnStartBuilding(int buildesLevel) {
 
 void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     if (StageCount() < newBuildingLevel) {
-        CreateOverlevelPositions(resourceCountPerOverlevel * (newBuildingLevel - StageCount()) -
-                                 static_cast<int>(_overlevelPositions.size()));
+        CreateOverlevelPositionsFor(newBuildingLevel);
     } else {
         if (StorageStage* stage = storageStages[static_cast<size_t>(newBuildingLevel - 1)].Get()) stage->Activate();
         if (newBuildingLevel >= 2) {
@@ -99,6 +67,14 @@ void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     }
     RebuildCounter();
     if (newBuildingLevel == 1) OnActivate.Invoke();
+}
+
+void ResourceStorage::CreateOverlevelPositionsFor(int buildingLevel) {
+    // In 64 bits: the level may be anything a file held, and the product must not wrap.
+    const int64_t wanted =
+        static_cast<int64_t>(resourceCountPerOverlevel) * (static_cast<int64_t>(buildingLevel) - StageCount());
+    const int64_t bounded = std::min<int64_t>(wanted, static_cast<int64_t>(MaxOverlevelPositions));
+    CreateOverlevelPositions(static_cast<int>(bounded - static_cast<int64_t>(_overlevelPositions.size())));
 }
 
 void ResourceStorage::CreateOverlevelPositions(int count) {

@@ -33,14 +33,27 @@ public:
     Platform::Ref<Platform::Transform> overlevelResourcePosition;
     int resourceCountPerOverlevel = 5;
 
+    // Slots beyond the stages stop here: each is a scene object, and no play reaches this many
+    // (200 levels beyond the stages at 5 a level), only a damaged or edited file does.
+    static constexpr size_t MaxOverlevelPositions = 1000;
+
     // When the first level completes.
     Platform::Event<> OnActivate;
     // Whenever the stored count may have changed.
     Platform::Event<ResourceCountModule*> OnUpdateValues;
 
-    ResourceStorage() = default;
     // A clone takes the configuration only: no slots of its own, no counter, no stored count.
-    ResourceStorage(const ResourceStorage& other);
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v.Check(!isPlaceholder, "a storage cannot be a placeholder: it would have no slots");
+        v("storageType", storageType);
+        v("storageStages", storageStages);
+        v("resourceTemplate", resourceTemplate);
+        v("overlevelResourcePosition", overlevelResourcePosition);
+        v("resourceCountPerOverlevel", resourceCountPerOverlevel,
+          Platform::Check([](int count) { return count >= 0; }, "a count of at least 0 is required"));
+    }
     ~ResourceStorage() override;
 
     ::ResourceType StorageType() const { return storageType; }
@@ -72,10 +85,10 @@ protected:
     Platform::GameObject& OnStartBuilding(int buildesLevel) override;
     void OnCompleteBuilding(int newBuildingLevel) override;
 
-    void LoadStorage(const Platform::SceneNode& node);
-
 private:
     int StageCount() const { return static_cast<int>(storageStages.size()); }
+    // Adds slots up to those a storage at `buildingLevel` has beyond its stages, within the bound.
+    void CreateOverlevelPositionsFor(int buildingLevel);
     void CreateOverlevelPositions(int count);
     void RebuildCounter();
     void Report();

@@ -2,15 +2,9 @@
 
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/scene/SceneFile.hpp"
 
-void UpgradeWork::Load(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    if (node.Has("upgradeType")) {
-        const std::string name = node.GetString("upgradeType");
-        if (!ParsePeopleUpgradeType(name.c_str(), upgradeType))
-            node.Child("upgradeType").Fail("unknown upgrade type \"" + name + "\"");
-    }
+void UpgradeWork::InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) {
+    _upgradeManager = Platform::Ref<PeoplesUpgradeManager>(upgradeManager);
 }
 
 void UpgradeWork::OnInit(int) {}
@@ -20,10 +14,11 @@ Platform::GameObject& UpgradeWork::OnStartBuilding(int) {
 }
 
 void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
-    if (!_upgradeManager) {
+    PeoplesUpgradeManager* upgradeManager = _upgradeManager.Get();
+    if (!upgradeManager) {
         Platform::Log::Error("UpgradeWork " + Name() + ": no upgrade manager; " + PeopleUpgradeTypeName(upgradeType) +
                              " stays at its level");
         return;
     }
-    _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
+    upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
 }

@@ -6,24 +6,23 @@
 
 // A building whose level is the level of one worker upgrade: each completed level sets that
 // upgrade to the building's new level (lower or higher than before). The upgrade manager hands
-// itself over when it is created; until then a completion changes no upgrade.
+// itself over when it is created; until then, and once it is gone, a completion changes no upgrade.
 //
 // Scene settings: those of every building, and "upgradeType" (a PeopleUpgradeType name).
 class UpgradeWork final : public Platform::ComponentBase<UpgradeWork, BaseBuilding>, public UpgradeWorkLink {
 public:
     PeopleUpgradeType upgradeType = PeopleUpgradeType::None;
 
-    UpgradeWork() = default;
     // A clone is not handed to the manager: it waits for its own hand-over.
-    UpgradeWork(const UpgradeWork& other)
-        : Platform::ComponentBase<UpgradeWork, BaseBuilding>(other),
-          UpgradeWorkLink(other),
-          upgradeType(other.upgradeType) {}
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v("upgradeType", upgradeType);
+    }
 
     const char* TypeName() const override { return "UpgradeWork"; }
-    void Load(const Platform::SceneNode& node);
 
-    void InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) override { _upgradeManager = upgradeManager; }
+    void InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) override;
     PeopleUpgradeType UpgradeType() const { return upgradeType; }
 
 protected:
@@ -32,6 +31,6 @@ protected:
     void OnCompleteBuilding(int newBuildingLevel) override;
 
 private:
-    // Not owned: the manager lives for the whole run, longer than any building.
-    PeoplesUpgradeManager* _upgradeManager = nullptr;
+    // Not owned; empty before the hand-over and once the manager is gone.
+    Platform::Ref<PeoplesUpgradeManager> _upgradeManager;
 };

@@ -4,9 +4,9 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
+#include "game/ui/SaveErrorPanel.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 int GameManagerState::CommonBuildingsLevel() {
@@ -15,12 +15,6 @@ int GameManagerState::CommonBuildingsLevel() {
         return 0;
     }
     return CommonBuildingsLevelSource();
-}
-
-void GameManager::Load(const Platform::SceneNode& node) {
-    test = node.GetBool("test", false);
-    node.GetRef("buildingsManager", buildingsManager);
-    node.GetRef("gameResources", gameResources);
 }
 
 void GameManager::Awake() {
@@ -36,7 +30,14 @@ void GameManager::OnDestroy() {
 }
 
 Platform::Routine GameManager::LoadCorr() {
-    co_await Morlun::GameData::Loader::DataLoader::WaitForLoaded();
+    using Morlun::GameData::Loader::DataLoader;
+    co_await Platform::WaitUntil([] { return DataLoader::Loaded() || DataLoader::Failure().has_value(); });
+    if (!DataLoader::Loaded()) {
+        // Not an endless wait over a half-started world: the player sees what is wrong and
+        // chooses. The panel goes once the files have loaded.
+        Game::UI::SaveErrorPanel::Show();
+        co_await DataLoader::WaitForLoaded();
+    }
     // The core fragment is shared by scenes with and without buildings, so the reference may be
     // left out there; the scene's own manager is then used.
     if (!buildingsManager) buildingsManager = Platform::Engine::Current().FindObjectOfType<BuildingsManager>();

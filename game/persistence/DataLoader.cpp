@@ -4,7 +4,14 @@
 #include "game/persistence/IntPrefsHandler.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Engine.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace Morlun::GameData::Loader {
 
@@ -12,10 +19,14 @@ namespace {
 
 template <typename T>
 bool CreateHandler(std::unique_ptr<GameDataHandler<T>>& slot, const std::string& fileName, std::shared_ptr<T> value,
-                   std::string& error) {
-    auto created = GameDataHandler<T>::Create(DataLoader::DataPath() + fileName, std::move(value));
+                   LoadFailure& failure) {
+    const std::string path = DataLoader::DataPath() + fileName;
+    auto created = GameDataHandler<T>::Create(path, std::move(value));
     if (!created) {
-        error = created.Error();
+        failure.FilePath = path;
+        failure.Reason = created.Error();
+        // The reader's messages start with the path; it is named once.
+        if (failure.Reason.rfind(path + ": ", 0) == 0) failure.Reason.erase(0, path.size() + 2);
         return false;
     }
     slot = std::move(created).Value();
@@ -33,45 +44,111 @@ void DataLoader::Awake() {
     static std::unique_ptr<PPSave::IntPrefsHandler> storedVersion;
     storedVersion = std::make_unique<PPSave::IntPrefsHandler>(DataVersionKey, 0);
     if (storedVersion->Value() != dataVersion) {
-        ClearAll();
-        PPSave::BasePrefsHandler::DontLoadOldData();
-        storedVersion->Value(dataVersion);
+        const int oldVersion = storedVersion->Value();
+        Platform::Data::Status backup = BackupData(oldVersion);
+        if (!backup) {
+            // Without a copy the wipe would lose the progress for good; the next start tries again.
+            Platform::Log::Error(backup.Error() + "; the progress of data version " + std::to_string(oldVersion) +
+                                 " is kept and not reset in this run");
+        } else {
+            ClearAll();
+            PPSave::BasePrefsHandler::DontLoadOldData();
+            storedVersion->Value(dataVersion);
+        }
     }
     LoadGameData();
 }
 
 void DataLoader::LoadGameData() {
     if (_loaded) return;
-    std::string error;
+    LoadFailure failure;
     const std::string path = DataPath();
     Platform::Data::Status folder = Platform::Data::FileSystem::CreateDirectories(path);
-    if (!folder) error = folder.Error();
-    const bool ok = folder && CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), error) &&
-                    CreateHandler(_buildings, BuildingsFileName, std::make_shared<AllBuildingsData>(1), error) &&
-                    CreateHandler(_world, WorldFileName, std::make_shared<WorldData>(), error) &&
-                    CreateHandler(_peoples, PeoplesFileName, std::make_shared<AllPeoplesData>(), error);
+    if (!folder) failure = {path, folder.Error()};
+    const bool ok = folder && CreateHandler(_settings, SettingFileName, std::make_shared<SettingData>(), failure) &&
+                    CreateHandler(_buildings, BuildingsFileName, std::make_shared<AllBuildingsData>(1), failure) &&
+                    CreateHandler(_world, WorldFileName, std::make_shared<WorldData>(), failure) &&
+                    CreateHandler(_peoples, PeoplesFileName, std::make_shared<AllPeoplesData>(), failure);
     if (!ok) {
-        const std::string line = "Loader init error: " + error;
+        _failure = failure;
+        const std::string line = failure.Line();
         Platform::Log::Error(line);
         if (ScreenLogError) ScreenLogError(line);
         return;
     }
+    _failure.reset();
     _loaded = true;
+}
+
+Platform::Data::Status DataLoader::StartFresh() {
+    using Platform::Data::FileSystem;
+    using Platform::Data::Status;
+    if (_loaded || !_failure) return Status::Fail("no save file failed to load");
+    const std::string file = _failure->FilePath;
+    if (file == DataPath()) return Status::Fail("the data folder " + file + " itself cannot be used");
+    // Writes of the files loaded before the failure end first: the load below reads them again.
+    WaitForWrites();
+    std::string aside = file + ".damaged";
+    for (int n = 2; FileSystem::Exists(aside) != FileSystem::Presence::Missing && n < 1000; ++n)
+        aside = file + ".damaged-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        return Status::Fail("the damaged file " + file + " cannot be moved aside: " + std::strerror(errno));
+    }
+    Platform::Log::Warning("The damaged save file " + file + " was kept as " + aside + "; it starts again");
+    LoadGameData();
+    return Status::Ok();
+}
+
+Platform::Data::Status DataLoader::BackupData(int oldVersion) {
+    using Platform::Data::FileSystem;
+    using Platform::Data::Status;
+    WaitForWrites();
+    const std::time_t now = std::chrono::system_clock::to_time_t(Platform::Time::UtcNow());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = DataPath() + "/backup-" + std::to_string(oldVersion) + "-" + stamp;
+    std::string folder = base;
+    for (int n = 2; FileSystem::Exists(folder) != FileSystem::Presence::Missing && n < 1000; ++n)
+        folder = base + "-" + std::to_string(n);
+    Status created = FileSystem::CreateDirectories(folder);
+    if (!created) return created;
+    for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
+        const std::string from = DataPath() + *name;
+        if (FileSystem::Exists(from) == FileSystem::Presence::Missing) continue;
+        auto bytes = FileSystem::ReadFile(from);
+        if (!bytes) return Status::Fail(bytes.Error());
+        Status copied = FileSystem::WriteFileAtomic(folder + *name, bytes.Value());
+        if (!copied) return copied;
+    }
+    Status store = Platform::PrefsStore::Current().BackupTo(folder);
+    if (!store) return store;
+    Platform::Log::Warning("The progress of data version " + std::to_string(oldVersion) + " was copied to " + folder +
+                           " before the reset");
+    return Status::Ok();
 }
 
 void DataLoader::ClearAll() {
     PPSave::BasePrefsHandler::ClearAll();
+    // Every stored value, not only those whose handlers exist yet: a value opened later (the
+    // tutorial's step) would otherwise bring back progress that no longer exists.
+    Platform::PrefsStore::Current().DeleteAll();
     ClearFiles();
     Platform::Log::Error("DATA CLEAR");
     Platform::Engine::Current().RequestQuit();
 }
 
-void DataLoader::ClearFiles() {
-    // A save still queued or being written would bring its file back after the delete, and the
-    // wiped progress with it: let the writes end first.
+void DataLoader::WaitForWrites() {
     if (Platform::Engine* engine = Platform::Engine::CurrentOrNull()) {
         if (auto* writer = engine->FindService<Platform::Data::BackgroundWriter>()) writer->WaitAll();
     }
+}
+
+void DataLoader::ClearFiles() {
+    // A save still queued or being written would bring its file back after the delete, and the
+    // wiped progress with it: let the writes end first.
+    WaitForWrites();
     for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
         Platform::Data::Status removed = Platform::Data::FileSystem::RemoveFile(DataPath() + *name);
         if (!removed) Platform::Log::Error(removed.Error());
@@ -91,6 +168,7 @@ void DataLoader::ResetForTests() {
     _world.reset();
     _peoples.reset();
     _loaded = false;
+    _failure.reset();
 }
 
 }  // namespace Morlun::GameData::Loader

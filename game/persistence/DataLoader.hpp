@@ -8,9 +8,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Morlun::GameData::Loader {
+
+// Why the save files could not be loaded: the file at fault and what is wrong with it.
+struct LoadFailure {
+    std::string FilePath;
+    std::string Reason;
+    // The one line that names both, as the on-screen log and a headless run print it.
+    std::string Line() const { return "Loader init error: " + FilePath + ": " + Reason; }
+};
 
 // Finds or creates the four save files when the scene wakes, after the data-version check, and
 // exposes one handler per file. The scene holds one; the handlers are process-wide.
@@ -31,6 +40,8 @@ public:
     static GameDataHandler<WorldData>* WorldDataHandler() { return _world.get(); }
     static GameDataHandler<AllPeoplesData>* PeoplesDataHandler() { return _peoples.get(); }
     static bool Loaded() { return _loaded; }
+    // Set when the last LoadGameData failed, until a load succeeds.
+    static const std::optional<LoadFailure>& Failure() { return _failure; }
 
     // The engine's persistent data path followed by the folder suffix.
     static std::string DataPath();
@@ -40,6 +51,14 @@ public:
     }
 
     static void LoadGameData();
+    // The player's choice after a failed load: the damaged file is kept aside under
+    // "<file>.damaged" (or "<file>.damaged-N"), never deleted, and the load runs again, so that
+    // file starts from its default. Fails, leaving everything as it was, when there is no failure
+    // or the file cannot be moved.
+    static Platform::Data::Status StartFresh();
+    // Copies the four files and the preference store into "backup-<oldVersion>-<UTC time>" in the
+    // data folder; fails, naming what could not be copied, before anything is wiped.
+    static Platform::Data::Status BackupData(int oldVersion);
     static void ClearAll();
     static void ClearFiles();
     static void ClearPrefs();
@@ -53,16 +72,21 @@ public:
     static void ResetForTests();
 
     void Awake() override;
-    // Scene settings: { "type": "DataLoader", "dataVersion": 4 }.
-    void Load(const Platform::SceneNode& node) { dataVersion = node.GetInt("dataVersion", 0); }
+    template <typename V>
+    void Fields(V& v) {
+        v("dataVersion", dataVersion);
+    }
     const char* TypeName() const override { return "DataLoader"; }
 
 private:
+    static void WaitForWrites();
+
     static inline std::unique_ptr<GameDataHandler<SettingData>> _settings;
     static inline std::unique_ptr<GameDataHandler<AllBuildingsData>> _buildings;
     static inline std::unique_ptr<GameDataHandler<WorldData>> _world;
     static inline std::unique_ptr<GameDataHandler<AllPeoplesData>> _peoples;
     static inline bool _loaded = false;
+    static inline std::optional<LoadFailure> _failure;
 };
 
 }  // namespace Morlun::GameData::Loader

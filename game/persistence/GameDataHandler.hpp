@@ -84,8 +84,10 @@ private:
         auto bytes = FileSystem::ReadFile(FilePath());
         _writer->SetReady(true);
         if (!bytes) return Status::Fail(bytes.Error());
-        auto record = SaveFormat::Decode<T>(bytes.Value().data(), bytes.Value().size());
+        SaveFormat::Notes notes;
+        auto record = SaveFormat::Decode<T>(bytes.Value().data(), bytes.Value().size(), &notes);
         if (!record) return Status::Fail(FilePath() + ": " + record.Error());
+        for (const std::string& note : notes) Platform::Log::Error(FilePath() + ": " + note);
         Adopt(std::move(record).Value());
         return Status::Ok();
     }

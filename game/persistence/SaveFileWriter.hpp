@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Platform::Data {
+class BackgroundWriter;
+}
+
 namespace Morlun::GameData::Loader {
 
 // The write side of one save file, shared by its handler (main thread) and the background job
@@ -16,6 +20,22 @@ namespace Morlun::GameData::Loader {
 // for while a write runs is kept (the newest one only) and written as soon as that write ends.
 class SaveFileWriter {
 public:
+    // A test hook that the main thread sets and the writing thread calls, so it is guarded: a
+    // write picks up a copy, never a function being replaced.
+    class RenameHook {
+    public:
+        using WithPath = std::function<bool(const std::string& path)>;
+        RenameHook& operator=(WithPath hook);
+        RenameHook& operator=(std::function<bool()> hook);
+        RenameHook& operator=(std::nullptr_t);
+        // The hook for the write of `path`, or nullptr when none is set.
+        std::function<bool()> For(const std::string& path) const;
+
+    private:
+        mutable std::mutex _lock;
+        WithPath _hook;
+    };
+
     explicit SaveFileWriter(std::string path) : _path(std::move(path)) {}
 
     const std::string& Path() const { return _path; }
@@ -23,15 +43,22 @@ public:
     bool Ready() const { return _ready.load(); }
     void SetReady(bool ready) { _ready.store(ready); }
 
-    // Starts a background write of `bytes`, or, while one runs, logs the conflict and keeps the
-    // bytes to write next.
+    // Starts a background write of `bytes`, or, while one runs, keeps the bytes to write next
+    // (with a warning: nothing is lost).
     static void Write(const std::shared_ptr<SaveFileWriter>& writer, std::vector<uint8_t> bytes);
 
-    // Test hook: called before each rename; returning false stops that write as a crash would.
-    static inline std::function<bool()> BeforeRename;
+    // Test hook: called before each rename with the saved file's path; returning false stops that
+    // write as a crash would.
+    static inline RenameHook BeforeRename;
+
+    // Writes that failed in this process, so a headless run can end with a failing status.
+    static int FailedWrites() { return _failedWrites.load(); }
 
 private:
-    static void WriteLoop(const std::shared_ptr<SaveFileWriter>& writer, std::vector<uint8_t> bytes);
+    static void WriteJob(const std::shared_ptr<SaveFileWriter>& writer, Platform::Data::BackgroundWriter& background,
+                         std::vector<uint8_t> bytes);
+
+    static inline std::atomic<int> _failedWrites{0};
 
     std::string _path;
     std::atomic<bool> _ready{true};

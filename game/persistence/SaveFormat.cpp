@@ -3,6 +3,7 @@
 #include "platform/data/NrbfReader.hpp"
 #include "platform/data/NrbfWriter.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Morlun::GameData::Loader {
@@ -107,6 +108,22 @@ void ArrayRecord(const NrbfValue& value, RecordArray<T>& array, Convert convert)
     }
 }
 
+void Note(SaveFormat::Notes* notes, std::string line) {
+    if (notes) notes->push_back(std::move(line));
+}
+
+// A level below 0 cannot come from play; the code that uses levels indexes stages with them.
+int32_t Level(int32_t value, const std::string& what, SaveFormat::Notes* notes) {
+    if (value >= 0) return value;
+    Note(notes, what + " " + std::to_string(value) + " is negative; it reads as 0");
+    return 0;
+}
+
+std::string TypeName(int32_t value) {
+    const char* name = ClassOf(ResourceTypeName).EnumName(value);
+    return name ? name : "type " + std::to_string(value);
+}
+
 NrbfObjectPtr Single(const char* className, NrbfValue value) {
     NrbfObjectPtr object = NrbfObject::Make(ClassOf(className));
     object->Members[0] = std::move(value);
@@ -190,21 +207,28 @@ NrbfObjectPtr SaveFormat::ToValue(const AllPeoplesData& record) {
     return object;
 }
 
-Status SaveFormat::FromValue(const NrbfObject& value, SettingData& record) {
+Status SaveFormat::FromValue(const NrbfObject& value, SettingData& record, Notes*) {
     record.MusicVolume = std::get<float>(value.Members[0]);
     record.SoundVolume = std::get<float>(value.Members[1]);
     record.EnableTaptic = std::get<bool>(value.Members[2]);
     return Status::Ok();
 }
 
-Status SaveFormat::FromValue(const NrbfObject& value, AllBuildingsData& record) {
+Status SaveFormat::FromValue(const NrbfObject& value, AllBuildingsData& record, Notes* notes) {
     ArrayRecord(value.Members[0], record.BuildingsDatas,
                 [](const NrbfObject& from, BuildingData& to) { to.BuildingLevel = IntAt(from, 0); });
+    if (!record.BuildingsDatas) return Status::Ok();
+    for (size_t i = 0; i < record.BuildingsDatas->size(); ++i) {
+        if (BuildingData* building = (*record.BuildingsDatas)[i].get()) {
+            building->BuildingLevel =
+                Level(building->BuildingLevel, "BuildingsDatas[" + std::to_string(i) + "].BuildingLevel", notes);
+        }
+    }
     return Status::Ok();
 }
 
-Status SaveFormat::FromValue(const NrbfObject& value, WorldData& record) {
-    record.WorldLevel = IntAt(value, 0);
+Status SaveFormat::FromValue(const NrbfObject& value, WorldData& record, Notes* notes) {
+    record.WorldLevel = Level(IntAt(value, 0), "WorldLevel", notes);
     ArrayRecord(value.Members[1], record.WorldLevelDatas, [](const NrbfObject& from, WorldResourceLevelData& to) {
         to.AmountSpentFreeResource = IntAt(from, 0);
     });
@@ -219,18 +243,27 @@ Status SaveFormat::FromValue(const NrbfObject& value, WorldData& record) {
     const int32_t size = IntAt(*list, 1);
     std::vector<ResourceCapacity> entries;
     entries.reserve(static_cast<size_t>(size));
+    int32_t budget = MaxRewardUnits;
     for (int32_t i = 0; i < size; ++i) {
         const auto* slot = std::get_if<NrbfObjectPtr>(&items.Elements[static_cast<size_t>(i)]);
         const NrbfObjectPtr entry = slot ? *slot : nullptr;
         if (!entry) return Status::Fail("RewardResources entry " + std::to_string(i) + " is null");
-        entries.emplace_back(static_cast<ResourceType>(IntAt(*entry, 0)), IntAt(*entry, 1));
+        int32_t count = IntAt(*entry, 1);
+        const int32_t allowed = std::min(MaxRewardCount, budget);
+        if (count > allowed) {
+            Note(notes, "RewardResources entry " + std::to_string(i) + " asks for " + std::to_string(count) + " " +
+                            TypeName(IntAt(*entry, 0)) + " units; " + std::to_string(allowed) + " are restored");
+            count = allowed;
+        }
+        if (count > 0) budget -= count;
+        entries.emplace_back(static_cast<ResourceType>(IntAt(*entry, 0)), count);
     }
     record.RewardResources = RecordList<ResourceCapacity>::Restore(
         std::move(entries), static_cast<int32_t>(items.Elements.size()), IntAt(*list, 2));
     return Status::Ok();
 }
 
-Status SaveFormat::FromValue(const NrbfObject& value, AllPeoplesData& record) {
+Status SaveFormat::FromValue(const NrbfObject& value, AllPeoplesData& record, Notes*) {
     ArrayRecord(value.Members[0], record.peopleDatas,
                 [](const NrbfObject& from, PeopleData& to) { to.IsAwailable = std::get<bool>(from.Members[0]); });
     int32_t* levels[] = {&record.MoveSpeedLevel,    &record.InventoryLevel,    &record.GetWoodSpeedLevel,
@@ -257,7 +290,7 @@ Result<NrbfObjectPtr> SaveFormat::DecodeAny(const uint8_t* data, size_t size) {
 }
 
 template <typename T>
-Result<std::shared_ptr<T>> SaveFormat::Decode(const uint8_t* data, size_t size) {
+Result<std::shared_ptr<T>> SaveFormat::Decode(const uint8_t* data, size_t size, Notes* notes) {
     Result<NrbfObjectPtr> read = Platform::Data::NrbfReader::Read(Schema(), data, size);
     if (!read) return Result<std::shared_ptr<T>>::Fail(read.Error());
     const NrbfObject& root = *read.Value();
@@ -266,7 +299,7 @@ Result<std::shared_ptr<T>> SaveFormat::Decode(const uint8_t* data, size_t size) 
                                                 ", not a " + ClassName<T>());
     }
     auto record = std::make_shared<T>();
-    const Status converted = FromValue(root, *record);
+    const Status converted = FromValue(root, *record, notes);
     if (!converted) return Result<std::shared_ptr<T>>::Fail(converted.Error());
     return Result<std::shared_ptr<T>>::Ok(std::move(record));
 }
@@ -275,9 +308,9 @@ template Result<std::vector<uint8_t>> SaveFormat::Encode(const SettingData&);
 template Result<std::vector<uint8_t>> SaveFormat::Encode(const AllBuildingsData&);
 template Result<std::vector<uint8_t>> SaveFormat::Encode(const WorldData&);
 template Result<std::vector<uint8_t>> SaveFormat::Encode(const AllPeoplesData&);
-template Result<std::shared_ptr<SettingData>> SaveFormat::Decode(const uint8_t*, size_t);
-template Result<std::shared_ptr<AllBuildingsData>> SaveFormat::Decode(const uint8_t*, size_t);
-template Result<std::shared_ptr<WorldData>> SaveFormat::Decode(const uint8_t*, size_t);
-template Result<std::shared_ptr<AllPeoplesData>> SaveFormat::Decode(const uint8_t*, size_t);
+template Result<std::shared_ptr<SettingData>> SaveFormat::Decode(const uint8_t*, size_t, Notes*);
+template Result<std::shared_ptr<AllBuildingsData>> SaveFormat::Decode(const uint8_t*, size_t, Notes*);
+template Result<std::shared_ptr<WorldData>> SaveFormat::Decode(const uint8_t*, size_t, Notes*);
+template Result<std::shared_ptr<AllPeoplesData>> SaveFormat::Decode(const uint8_t*, size_t, Notes*);
 
 }  // namespace Morlun::GameData::Loader

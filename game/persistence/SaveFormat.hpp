@@ -18,6 +18,17 @@ class SaveFormat {
 public:
     static constexpr const char* LibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+    // The most units one reward entry may restore. Every unit is a scene object, so a count the
+    // game could never have written (a flipped byte turns 64 into 16,777,280) must not become
+    // that many objects. 200 airdrops of 50 fit.
+    static constexpr int32_t MaxRewardCount = 10000;
+    // And all entries together: the game saves one entry per resource type, so a list of many
+    // full entries cannot be the game's either.
+    static constexpr int32_t MaxRewardUnits = 6 * MaxRewardCount;
+
+    // What the reader corrected in a record it accepted, one line each, in the file's order.
+    using Notes = std::vector<std::string>;
+
     static const Platform::Data::NrbfSchema& Schema();
 
     template <typename T>
@@ -29,19 +40,24 @@ public:
     static Platform::Data::NrbfObjectPtr ToValue(const AllPeoplesData& record);
 
     // The value must be of the record's class (Decode checks that); fails on a shape the record
-    // cannot hold, such as a null entry inside a list.
-    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, SettingData& record);
-    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllBuildingsData& record);
-    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, WorldData& record);
-    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllPeoplesData& record);
+    // cannot hold, such as a null entry inside a list. Values out of bounds (a negative level, a
+    // reward count above MaxRewardCount) are brought to the nearest sane one and named in `notes`.
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, SettingData& record,
+                                            Notes* notes = nullptr);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllBuildingsData& record,
+                                            Notes* notes = nullptr);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, WorldData& record,
+                                            Notes* notes = nullptr);
+    static Platform::Data::Status FromValue(const Platform::Data::NrbfObject& value, AllPeoplesData& record,
+                                            Notes* notes = nullptr);
 
     template <typename T>
     static Platform::Data::Result<std::vector<uint8_t>> Encode(const T& record);
 
     // Reads a file's bytes into a new record. A stream whose root is another save record fails
-    // with the cast error.
+    // with the cast error. Corrections go to `notes` (see FromValue).
     template <typename T>
-    static Platform::Data::Result<std::shared_ptr<T>> Decode(const uint8_t* data, size_t size);
+    static Platform::Data::Result<std::shared_ptr<T>> Decode(const uint8_t* data, size_t size, Notes* notes = nullptr);
 
     // Reads any of the four records, for the save tools.
     static Platform::Data::Result<Platform::Data::NrbfObjectPtr> DecodeAny(const uint8_t* data, size_t size);

@@ -29,4 +29,8 @@ void AudioService::Attach() {
         FramePhase::EndOfFrame, [this] { _system->Update(static_cast<float>(_engine.UnscaledDeltaTime())); });
 }
 
+void Audio::RegisterComponents() {
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+}
+
 }  // namespace Platform

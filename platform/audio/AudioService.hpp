@@ -35,4 +35,9 @@ private:
     Engine::PhaseHandlerId _updateHandler = 0;
 };
 
+namespace Audio {
+// Makes "AudioSource" known to scene files.
+void RegisterComponents();
+}  // namespace Audio
+
 }  // namespace Platform

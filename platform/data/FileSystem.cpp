@@ -66,9 +66,13 @@ Result<std::vector<uint8_t>> FileSystem::ReadFile(const std::string& path) {
     return Result<std::vector<uint8_t>>::Ok(std::move(bytes));
 }
 
+std::string FileSystem::TemporaryPath(const std::string& path) {
+    return path + "." + std::to_string(static_cast<long long>(::getpid())) + ".tmp";
+}
+
 Status FileSystem::WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                                    const std::function<bool()>& beforeRename) {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = TemporaryPath(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Status::Fail(SystemError("cannot create", temporary, errno));
     size_t written = 0;

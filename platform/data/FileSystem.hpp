@@ -23,7 +23,11 @@ public:
 
     static Result<std::vector<uint8_t>> ReadFile(const std::string& path);
 
-    // Writes `path + ".tmp"` in the same folder, flushes it to disk, then renames it over `path`
+    // The temporary file a write of `path` goes through: "<path>.<process id>.tmp", so that two
+    // processes writing the same file never write into one another's temporary file.
+    static std::string TemporaryPath(const std::string& path);
+
+    // Writes TemporaryPath(path) in the same folder, flushes it to disk, then renames it over `path`
     // and flushes the folder: a crash at any point leaves the old file or the new one, whole.
     // `beforeRename` (for tests) can stop the write just before the rename, as a crash would.
     static Status WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,

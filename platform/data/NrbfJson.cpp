@@ -1,5 +1,7 @@
 #include "platform/data/NrbfJson.hpp"
 
+#include "platform/data/NrbfReader.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -318,6 +320,13 @@ public:
             if (!Int(*capacityJson, path + ".capacity", capacity)) return nullptr;
             if (capacity < 0 || static_cast<size_t>(capacity) < count) {
                 return Fail(path + ".capacity", "must be at least the number of items, " + std::to_string(count)),
+                       nullptr;
+            }
+            // What the reader would refuse is not written: a file the game cannot load is no save.
+            const size_t limit = NrbfReadLimits{}.MaxSlots;
+            if (static_cast<size_t>(capacity) > limit) {
+                return Fail(path + ".capacity", std::to_string(capacity) + " slots exceed the " +
+                                                    std::to_string(limit) + " a save file may hold"),
                        nullptr;
             }
         } else {

@@ -4,8 +4,8 @@
 
 namespace Platform {
 
-void TapHandler::Load(const SceneNode& node) {
-    SetEnabled(node.GetBool("enabled", true));
+void Input::RegisterComponents() {
+    ComponentRegistry::Register<TapHandler>("TapHandler");
 }
 
 }  // namespace Platform

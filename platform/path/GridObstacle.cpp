@@ -7,12 +7,6 @@
 
 namespace Platform {
 
-void GridObstacle::Load(const SceneNode& node) {
-    center = node.GetVec3("center", center);
-    size = node.GetVec3("size", size);
-    SetEnabled(node.GetBool("enabled", true));
-}
-
 void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     const glm::mat4 world = GetTransform().LocalToWorldMatrix();
     const glm::vec3 half = size * 0.5f;
@@ -25,6 +19,10 @@ void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
         min = glm::min(min, point);
         max = glm::max(max, point);
     }
+}
+
+void Path::RegisterComponents() {
+    ComponentRegistry::Register<GridObstacle>("GridObstacle");
 }
 
 }  // namespace Platform

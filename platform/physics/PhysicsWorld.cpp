@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include "platform/physics/Collider.hpp"
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -63,6 +64,14 @@ void PhysicsWorld::Step(float dt) {
     std::vector<Ref<HingeJoint>> joints = _joints;
     for (const Ref<HingeJoint>& ref : joints)
         if (HingeJoint* joint = ref.Get()) joint->Step(dt, gravity);
+}
+
+void Physics::RegisterComponents() {
+    ComponentRegistry::Register<RigidBody>("RigidBody");
+    ComponentRegistry::Register<HingeJoint>("HingeJoint");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
 }
 
 }  // namespace Platform

@@ -38,4 +38,10 @@ private:
     std::vector<Ref<HingeJoint>> _joints;
 };
 
+namespace Physics {
+// Makes the physics components available to scene files: "RigidBody", "HingeJoint",
+// "SphereCollider", "BoxCollider", "CapsuleCollider".
+void RegisterComponents();
+}  // namespace Physics
+
 }  // namespace Platform

@@ -80,9 +80,17 @@ Data::Status PrefsStore::Commit() {
 
 void PrefsStore::AttachTo(Engine& engine) {
     _engine = &engine;
+    // A store that cannot be written fails every frame: say so once per kind of failure, and
+    // once more when its changes have been written after all.
     auto commit = [this] {
         Data::Status status = Commit();
-        if (!status) Log::Error(status.Error());
+        if (!status) {
+            if (status.Error() != _reportedFailure) Log::Error(status.Error());
+            _reportedFailure = status.Error();
+        } else if (!_reportedFailure.empty()) {
+            Log::Info("the preference store could be written again; the changes kept meanwhile were written");
+            _reportedFailure.clear();
+        }
     };
     _phase = engine.AddPhaseHandler(FramePhase::EndOfFrame, commit);
     engine.AddShutdownHandler(commit);

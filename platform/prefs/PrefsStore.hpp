@@ -34,6 +34,13 @@ public:
     Data::Status Commit();
     size_t PendingCount() const { return _pending.size() + (_deleteAll ? 1 : 0); }
 
+    // Writes a copy of what is stored (after committing the pending changes) into `folder`, for a
+    // backup before the stored values are wiped. A store with no file of its own copies nothing.
+    virtual Data::Status BackupTo(const std::string& folder) {
+        (void)folder;
+        return Commit();
+    }
+
     // Commits at the end of every frame and before exit. Call once, after installing.
     void AttachTo(Engine& engine);
 
@@ -58,6 +65,9 @@ protected:
     using Changes = std::map<std::string, std::optional<Value>>;  // nullopt: deleted
     // Persists `changes`, after clearing everything first when `deleteAll`.
     virtual Data::Status Persist(bool deleteAll, const Changes& changes) = 0;
+    // For a subclass that has already said why its commits will fail: the same failure is then
+    // not logged again by the end-of-frame commit.
+    void MarkReported(const std::string& failure) { _reportedFailure = failure; }
     // For subclasses that load what is stored when they open.
     void Load(const std::string& key, Value value) { _values[key] = std::move(value); }
 
@@ -69,6 +79,7 @@ private:
     bool _deleteAll = false;
     Engine* _engine = nullptr;
     Engine::PhaseHandlerId _phase = 0;
+    std::string _reportedFailure;  // the commit failure last logged, until a commit succeeds
 };
 
 // A store that keeps nothing beyond the process: for tests and headless runs that must not touch

@@ -23,13 +23,34 @@ std::string SqlitePrefsStore::Failure(const std::string& what) const {
     return "preference store " + _path + ": " + what + (_db ? std::string(": ") + sqlite3_errmsg(_db) : "");
 }
 
+SqlitePrefsStore::OpenFailure SqlitePrefsStore::Failed(const std::string& what) const {
+    return {_db ? (sqlite3_errcode(_db) & 0xff) : SQLITE_CANTOPEN, Failure(what)};
+}
+
 Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std::string& path) {
     using Outcome = Data::Result<std::unique_ptr<SqlitePrefsStore>>;
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
-    Data::Status opened = store->OpenChecked();
-    if (opened) return Outcome::Ok(std::move(store));
+    const std::optional<OpenFailure> failure = store->OpenChecked(true);
+    if (!failure) return Outcome::Ok(std::move(store));
     store->Close();
-    if (Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present) return Outcome::Fail(opened.Error());
+    if (Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present) return Outcome::Fail(failure->message);
+
+    if (failure->code != SQLITE_NOTADB && failure->code != SQLITE_CORRUPT) {
+        // Not damage: the disk, a lock or the folder's rights. The file is the player's progress.
+        store.reset(new SqlitePrefsStore(path));
+        if (store->OpenReadOnly()) {
+            store->_mode = Mode::ReadOnly;
+            store->_unwritable = failure->message +
+                                 "; its values were read, and changes are kept in memory until it can be written again";
+            Log::Error(store->_unwritable);
+            store->MarkReported(store->_unwritable);
+        } else {
+            store->Close();
+            store->_mode = Mode::Detached;
+            Log::Error(failure->message + "; it was left as it is, and this run keeps its values in memory only");
+        }
+        return Outcome::Ok(std::move(store));
+    }
 
     // Keep the damaged database (and its journal) for inspection instead of replacing it.
     std::string aside = path + ".damaged";
@@ -37,51 +58,68 @@ Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std
         aside = path + ".damaged-" + std::to_string(n);
     }
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        return Outcome::Fail(opened.Error() + "; it could not be moved aside, so it was left as it is");
+        return Outcome::Fail(failure->message + "; it could not be moved aside, so it was left as it is");
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::rename((path + suffix).c_str(), (aside + suffix).c_str());
     }
-    Log::Error(opened.Error() + "; the damaged file was kept as " + aside + " and a new store was started");
+    Log::Error(failure->message + "; the damaged file was kept as " + aside + " and a new store was started");
     store.reset(new SqlitePrefsStore(path));
-    Data::Status fresh = store->OpenChecked();
-    if (!fresh) {
+    const std::optional<OpenFailure> fresh = store->OpenChecked(true);
+    if (fresh) {
         store->Close();
-        return Outcome::Fail(fresh.Error());
+        return Outcome::Fail(fresh->message);
     }
     return Outcome::Ok(std::move(store));
 }
 
-Data::Status SqlitePrefsStore::OpenChecked() {
+std::optional<SqlitePrefsStore::OpenFailure> SqlitePrefsStore::OpenChecked(bool load) {
     if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        return Data::Status::Fail(Failure("cannot open"));
+        return Failed("cannot open");
     }
-    sqlite3_busy_timeout(_db, 2000);
+    // A short wait while opening only; a commit never waits (below).
+    sqlite3_busy_timeout(_db, 200);
     // quick_check reads every page: a damaged file is found now, not at some later write.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        return Data::Status::Fail(Failure("is not a readable database"));
+        return Failed("is not a readable database");
     }
     const int step = sqlite3_step(check);
     const unsigned char* verdict = step == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
     const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "";
     sqlite3_finalize(check);
-    if (result != "ok") {
-        return Data::Status::Fail(
-            Failure(result.empty() ? "is not a readable database" : "is damaged (" + result + ")"));
+    if (step == SQLITE_ROW && result != "ok") {
+        return OpenFailure{SQLITE_CORRUPT, Failure("is damaged (" + result + ")")};
     }
+    if (step != SQLITE_ROW) return Failed("is not a readable database");
     if (!Execute(_db, "PRAGMA journal_mode=WAL") || !Execute(_db, "PRAGMA synchronous=NORMAL") ||
         !Execute(_db, Schema)) {
-        return Data::Status::Fail(Failure("cannot be prepared"));
+        return Failed("cannot be prepared");
     }
     if (sqlite3_prepare_v2(_db,
                            "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, &_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr) != SQLITE_OK) {
-        return Data::Status::Fail(Failure("has an unexpected layout"));
+        return Failed("has an unexpected layout");
     }
-    return LoadAll();
+    if (load) {
+        Data::Status loaded = LoadAll();
+        if (!loaded) return Failed("cannot be read");
+    }
+    // A lock held by another program must not hold up the frame: the commit fails at once and
+    // its changes wait for the next one.
+    sqlite3_busy_timeout(_db, 0);
+    return std::nullopt;
+}
+
+bool SqlitePrefsStore::OpenReadOnly() {
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(_db, 200);
+    const bool loaded = bool(LoadAll());
+    // Only the values are needed; writing goes through a connection of its own when it works.
+    Close();
+    return loaded;
 }
 
 Data::Status SqlitePrefsStore::LoadAll() {
@@ -119,8 +157,30 @@ Data::Status SqlitePrefsStore::LoadAll() {
 }
 
 Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
+    switch (_mode) {
+        case Mode::Detached:
+            // Said once when it opened: nothing of this run reaches a file it could not read.
+            return Data::Status::Ok();
+        case Mode::ReadOnly: {
+            if (_commitsSinceReopen++ % ReopenEveryCommits != 0) return Data::Status::Fail(_unwritable);
+            if (const std::optional<OpenFailure> failure = OpenChecked(false)) {
+                Close();
+                // The same reason keeps the same words, so it is not reported again.
+                if (_unwritable.rfind(failure->message, 0) != 0) _unwritable = failure->message;
+                return Data::Status::Fail(_unwritable);
+            }
+            _mode = Mode::Writable;
+            break;
+        }
+        case Mode::Writable:
+            break;
+    }
+    return Write(deleteAll, changes);
+}
+
+Data::Status SqlitePrefsStore::Write(bool deleteAll, const Changes& changes) {
     if (!_db) return Data::Status::Fail(Failure("is not open"));
-    if (!Execute(_db, "BEGIN")) return Data::Status::Fail(Failure("cannot begin a transaction"));
+    if (!Execute(_db, "BEGIN IMMEDIATE")) return Data::Status::Fail(Failure("cannot begin a transaction"));
     bool ok = !deleteAll || Execute(_db, "DELETE FROM prefs");
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
         sqlite3_stmt* statement = it->second ? _upsert : _delete;
@@ -149,6 +209,31 @@ Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
     const std::string error = Failure("cannot write the changes");
     Execute(_db, "ROLLBACK");
     return Data::Status::Fail(error);
+}
+
+Data::Status SqlitePrefsStore::BackupTo(const std::string& folder) {
+    const std::string target = folder + "/prefs.sqlite";
+    if (_mode == Mode::Writable) {
+        Data::Status committed = Commit();
+        if (!committed) return committed;
+        sqlite3_stmt* copy = nullptr;
+        // The target is bound, never spliced into the statement.
+        bool ok = sqlite3_prepare_v2(_db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+                  sqlite3_bind_text(copy, 1, target.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                  sqlite3_step(copy) == SQLITE_DONE;
+        sqlite3_finalize(copy);
+        return ok ? Data::Status::Ok() : Data::Status::Fail(Failure("cannot be copied to " + target));
+    }
+    // Not open for writing: the file as it lies, with its journal.
+    for (const char* suffix : {"", "-wal"}) {
+        const std::string from = _path + suffix;
+        if (Data::FileSystem::Exists(from) != Data::FileSystem::Presence::Present) continue;
+        auto bytes = Data::FileSystem::ReadFile(from);
+        if (!bytes) return Data::Status::Fail(bytes.Error());
+        Data::Status written = Data::FileSystem::WriteFileAtomic(target + suffix, bytes.Value());
+        if (!written) return written;
+    }
+    return Data::Status::Ok();
 }
 
 void SqlitePrefsStore::Close() {

@@ -14,12 +14,19 @@ namespace Platform {
 Camera* Camera::Main() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* camera : engine->FindObjectsOfType<Camera>()) {
-        if (camera->GetGameObject().Tag() == "MainCamera") return camera;
-        if (!first) first = camera;
-    }
-    return first;
+    // Asked for every fixed step by every construction table: known until the scene's shape
+    // changes (a camera added, removed, enabled, disabled, activated or re-tagged changes it),
+    // then looked up again in the engine's list of cameras, never in the rest of the scene.
+    static const Engine* knownEngine = nullptr;
+    static uint64_t knownVersion = 0;
+    static Camera* known = nullptr;
+    if (engine == knownEngine && engine->SceneVersion() == knownVersion) return known;
+    known = engine->FindObjectOfType<Camera>(
+        [](const Camera& camera) { return camera.GetGameObject().Tag() == "MainCamera"; });
+    if (!known) known = engine->FindObjectOfType<Camera>();
+    knownEngine = engine;
+    knownVersion = engine->SceneVersion();
+    return known;
 }
 
 float Camera::Aspect() const {

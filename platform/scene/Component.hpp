@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/routine/Routine.hpp"
+#include "platform/scene/Fields.hpp"
 #include "platform/scene/Ref.hpp"
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
 class GameObject;
 class Transform;
+class SceneNode;
 
 // Behaviour attached to a scene object. The engine calls, in this order over a component's life:
 // Awake (once, when its object is first active in the hierarchy), OnEnable (each time it becomes
@@ -17,12 +20,12 @@ class Transform;
 // fixed step), Update and LateUpdate while active and enabled; OnDisable when it stops being
 // active or enabled; OnDestroy when it is destroyed (if it was awake).
 //
-// Components are copied when their object's template is instantiated, so every component type is
-// copy-constructible; references (Ref) into the template are redirected to the clone.
+// A component's scene settings are its field list (Fields.hpp): the scene file sets them, and a
+// clone made by Instantiate copies them and nothing else, so components are never copied.
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other);
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -53,10 +56,34 @@ public:
     // The registered type name (scene files), or empty.
     virtual const char* TypeName() const { return ""; }
 
+    // The scene fields a component lists; this base lists none.
+    template <typename V>
+    void Fields(V&) {}
+    // Names every scene field with its value as text.
+    virtual void InspectFields(FieldInspector& inspector) = 0;
+
+protected:
+    // For components whose scene settings include "enabled".
+    template <typename V>
+    void EnabledField(V& v) {
+        v("enabled", _enabled);
+    }
+    // The per-frame calls a component type overrides; the frame loop calls only those.
+    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+
 private:
     friend class GameObject;
     friend class Engine;
-    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    template <typename T>
+    friend void LoadFields(T& component, const SceneNode& node);
+    // A new component of the same type with this one's scene fields (references still into the
+    // template); RedirectReferences then points them at the clone.
+    virtual std::unique_ptr<Component> CloneComponent() = 0;
+    virtual void RedirectReferences(const Detail::CloneContext& context) = 0;
+    // Calls the component's ApplyFields, if it has one, once it is on its object.
+    virtual void FieldsSet() = 0;
+    friend class ComponentIndex;
+    virtual unsigned FrameHooks() const { return kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -66,15 +93,63 @@ private:
     bool _destroyed = false;
 };
 
-// Base for concrete components: supplies the copy used by Instantiate.
+namespace Detail {
+
+// Whether T's FixedUpdate, Update, LateUpdate is another than Component's empty one. One that
+// cannot be named from here (not public, overloaded) counts as overridden, so it is called.
+template <typename T, typename = void>
+struct OverridesFixedUpdate : std::true_type {};
+template <typename T>
+struct OverridesFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesUpdate : std::true_type {};
+template <typename T>
+struct OverridesUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <typename T, typename = void>
+struct OverridesLateUpdate : std::true_type {};
+template <typename T>
+struct OverridesLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+
+}  // namespace Detail
+
+// Base for concrete components: walks Derived's field list for clones and inspection, and tells
+// the frame loop which per-frame calls the type has.
 template <typename Derived, typename Base = Component>
 class ComponentBase : public Base {
 public:
     using Base::Base;
 
+    void InspectFields(FieldInspector& inspector) override {
+        Detail::FieldDescriber describer(inspector);
+        Self().Fields(describer);
+    }
+
 private:
-    std::unique_ptr<Component> CloneComponent() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    Derived& Self() { return static_cast<Derived&>(*this); }
+
+    void FieldsSet() override {
+        if constexpr (requires(Derived & d) { d.ApplyFields(); }) Self().ApplyFields();
+    }
+
+    std::unique_ptr<Component> CloneComponent() override {
+        auto clone = std::make_unique<Derived>();
+        Detail::FieldSource source;
+        Self().Fields(source);
+        Detail::FieldCopy copy(source);
+        clone->Fields(copy);
+        return clone;
+    }
+    void RedirectReferences(const Detail::CloneContext& context) override {
+        Detail::FieldRedirect redirect(context);
+        Self().Fields(redirect);
+    }
+    unsigned FrameHooks() const override {
+        return (Detail::OverridesFixedUpdate<Derived>::value ? Component::kFixedUpdateHook : 0u) |
+               (Detail::OverridesUpdate<Derived>::value ? Component::kUpdateHook : 0u) |
+               (Detail::OverridesLateUpdate<Derived>::value ? Component::kLateUpdateHook : 0u);
     }
 };
 

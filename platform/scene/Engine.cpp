@@ -39,6 +39,10 @@ Engine::~Engine() {
     _objects.clear();
     _templates.clear();
     _components.clear();
+    _fixedUpdaters.clear();
+    _updaters.clear();
+    _lateUpdaters.clear();
+    _index.Clear();
     _phaseHandlers.clear();
     while (!_services.empty()) _services.pop_back();
     CurrentEngine() = _previous;
@@ -56,6 +60,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() {
     return CurrentEngine();
+}
+
+uint64_t Engine::NextSceneVersion() {
+    static uint64_t last = 0;
+    return ++last;
 }
 
 void Engine::Shutdown() {
@@ -130,8 +139,8 @@ void Engine::Step(double realDeltaSeconds) {
         _fixedTime += fixed;
         _inFixedStep = true;
         clock.time = _fixedTime;
-        for (size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i];
+        for (size_t i = 0; i < _fixedUpdaters.size(); ++i) {
+            Component* c = _fixedUpdaters[i];
             if (c && c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
         RunPhase(FramePhase::Physics);
@@ -142,15 +151,15 @@ void Engine::Step(double realDeltaSeconds) {
     clock.time = _time;
 
     RunPendingStarts();
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component* c = _components[i];
+    const size_t count = _updaters.size();
+    for (size_t i = 0; i < count && i < _updaters.size(); ++i) {
+        Component* c = _updaters[i];
         if (c && c->_started && c->IsActiveAndEnabled()) c->Update();
     }
     _routines.ResumeFrame();
     RunPhase(FramePhase::Tweens);
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
+    for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        Component* c = _lateUpdaters[i];
         if (c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
     }
 
@@ -194,6 +203,7 @@ void Engine::SendApplicationPause(bool paused) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::NewObject(std::string name, bool isTemplate) {
+    NoteSceneChange();
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     ref._isTemplate = isTemplate;
@@ -227,6 +237,19 @@ GameObject& Engine::CreateTemplate(std::string name) {
 
 void Engine::RegisterComponent(Component& component) {
     _components.push_back(&component);
+    const unsigned hooks = component.FrameHooks();
+    if (hooks & Component::kFixedUpdateHook) _fixedUpdaters.push_back(&component);
+    if (hooks & Component::kUpdateHook) _updaters.push_back(&component);
+    if (hooks & Component::kLateUpdateHook) _lateUpdaters.push_back(&component);
+    _index.Add(component);
+    NoteSceneChange();
+}
+
+void Engine::UnregisterNow(Component& component) {
+    for (std::vector<Component*>* list : {&_components, &_fixedUpdaters, &_updaters, &_lateUpdaters})
+        std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
+    _index.Remove(component);
+    NoteSceneChange();
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -264,7 +287,7 @@ void Engine::OnActiveChanged(GameObject& object, bool active) {
     if (!active) _routines.StopOwnedBy(&object);
 }
 
-GameObject& Engine::CloneHierarchy(const GameObject& original) {
+GameObject& Engine::CloneHierarchy(const GameObject& original, Detail::CloneContext& context) {
     GameObject& clone = NewObject(original._name, false);
     clone._tag = original._tag;
     clone._layer = original._layer;
@@ -272,10 +295,10 @@ GameObject& Engine::CloneHierarchy(const GameObject& original) {
     clone._transform._localPosition = original._transform._localPosition;
     clone._transform._localRotation = original._transform._localRotation;
     clone._transform._localScale = original._transform._localScale;
-    Detail::CloneContext::Active()->Map(&original, &clone);
-    Detail::CloneContext::Active()->Map(&original._transform, &clone._transform);
+    context.Map(&original, &clone);
+    context.Map(&original._transform, &clone._transform);
     for (Transform* child : original._transform.Children()) {
-        GameObject& childClone = CloneHierarchy(child->GetGameObject());
+        GameObject& childClone = CloneHierarchy(child->GetGameObject(), context);
         childClone._transform._parent = &clone._transform;
         clone._transform._children.push_back(&childClone._transform);
     }
@@ -301,26 +324,24 @@ void MarkInScene(GameObject& object, std::vector<GameObject*>& out) {
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
     Detail::CloneContext context;
-    Detail::CloneContext* previous = Detail::CloneContext::Active();
-    Detail::CloneContext::Active() = &context;
-    GameObject& root = CloneHierarchy(original);
+    GameObject& root = CloneHierarchy(original, context);
 
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     CollectPairs(original, root, pairs);
-    // Every component is mapped before any of them is copied, so references between components
-    // of the template all find their counterpart.
+    // Every component is cloned and mapped before any reference is redirected, so references
+    // between components of the template all find their counterpart.
     std::vector<std::unique_ptr<Component>> clones;
     _lastCloneComponents.clear();
     for (auto& [source, target] : pairs) {
         for (const auto& component : source->_components) {
             if (component->_destroyed) continue;
             clones.push_back(component->CloneComponent());
+            clones.back()->_enabled = component->_enabled;
             context.Map(component.get(), clones.back().get());
             _lastCloneComponents[source].push_back(clones.back().get());
         }
     }
-    context.Resolve();
-    Detail::CloneContext::Active() = previous;
+    for (auto& clone : clones) clone->RedirectReferences(context);
 
     size_t next = 0;
     for (auto& [source, target] : pairs) {
@@ -328,6 +349,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
             if (component->_destroyed) continue;
             std::unique_ptr<Component> c = std::move(clones[next++]);
             c->_gameObject = target;
+            c->FieldsSet();
             target->_components.push_back(std::move(c));
         }
     }
@@ -413,8 +435,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     c._destroyed = true;
     _routines.StopStartedBy(c._gameObject, &c);
-    for (auto& slot : _components)
-        if (slot == &c) slot = nullptr;
+    UnregisterNow(c);
     _needsCompact = true;
     auto& comps = c._gameObject->_components;
     for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -426,6 +447,7 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+    NoteSceneChange();
     // Children first, as they depend on their parent.
     while (!object._transform._children.empty()) {
         GameObject& child = object._transform._children.back()->GetGameObject();
@@ -437,20 +459,26 @@ void Engine::DestroyNow(GameObject& object) {
     for (auto& c : object._components) {
         if (c->_awoken && !c->_destroyed) c->OnDestroy();
         c->_destroyed = true;
+        _index.MarkDestroyed(*c);
     }
     _routines.StopOwnedBy(&object);
     object._transform.DetachFromParent();
     object.Kill();
     object._inScene = false;
     _needsCompact = true;
+    // Again now that it reads as destroyed: the handlers above may have looked at the scene.
+    NoteSceneChange();
 }
 
 void Engine::Compact() {
     if (!_needsCompact) return;
     _needsCompact = false;
-    _components.erase(std::remove_if(_components.begin(), _components.end(),
-                                     [](Component* c) { return c == nullptr || c->_destroyed; }),
-                      _components.end());
+    // Before the objects go: the lists still read their components' flags.
+    for (std::vector<Component*>* list : {&_components, &_fixedUpdaters, &_updaters, &_lateUpdaters})
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [](Component* c) { return c == nullptr || c->_destroyed; }),
+            list->end());
+    _index.Compact();
     std::unordered_set<const GameObject*> seen;
     _roots.erase(std::remove_if(_roots.begin(), _roots.end(),
                                 [&seen](GameObject* o) {

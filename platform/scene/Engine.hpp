@@ -2,6 +2,7 @@
 
 #include "platform/routine/RoutineScheduler.hpp"
 #include "platform/scene/Clock.hpp"
+#include "platform/scene/ComponentIndex.hpp"
 #include "platform/scene/GameObject.hpp"
 
 #include <glm/glm.hpp>
@@ -77,6 +78,15 @@ public:
     bool InFixedStep() const { return _inFixedStep; }
     Clock& GetClock() { return *_clock; }
 
+    // ---- shape of the scene
+    // Changes whenever an object or component joins or leaves the scene, an object is activated,
+    // deactivated, re-parented, moved among its siblings or re-tagged, or a component enabled or
+    // disabled. What is derived from the scene's shape (the main camera, the interface's layout)
+    // is worked out again only when it differs from the value it was worked out at. Values are
+    // unique across the engines of the process, so one never matches another engine's.
+    uint64_t SceneVersion() const { return _sceneVersion; }
+    void NoteSceneChange() { _sceneVersion = NextSceneVersion(); }
+
     // ---- scene
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // An object outside the live scene that Instantiate clones; never awake, never updated.
@@ -106,19 +116,25 @@ public:
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(std::string_view name) const;  // a root, or a path "root/child/..."
     GameObject* FindTemplate(std::string_view name) const;
+    // Components of a type (or derived from it) in the order they joined the scene: active and
+    // enabled ones unless includeInactive. Served from a list per type (ComponentIndex), never by
+    // testing every component of the scene.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _components)
-            if (c && !c->_destroyed && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return FindObjectOfType<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first for which accept(const T&) holds.
+    template <typename T, typename Predicate>
+    T* FindObjectOfType(Predicate&& accept, bool includeInactive = false) const {
+        for (Component* c : ComponentsOfType<T>())
+            if (T* t = Usable<T>(c, includeInactive); t && accept(*t)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> result;
-        for (Component* c : _components)
-            if (c && !c->_destroyed && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) result.push_back(t);
+        for (Component* c : ComponentsOfType<T>())
+            if (T* t = Usable<T>(c, includeInactive)) result.push_back(t);
         return result;
     }
     size_t ObjectCount() const;
@@ -183,15 +199,34 @@ private:
         return dynamic_cast<T*>(_lastCloneComponents.at(&source)[index]);
     }
 
+    // The index's list for T: may hold null and destroyed entries, which Usable leaves out.
+    template <typename T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        return _index.List(ComponentIndex::SlotOf<T>(), &ComponentIndex::Matches<T>, _components);
+    }
+    template <typename T>
+    static T* Usable(Component* c, bool includeInactive) {
+        if (!c || c->_destroyed || (!includeInactive && !c->IsActiveAndEnabled())) return nullptr;
+        // Every entry of T's list is a T; only a T that is no Component needs the cross-cast.
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+
+    static uint64_t NextSceneVersion();
+
     EngineService& InstallService(std::type_index type, std::unique_ptr<EngineService> service);
     [[noreturn]] static void MissingService(const char* name);
 
     GameObject& NewObject(std::string name, bool isTemplate);
     void RegisterComponent(Component& component);
+    // Out of every list at once: the component is freed before the end of the frame.
+    void UnregisterNow(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void OnActiveChanged(GameObject& object, bool active);
-    GameObject& CloneHierarchy(const GameObject& original);
+    GameObject& CloneHierarchy(const GameObject& original, Detail::CloneContext& context);
     void FinishClone(GameObject& root);
     void RunPendingStarts();
     void RunPhase(FramePhase phase);
@@ -209,11 +244,15 @@ private:
     double _timeScale = 1;
     uint64_t _frameCount = 0;
     bool _inFixedStep = false;
+    uint64_t _sceneVersion = NextSceneVersion();
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<GameObject>> _templates;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;
+    // The components whose type has FixedUpdate, Update, LateUpdate, in _components order.
+    std::vector<Component*> _fixedUpdaters, _updaters, _lateUpdaters;
+    mutable ComponentIndex _index;
     std::vector<Ref<Component>> _pendingStart;
     struct PendingDestroy {
         Ref<GameObject> object;

@@ -26,9 +26,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (_activeInHierarchy) _engine->ActivateComponent(c);
 }
 
+void GameObject::SetTag(std::string tag) {
+    _tag = std::move(tag);
+    _engine->NoteSceneChange();
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _engine->NoteSceneChange();
     if (_inScene) UpdateActiveInHierarchy();
 }
 
@@ -37,6 +43,7 @@ void GameObject::UpdateActiveInHierarchy() {
     bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy) return;
     _activeInHierarchy = active;
+    _engine->NoteSceneChange();
     _engine->OnActiveChanged(*this, active);
     // Index loop: handlers may add or reparent children.
     for (size_t i = 0; i < _transform.Children().size(); ++i)
@@ -44,6 +51,7 @@ void GameObject::UpdateActiveInHierarchy() {
 }
 
 void GameObject::OnParentChanged(bool wasRoot) {
+    _engine->NoteSceneChange();
     bool isRoot = _transform.Parent() == nullptr;
     if (_inScene && wasRoot != isRoot) {
         if (isRoot)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,7 +23,7 @@ public:
     struct PendingRef {
         std::string source;
         std::string target;
-        std::string path;
+        SceneNode node;  // where the reference is written, for the error that names it
         std::function<bool(GameObject*, Component*)> assign;
     };
     std::vector<PendingRef> pending;
@@ -64,15 +65,46 @@ std::map<std::string, ComponentLoader>& Registry() {
 
 // ---------------------------------------------------------------- SceneNode
 
+// One step of a node's path: a member of an object or an element of an array below the parent's
+// step. The first step holds the path its node was made with.
+struct SceneNode::PathStep {
+    std::shared_ptr<const PathStep> parent;
+    std::string key;
+    size_t index = 0;
+    bool isIndex = false;
+};
+
 const std::string& SceneNode::SourceName() const {
     return _context->sourceName;
 }
 
 SceneNode::SceneNode(const json& value, std::string path, SceneLoadContext& context)
+    : _value(&value), _path(std::make_shared<PathStep>(PathStep{nullptr, std::move(path)})), _context(&context) {}
+
+SceneNode::SceneNode(const json& value, std::shared_ptr<const PathStep> path, SceneLoadContext& context)
     : _value(&value), _path(std::move(path)), _context(&context) {}
 
+std::string SceneNode::Path() const {
+    std::vector<const PathStep*> steps;
+    for (const PathStep* step = _path.get(); step; step = step->parent.get()) steps.push_back(step);
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const PathStep& step = **it;
+        if (step.isIndex) {
+            path += '[';
+            path += std::to_string(step.index);
+            path += ']';
+        } else {
+            if (!path.empty() && step.parent) path += '.';
+            path += step.key;
+        }
+    }
+    return path;
+}
+
 void SceneNode::Fail(const std::string& what) const {
-    throw SceneError(_context->sourceName + ": " + (_path.empty() ? std::string("(top)") : _path) + ": " + what);
+    const std::string path = Path();
+    throw SceneError(_context->sourceName + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
 }
 
 const json* SceneNode::Find(std::string_view key) const {
@@ -88,16 +120,17 @@ bool SceneNode::Has(std::string_view key) const {
 
 SceneNode SceneNode::Child(std::string_view key) const {
     const json* found = Find(key);
-    std::string path = _path.empty() ? std::string(key) : _path + "." + std::string(key);
-    if (!found) SceneNode(*_value, path, *_context).Fail("missing value");
-    return SceneNode(*found, path, *_context);
+    auto path = std::make_shared<PathStep>(PathStep{_path, std::string(key)});
+    if (!found) SceneNode(*_value, std::move(path), *_context).Fail("missing value");
+    return SceneNode(*found, std::move(path), *_context);
 }
 
 std::vector<SceneNode> SceneNode::Items() const {
     if (!(*_value).is_array()) Fail("expected an array, found " + Describe(*_value));
     std::vector<SceneNode> items;
+    items.reserve((*_value).size());
     for (size_t i = 0; i < (*_value).size(); ++i)
-        items.emplace_back((*_value)[i], _path + "[" + std::to_string(i) + "]", *_context);
+        items.push_back(SceneNode((*_value)[i], std::make_shared<PathStep>(PathStep{_path, {}, i, true}), *_context));
     return items;
 }
 
@@ -106,12 +139,6 @@ std::vector<std::string> SceneNode::Keys() const {
     std::vector<std::string> keys;
     for (auto it = (*_value).begin(); it != (*_value).end(); ++it) keys.push_back(it.key());
     return keys;
-}
-
-size_t SceneNode::ItemCount(std::string_view key) const {
-    SceneNode child = Child(key);
-    if (!(*child._value).is_array()) child.Fail("expected an array of references");
-    return (*child._value).size();
 }
 
 float SceneNode::AsFloat() const {
@@ -240,15 +267,122 @@ std::vector<std::string> SceneNode::GetStrings(std::string_view key) const {
     return result;
 }
 
-void SceneNode::DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const {
-    SceneNode node = Child(key);
-    if (index >= 0) node = node.Items()[static_cast<size_t>(index)];
-    if ((*node._value).is_null()) return;
-    std::string target = node.AsString();
+void SceneNode::DeferHere(std::function<bool(GameObject*, Component*)> assign) const {
+    if ((*_value).is_null()) return;
+    std::string target = AsString();
     if (target.empty()) return;
-    _context->pending.push_back(
-        SceneLoadContext::PendingRef{_context->sourceName, target, node._path, std::move(assign)});
+    _context->pending.push_back(SceneLoadContext::PendingRef{_context->sourceName, target, *this, std::move(assign)});
 }
+
+bool SceneNode::AsBool() const {
+    if (!(*_value).is_boolean()) Fail("expected true or false, found " + Describe(*_value));
+    return (*_value).get<bool>();
+}
+
+double SceneNode::AsDouble() const {
+    if (!(*_value).is_number()) Fail("expected a number, found " + Describe(*_value));
+    return (*_value).get<double>();
+}
+
+glm::vec2 SceneNode::AsVec2() const {
+    const json& v = *_value;
+    if (v.is_number()) return glm::vec2(v.get<float>());
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Fail("expected [x, y], found " + Describe(v));
+    return glm::vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+glm::quat SceneNode::AsRotation() const {
+    return glm::quat(glm::radians(AsVec3()));
+}
+
+// ---------------------------------------------------------------- field lists
+
+void AsColor::Read(const SceneNode& node, glm::vec3& out) {
+    out = glm::vec3(node.AsColor());
+}
+
+namespace Detail {
+
+void ReadValue(const SceneNode& node, const char*, bool& out) {
+    out = node.AsBool();
+}
+void ReadValue(const SceneNode& node, const char*, int& out) {
+    out = node.AsInt();
+}
+void ReadValue(const SceneNode& node, const char*, unsigned& out) {
+    if (!node.Json().is_number_unsigned()) node.Fail("expected a whole number from 0, found " + Describe(node.Json()));
+    out = node.Json().get<unsigned>();
+}
+void ReadValue(const SceneNode& node, const char*, float& out) {
+    out = node.AsFloat();
+}
+void ReadValue(const SceneNode& node, const char*, double& out) {
+    out = node.AsDouble();
+}
+void ReadValue(const SceneNode& node, const char*, std::string& out) {
+    out = node.AsString();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec2& out) {
+    out = node.AsVec2();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec3& out) {
+    out = node.AsVec3();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec4& out) {
+    out = node.AsColor();
+}
+void ReadValue(const SceneNode& node, const char*, glm::quat& out) {
+    out = node.AsRotation();
+}
+
+int ReadEnum(const SceneNode& node, const char* key, const char* const* names, const int* values, size_t count) {
+    std::string known;
+    for (size_t i = 0; i < count; ++i) known += (i ? ", " : "") + std::string(names[i]);
+    if (node.Json().is_number_integer()) {
+        const int number = node.AsInt();
+        for (size_t i = 0; i < count; ++i)
+            if (values[i] == number) return number;
+        node.Fail(std::string(key) + " must be one of " + known + ", not " + std::to_string(number));
+    }
+    const std::string text = node.AsString();
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (size_t i = 0; i < count; ++i)
+        if (lower(text) == lower(names[i])) return values[i];
+    node.Fail(std::string(key) + " must be one of " + known + ", not \"" + text + "\"");
+}
+
+void CheckBound(const SceneNode& node, const char* key, double value, const BoundArg& bound) {
+    const std::string name(key);
+    switch (bound.kind) {
+        case BoundArg::Kind::Positive:
+            if (!(value > 0)) node.Fail(name + " must be positive");
+            break;
+        case BoundArg::Kind::Above:
+            if (!(value > bound.low)) node.Fail(name + " must be above " + DescribeNumber(bound.low));
+            break;
+        case BoundArg::Kind::AtLeast:
+            if (!(value >= bound.low)) node.Fail(name + " must be at least " + DescribeNumber(bound.low));
+            break;
+        case BoundArg::Kind::NotNegative:
+            if (!(value >= 0)) node.Fail(name + " must not be negative");
+            break;
+        case BoundArg::Kind::Between:
+            if (!(value >= bound.low && value <= bound.high))
+                node.Fail(name + " must be between " + DescribeNumber(bound.low) + " and " +
+                          DescribeNumber(bound.high));
+            break;
+    }
+}
+
+void ExpectObject(const SceneNode& node) {
+    if (!node.Json().is_object()) node.Fail("expected an object, found " + Describe(node.Json()));
+}
+
+}  // namespace Detail
 
 // ---------------------------------------------------------------- registry
 
@@ -340,7 +474,7 @@ struct Loader {
             }
             GameObject* object = context.FindObject(objectPath);
             if (!object) object = engine.Find(objectPath);
-            if (!object) throw SceneError(ref.source + ": " + ref.path + ": no object \"" + objectPath + "\"");
+            if (!object) throw SceneError(ref.source + ": " + ref.node.Path() + ": no object \"" + objectPath + "\"");
             Component* component = nullptr;
             if (!typeName.empty()) {
                 for (auto& [type, c] : context.componentsByObject[object])
@@ -349,10 +483,11 @@ struct Loader {
                         break;
                     }
                 if (!component)
-                    throw SceneError(ref.source + ": " + ref.path + ": \"" + objectPath + "\" has no " + typeName);
+                    throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + objectPath + "\" has no " +
+                                     typeName);
             }
             if (!ref.assign(object, component))
-                throw SceneError(ref.source + ": " + ref.path + ": \"" + ref.target +
+                throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + ref.target +
                                  "\" is not the kind of object this reference needs");
         }
         context.pending.clear();
@@ -385,10 +520,43 @@ struct DocumentLoader {
     std::vector<std::unique_ptr<json>> documents;  // nodes refer into them until the load ends
     std::vector<std::string> stack;                // files being read, for include cycles
 
+    // Objects are built (and later activated, cloned and destroyed) recursively, so their depth is
+    // bounded; the whole file is measured before anything of it is built. Walked with a stack of
+    // its own, as the depth is not known to be sane yet.
+    void CheckObjectDepth(const json& doc) {
+        for (const char* list : {"templates", "objects"}) {
+            auto roots = doc.find(list);
+            if (roots == doc.end() || !roots->is_array()) continue;
+            for (size_t i = 0; i < roots->size(); ++i) {
+                std::vector<std::pair<const json*, int>> open{{&(*roots)[i], 1}};
+                while (!open.empty()) {
+                    auto [object, level] = open.back();
+                    open.pop_back();
+                    if (level > kMaxSceneObjectDepth)
+                        SceneNode((*roots)[i], std::string(list) + "[" + std::to_string(i) + "]", context)
+                            .Fail("objects nested more than " + std::to_string(kMaxSceneObjectDepth) + " levels deep");
+                    if (!object->is_object()) continue;
+                    auto children = object->find("children");
+                    if (children == object->end() || !children->is_array()) continue;
+                    for (const json& child : *children) open.emplace_back(&child, level + 1);
+                }
+            }
+        }
+    }
+
     void Load(const std::string& text, const std::string& sourceName) {
         auto document = std::make_unique<json>();
+        // Values nested without bound would exhaust the stack wherever they are copied or
+        // printed: the parser stops at the first one too deep.
+        auto limitDepth = [&sourceName](int depth, json::parse_event_t event, json&) {
+            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+                depth >= kMaxSceneValueDepth)
+                throw SceneError(sourceName + ": values nested more than " + std::to_string(kMaxSceneValueDepth) +
+                                 " levels deep");
+            return true;
+        };
         try {
-            *document = json::parse(text);
+            *document = json::parse(text, limitDepth);
         } catch (const json::parse_error& e) {
             throw SceneError(sourceName + ": not valid JSON: " + e.what());
         }
@@ -397,6 +565,7 @@ struct DocumentLoader {
         context.sourceName = sourceName;
         SceneNode top(doc, "", context);
         if (!doc.is_object()) top.Fail("expected an object with \"objects\", \"templates\" and \"settings\"");
+        CheckObjectDepth(doc);
         stack.push_back(sourceName);
         // Included files come first, so this file's references can reach what they hold and its
         // settings override theirs.

@@ -1,5 +1,6 @@
 #include "platform/scene/Transform.hpp"
 
+#include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -239,6 +240,7 @@ void Transform::SetSiblingIndex(size_t index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
+    _owner->GetEngine().NoteSceneChange();
 }
 
 void Transform::SetAsLastSibling() {

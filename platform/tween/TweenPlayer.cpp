@@ -27,8 +27,11 @@ bool TweenPlayer::Fire(TweenCore& tween, std::function<void()>& callback) {
 void TweenPlayer::Call(std::function<void()>& callback) {
     if (!callback) return;
     // Held aside while it runs: the callback may replace itself (OnComplete inside OnComplete).
-    // Cores do not move and are not released during a frame, so the slot outlives the call.
+    // Cores do not move and are not released during a frame, so the slot outlives the call. The
+    // slot is emptied explicitly: a moved-from std::function is not guaranteed to be empty (libc++
+    // copies a small callable), and putting back the copy would lose what the call changed.
     std::function<void()> run = std::move(callback);
+    callback = nullptr;
     run();
     if (!callback) callback = std::move(run);
 }

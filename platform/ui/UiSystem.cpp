@@ -60,15 +60,25 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 
 void UiSystem::Layout() {
     Screen& screen = _engine.Service<Screen>();
+    const uint64_t sceneVersion = _engine.SceneVersion();
+    if (_inputs.Unchanged(sceneVersion, screen.width, screen.height)) return;
+    ++_layoutRuns;
     std::vector<Canvas*> canvases = RootCanvases();
     _clipViews.clear();
-    for (ScrollRect* scroll : _engine.FindObjectsOfType<ScrollRect>())
+    const std::vector<ScrollRect*> allScrolls = _engine.FindObjectsOfType<ScrollRect>();
+    for (ScrollRect* scroll : allScrolls)
         if (const RectTransform* view = scroll->View()) _clipViews.push_back(view);
     LayoutPass(canvases, screen.width, screen.height);
-    // Scroll views keep their content in range; a move needs the rectangles below it again.
+    // Scroll views keep their content in range; a move needs the rectangles below it again, and
+    // the next layout runs in full too, as it would have before.
     bool moved = false;
     for (ScrollRect* scroll : _scrollRects) moved = scroll->ClampContent() || moved;
     if (moved) LayoutPass(canvases, screen.width, screen.height);
+    for (ScrollRect* scroll : allScrolls) {
+        _inputs.Reference(scroll->viewport, scroll->viewport.Get());
+        _inputs.Reference(scroll->content, scroll->content.Get());
+    }
+    if (!moved) _inputs.Seal(sceneVersion, screen.width, screen.height);
     // Handlers run after the rectangles are final; the list is copied since they may change it.
     std::vector<Ref<ScrollRect>> scrolls(_scrollRects.begin(), _scrollRects.end());
     for (const Ref<ScrollRect>& scroll : scrolls)
@@ -78,7 +88,10 @@ void UiSystem::Layout() {
 void UiSystem::LayoutPass(const std::vector<Canvas*>& canvases, int width, int height) {
     _items.clear();
     _scrollRects.clear();
+    _inputs.Begin();
     for (Canvas* canvas : canvases) {
+        _inputs.Field(canvas->referenceResolution);
+        _inputs.Field(canvas->sortingOrder);
         float scale = canvas->ScaleFor(width, height);
         canvas->_scale = scale;
         glm::vec2 size = canvas->SizeFor(width, height);
@@ -111,6 +124,7 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
         if (group) group->FitOwnHeight(*rt, parent.rect.height);
         rt->ApplyLayout(parent.rect, parent.offset, parent.scale, canvasScale, screenHeight);
     }
+    WatchInputs(object, rt, group);
     if (rt) {
         frame.rect = rt->LocalRect();
         frame.offset = rt->_mapOffset;
@@ -119,6 +133,8 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
         frame.pixelsPerUnit = rt->PixelsPerUnit();
     }
     if (CanvasGroup* cg = object.GetComponent<CanvasGroup>(); cg && cg->Enabled()) {
+        _inputs.Field(cg->alpha);
+        _inputs.Field(cg->blocksRaycasts);
         frame.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
         frame.blocks = frame.blocks && cg->blocksRaycasts;
     }
@@ -133,6 +149,7 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
     }
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->Enabled()) continue;
+        _inputs.Field(graphic->raycastTarget);
         _items.push_back(Item{graphic, frame.pixel, frame.clip, frame.clipped, frame.alpha,
                               graphic->raycastTarget && frame.blocks, frame.pixelsPerUnit, rotation, pivotPixel});
     }
@@ -143,6 +160,29 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
     }
     for (Transform* child : object.GetTransform().Children())
         Visit(child->GetGameObject(), frame, canvasScale, screenHeight);
+}
+
+// What a layout of the object reads, as the layout leaves it (a group fitting its own height has
+// written it already; the group's arrangement of the children is read from each child in turn).
+void UiSystem::WatchInputs(const GameObject& object, const RectTransform* rt, const VerticalLayoutGroup* group) {
+    if (rt) {
+        _inputs.Field(rt->anchorMin);
+        _inputs.Field(rt->anchorMax);
+        _inputs.Field(rt->pivot);
+        _inputs.Field(rt->anchoredPosition);
+        _inputs.Field(rt->sizeDelta);
+        _inputs.Field(rt->clipChildren);
+        const Transform& transform = object.GetTransform();
+        _inputs.Placement(transform, transform.LocalScale(), transform.LocalRotation());
+    }
+    if (group) {
+        _inputs.Field(group->spacing);
+        _inputs.Field(group->padding);
+        _inputs.Field(group->childAlignment);
+        _inputs.Field(group->controlChildWidth);
+        _inputs.Field(group->controlChildHeight);
+        _inputs.Field(group->fitHeight);
+    }
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 pixel) const {

@@ -3,6 +3,7 @@
 #include "platform/render/DrawList2D.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/LayoutInputs.hpp"
 #include "platform/ui/UiRect.hpp"
 
 #include <glm/glm.hpp>
@@ -23,6 +24,7 @@ class RectTransform;
 class ScrollRect;
 class UiAtlas;
 class UiMesh;
+class VerticalLayoutGroup;
 
 // The interface service: lays out every active canvas, answers which widget lies under a
 // pointer, routes presses, drags and clicks to the controls, and each frame (Draw phase, before
@@ -45,8 +47,14 @@ public:
     // The fonts, read the first time they are asked for.
     FontSet& Fonts();
 
-    // Recomputes every rectangle of every active canvas for the current screen size.
+    // Recomputes every rectangle of every active canvas for the current screen size, unless
+    // nothing the last layout read has changed since (the scene's shape, the screen size, the
+    // fields of the widgets it laid out): then the rectangles it computed stand.
     void Layout();
+    // The next Layout runs in full.
+    void InvalidateLayout() { _inputs.Invalidate(); }
+    // How many times the rectangles were computed.
+    uint64_t LayoutRuns() const { return _layoutRuns; }
 
     // The topmost raycast-target graphic under a window pixel, as of the last layout: drawn last,
     // inside its clip, with no canvas group above it that lets taps through.
@@ -95,6 +103,7 @@ private:
 
     void LayoutPass(const std::vector<Canvas*>& canvases, int width, int height);
     void Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot = false);
+    void WatchInputs(const GameObject& object, const RectTransform* rt, const VerticalLayoutGroup* group);
     std::vector<Canvas*> RootCanvases() const;
     static Component* FindHandler(const GameObject& from, bool drag);
     void OnDraw();
@@ -106,6 +115,8 @@ private:
     std::vector<ScrollRect*> _scrollRects;
     std::vector<const RectTransform*> _clipViews;
     std::unordered_map<int, Session> _sessions;
+    LayoutInputs _inputs;
+    uint64_t _layoutRuns = 0;
     uint32_t _texture = 0;
     Engine::PhaseHandlerId _drawHandler = 0;
 };

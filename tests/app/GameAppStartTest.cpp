@@ -3,6 +3,8 @@
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenLog.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/data/FileSystem.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,8 +48,14 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
     options.scene = (folder / "scene.json").string();
     App::GameApp app(options);
     ASSERT_TRUE(app.Start());
+    ::testing::internal::CaptureStderr();
     app.Frame(1.0 / 30.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(DataLoader::Loaded());
+    // Headless, nobody can answer the panel: the run ends with status 1 and the same line.
+    EXPECT_FALSE(app.Running());
+    EXPECT_EQ(app.ExitCode(), 1);
+    EXPECT_EQ(said.rfind("quillstead: Loader init error: " + damaged.string() + ": ", 0), 0u) << said;
 
     const auto& lines = Morlun::Screen::ScreenLogMessages();
     ASSERT_EQ(lines.size(), 1u);
@@ -56,6 +65,98 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
 
     std::ifstream in(damaged, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save file");
+}
+
+// Two games on one data folder would write the same files over each other: the second one says so
+// and ends with status 1, touching nothing; once the first has ended the folder is free again.
+TEST_F(GameAppStartTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    App::Options options;
+    options.headless = true;
+    options.dataDir = (folder / "data").string();
+    options.scene = (folder / "scene.json").string();
+    App::GameApp first(options);
+    ASSERT_TRUE(first.Start());
+    first.Frame(1.0 / 30.0);
+
+    ::testing::internal::CaptureStderr();
+    App::GameApp second(options);
+    EXPECT_FALSE(second.Start());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.ExitCode(), 1);
+    EXPECT_EQ(said, "quillstead: the data folder " + options.dataDir + " is in use by another running game\n");
+    second.Finish();
+    first.Finish();
+
+    DataLoader::ResetForTests();
+    App::GameApp again(options);
+    EXPECT_TRUE(again.Start());
+    again.Finish();
+}
+
+// A headless run whose save fails to write, or whose game never finishes starting, does not end
+// as if all were well.
+TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
+    struct Case {
+        const char* What;
+        std::string Scene;
+        bool BlockWrites;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a save that cannot be written",
+         R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })", true,
+         "quillstead: 1 save file write failed (see the log)\n"},
+        {"a start that never completes",
+         R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameManager" } ] } ] })", false,
+         "quillstead: the game did not finish starting in 1.00 s of game time\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DataLoader::ResetForTests();
+        const fs::path data = folder / ("case-" + std::to_string(&c - cases.data()));
+        fs::create_directories(data);
+        // A folder where the temporary file of the settings goes makes its write fail.
+        if (c.BlockWrites)
+            fs::create_directories(Platform::Data::FileSystem::TemporaryPath((data / "SettingData.dat").string()));
+        std::ofstream(folder / "case.json") << c.Scene;
+        App::Options options;
+        options.headless = true;
+        options.seconds = 1.0;
+        options.dataDir = data.string();
+        options.scene = (folder / "case.json").string();
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        while (app.Running()) app.Frame(1.0 / 30.0);
+        ::testing::internal::CaptureStderr();
+        app.Finish();
+        // The log's own line about the failed write may come first, while the write ends.
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(said.size() >= c.Expected.size() &&
+                    said.compare(said.size() - c.Expected.size(), c.Expected.size(), c.Expected) == 0)
+            << said;
+        EXPECT_EQ(app.ExitCode(), 1);
+    }
+}
+
+TEST_F(GameAppStartTest, AFirstStartOfTheGameLogsNoErrorLine) {
+    std::vector<std::string> errors;
+    auto previous = Platform::Log::SetSink([&errors](Platform::LogLevel level, std::string_view line) {
+        if (level == Platform::LogLevel::Error) errors.emplace_back(line);
+    });
+    App::Options options;
+    options.headless = true;
+    options.seconds = 3.0;
+    options.seedGiven = true;
+    options.dataDir = (folder / "fresh").string();
+    App::GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    while (app.Running()) app.Frame(1.0 / 30.0);
+    app.Finish();
+    Platform::Log::SetSink(previous);
+    EXPECT_EQ(app.ExitCode(), 0);
+    for (const std::string& line : errors) ADD_FAILURE() << line;
+    for (const char* name : {"SettingData.dat", "BuildingsData.dat", "WorldData.dat", "PeoplesData.dat"})
+        EXPECT_TRUE(fs::is_regular_file(folder / "fresh" / name)) << name;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "app/ResourceStackDemo.hpp"
 
-#include "app/AppComponents.hpp"
-#include "game/core/GameComponents.hpp"
+#include "app/DemoController.hpp"
 #include "game/core/GameContent.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
-#include "tests/support/AllComponents.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,8 @@ namespace {
 TEST(ResourceStackDemo, TheUnitsDemoSceneStacksThePileAndTheStackSways) {
     TestWorld world;
     InstallGameContent();
-    Testing::RegisterPlatformComponents();
-    RegisterGameComponents();
-    App::RegisterAppComponents();
+    RegisterAllComponents();
+    App::RegisterComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units-demo.json"));
     App::ResourceStackDemo* demo = world.GetEngine().FindObjectOfType<App::ResourceStackDemo>();
     ASSERT_NE(demo, nullptr);

@@ -1,6 +1,9 @@
 #include "app/SaveTool.hpp"
 
+#include "game/persistence/SaveFormat.hpp"
 #include "platform/data/FileSystem.hpp"
+#include "platform/data/NrbfJson.hpp"
+#include "platform/data/NrbfWriter.hpp"
 #include "tests/game/persistence/FixtureFiles.hpp"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,9 @@ TEST(SaveTool, BadInputGetsOneLineAndWritesNothing) {
          "",
          "cannot open " + TempPath("missing.dat") + ": No such file or directory\n"},
         {{"dump"}, "", "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n"},
+        {{"write", "WorldData", out},
+         R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"capacity": 2000000000, "items": []}})",
+         "$.RewardResources.capacity: 2000000000 slots exceed the 1048576 a save file may hold\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Expected);
@@ -83,6 +89,40 @@ TEST(SaveTool, BadInputGetsOneLineAndWritesNothing) {
         EXPECT_EQ(FileSystem::Exists(out), FileSystem::Presence::Missing);
     }
     FileSystem::RemoveFile(notSave);
+}
+
+// The tools correct what the game corrects, say so in the game's words, and otherwise keep the
+// record: a dump shows what the game would load, a write stores it.
+TEST(SaveTool, OutOfBoundsValuesAreCorrectedAsTheGameReadsThem) {
+    const std::string file = TempPath("bounds.dat");
+    const std::string max = std::to_string(Morlun::GameData::Loader::SaveFormat::MaxRewardCount);
+    ToolRun write = SaveTool({"write", "WorldData", file},
+                             R"({"WorldLevel": -1, "WorldLevelDatas": [], "RewardResources": {"items": [)"
+                             R"({"resourceType": "Wood", "count": 16777280}]}})");
+    EXPECT_EQ(write.Code, 0);
+    EXPECT_EQ(write.Err,
+              "$: WorldLevel -1 is negative; it reads as 0\n$: RewardResources entry 0 asks for 16777280 "
+              "Wood units; " +
+                  max + " are restored\n");
+    ToolRun dump = SaveTool({"dump", file});
+    EXPECT_EQ(dump.Code, 0) << dump.Err;
+    EXPECT_EQ(dump.Err, "");
+    EXPECT_NE(dump.Out.find("\"WorldLevel\": 0"), std::string::npos) << dump.Out;
+    EXPECT_NE(dump.Out.find("\"count\": " + max), std::string::npos) << dump.Out;
+
+    // A file written by something else: the dump names the correction and shows the corrected record.
+    const std::string raw = TempPath("raw.dat");
+    const auto* schema = Morlun::GameData::Loader::SaveFormat::Schema().Find("Morlun.GameData.Loader.AllBuildingsData");
+    auto value = Platform::Data::NrbfJson::Parse(*schema, R"({"BuildingsDatas": [{"BuildingLevel": -5}]})");
+    ASSERT_TRUE(value);
+    auto bytes = Platform::Data::NrbfWriter::Write(Morlun::GameData::Loader::SaveFormat::Schema(), *value.Value());
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(raw, bytes.Value()));
+    ToolRun rawDump = SaveTool({"dump", raw});
+    EXPECT_EQ(rawDump.Code, 0);
+    EXPECT_EQ(rawDump.Err, raw + ": BuildingsDatas[0].BuildingLevel -5 is negative; it reads as 0\n");
+    EXPECT_NE(rawDump.Out.find("\"BuildingLevel\": 0"), std::string::npos) << rawDump.Out;
+    FileSystem::RemoveFile(file);
+    FileSystem::RemoveFile(raw);
 }
 
 }  // namespace

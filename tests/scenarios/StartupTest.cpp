@@ -1,11 +1,15 @@
 // The game's start: the data loader finds or creates the four save files, and the game manager's
 // loading routine goes on once they are loaded; a restart loads what the first run wrote, and a
 // damaged file stops the start without being touched.
-#include "game/core/GameComponents.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/ui/SaveErrorPanel.hpp"
 #include "platform/data/BackgroundWriter.hpp"
+#include "platform/input/InputQueue.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -77,6 +81,43 @@ TEST_F(StartupTest, DamagedFileStopsTheStartAndIsKeptAsItWas) {
     EXPECT_FALSE(game->Initialized());
     EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Error, "Loader init error: "));
     EXPECT_EQ(ReadAll(damaged), "not a save file");
+}
+
+// A damaged file does not leave the player in an endless loading wait: a panel names the file and
+// why, and a tap on its second button keeps the file aside, unchanged, and starts it fresh; the
+// game then starts as on a first run. A tap on its first button quits instead, touching nothing.
+TEST_F(StartupTest, ADamagedFileShowsThePanelAndItsChoicesWork) {
+    const fs::path damaged = fs::path(world.DataDir()) / "WorldData.dat";
+    for (bool startFresh : {false, true}) {
+        SCOPED_TRACE(startFresh ? "start fresh" : "quit");
+        std::ofstream(damaged, std::ios::binary) << "not a save file";
+        GameManager* game = Start();
+        auto* panel = world.GetEngine().FindObjectOfType<Game::UI::SaveErrorPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->FileText(), "File: " + damaged.string());
+        EXPECT_NE(panel->ReasonText().find("not a SerializedStreamHeader"), std::string::npos) << panel->ReasonText();
+
+        Platform::Button* choice = startFresh ? panel->StartFreshButton() : panel->QuitButton();
+        const auto& rect = choice->GetGameObject().GetComponent<Platform::RectTransform>()->PixelRect();
+        Platform::InputQueue::Get().Tap(rect.Center().x, rect.Center().y);
+        world.Step(3);
+        Platform::Data::BackgroundWriter::Current().WaitAll();
+        if (!startFresh) {
+            EXPECT_TRUE(world.GetEngine().QuitRequested());
+            EXPECT_FALSE(game->Initialized());
+            EXPECT_EQ(ReadAll(damaged), "not a save file");
+            EXPECT_FALSE(fs::exists(damaged.string() + ".damaged"));
+            world.Restart();
+            DataLoader::ResetForTests();
+            continue;
+        }
+        EXPECT_FALSE(world.GetEngine().QuitRequested());
+        EXPECT_TRUE(game->Initialized());
+        EXPECT_EQ(world.GetEngine().FindObjectOfType<Game::UI::SaveErrorPanel>(), nullptr);
+        EXPECT_EQ(ReadAll(damaged.string() + ".damaged"), "not a save file");
+        EXPECT_NE(ReadAll(damaged), "not a save file");
+        EXPECT_FALSE(ReadAll(damaged).empty());
+    }
 }
 
 }  // namespace

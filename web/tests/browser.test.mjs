@@ -172,6 +172,20 @@ describe("the page on a phone", () => {
     assert.equal(await stored(page, scene.storedKey), storedBefore);
     assert.deepEqual(pageErrors, []);
   });
+
+  test("a save made in the same instant as a reload is there after the reload", async () => {
+    // The page gets no time to write back in the background: what the program saved must reach
+    // browser storage before the page goes. Several tries, since a lost write is a race.
+    for (let attempt = 1; attempt <= 8; attempt++) {
+      const before = Number(await page.evaluate(scene.savedValue));
+      const point = at(await canvasBox(page), scene.control);
+      await page.touchscreen.tap(point.x, point.y);
+      await page.waitForFunction((count) => Number(window.Module.qsSavedTaps) === count + 1, before);
+      await open(() => page.reload());
+      assert.equal(Number(await page.evaluate(scene.savedValue)), before + 1, `try ${attempt}`);
+    }
+    assert.deepEqual(pageErrors, []);
+  });
 });
 
 describe("the page in a desktop browser", () => {

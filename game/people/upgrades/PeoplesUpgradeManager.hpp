@@ -5,6 +5,7 @@
 #include "game/persistence/GameDataHandler.hpp"
 #include "game/persistence/SaveRecords.hpp"
 #include "platform/core/Event.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <vector>
 
@@ -13,8 +14,10 @@ class UpgradeWorkLink;
 
 // The tribe's shared upgrade levels and the per-worker availability entries, both kept in the
 // workers' save record. Created once per run by the work assignment before any worker starts;
-// the most recently created one answers the static SpeedCraftLevel and CanFishing.
-class PeoplesUpgradeManager {
+// the most recently created one answers the static SpeedCraftLevel and CanFishing. The upgrade
+// buildings it hands itself to hold it through a Platform::Ref, which reads as empty once it is
+// gone (they may outlive it).
+class PeoplesUpgradeManager : public Platform::Object {
 public:
     using PeoplesDataHandler = Morlun::GameData::Loader::GameDataHandler<Morlun::GameData::Loader::AllPeoplesData>;
 

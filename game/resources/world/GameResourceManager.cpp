@@ -5,10 +5,10 @@
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "game/resources/world/WorldLevelResources.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <string>
@@ -43,23 +43,6 @@ T* Nearest(const std::vector<Ref<T>>& candidates, const glm::vec3& from) {
 }
 
 }  // namespace
-
-GameResourceManager::GameResourceManager(const GameResourceManager& other)
-    : ComponentBase<GameResourceManager>(other),
-      worldLevelResources(other.worldLevelResources),
-      resourceContainerTemplate(other.resourceContainerTemplate),
-      rewardResourcePosition(other.rewardResourcePosition),
-      rewardResourceSpawnArea(other.rewardResourceSpawnArea),
-      removeResourceToSave(other.removeResourceToSave) {}
-
-void GameResourceManager::Load(const SceneNode& node) {
-    node.GetRefs("worldLevelResources", worldLevelResources);
-    node.GetRef("resourceContainerTemplate", resourceContainerTemplate);
-    node.GetRef("rewardResourcePosition", rewardResourcePosition);
-    rewardResourceSpawnArea = node.GetVec3("rewardResourceSpawnArea", rewardResourceSpawnArea);
-    removeResourceToSave = node.GetInt("removeResourceToSave", removeResourceToSave);
-    if (removeResourceToSave < 1) node.Fail("removeResourceToSave must be at least 1");
-}
 
 WorldData* GameResourceManager::Record() const {
     if (_worldDataHandler && _worldDataHandler->Value()) return _worldDataHandler->Value().get();
@@ -112,6 +95,21 @@ std::vector<Ref<BaseResource>> GameResourceManager::_rewardedResources() {
     for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers())
         for (const Ref<BaseResource>& unit : pile->CreatedResources())
             if (unit) units.push_back(unit);
+    return units;
+}
+
+std::vector<Ref<BaseResource>> GameResourceManager::_savedResources() {
+    std::vector<Ref<BaseResource>> units = _rewardedResources();
+    // Piles still in the air belong to the player too: a purchase must survive the game ending
+    // during the flight.
+    std::vector<Ref<ResourceContainer>> flying;
+    for (const Ref<ResourceContainer>& pile : _flyingResourceContainers) {
+        if (!pile) continue;
+        flying.push_back(pile);
+        for (const Ref<BaseResource>& unit : pile->CreatedResources())
+            if (unit) units.push_back(unit);
+    }
+    _flyingResourceContainers = std::move(flying);
     return units;
 }
 
@@ -190,8 +188,24 @@ bool GameResourceManager::FindNearestResource(const std::vector<Ref<BaseContinio
 
 void GameResourceManager::InitializeResourceContainers(std::vector<ResourceCapacity> resourcesCount) {
     // Each saved entry comes back as a pile of its own; restored piles never merge.
+    const ResourceContainer* pileTemplate = resourceContainerTemplate.Get();
     for (const ResourceCapacity& entry : resourcesCount) {
         if (entry.Count() <= 0) continue;
+        const bool known = pileTemplate &&
+                           std::any_of(pileTemplate->resourcesTemplates.begin(), pileTemplate->resourcesTemplates.end(),
+                                       [&entry](const Ref<BaseResource>& unit) {
+                                           return unit && unit->ResourceType() == entry.ResourceType();
+                                       });
+        if (pileTemplate && !known) {
+            // A pile with nothing in it would never empty, and so never go.
+            const int type = static_cast<int>(entry.ResourceType());
+            const bool named = type >= 0 && type <= static_cast<int>(ResourceType::None);
+            Log::Error("GameResourceManager: the saved reward of " + std::to_string(entry.Count()) +
+                       (named ? std::string(" ") + ResourceTypeName(entry.ResourceType()) + " units"
+                              : " units of type " + std::to_string(type)) +
+                       " has no unit template and is skipped");
+            continue;
+        }
         CreateRewardedResource({entry}, false);
     }
 }
@@ -235,15 +249,22 @@ void GameResourceManager::CreateRewardedResource(const std::vector<ResourceCapac
     }
     pile.GetTransform().SetPosition(landing->Position() + offset);
     Ref<GameResourceManager> self(this);
+    _flyingResourceContainers.emplace_back(&pile);
     pile.Init(
         [self, needCheck](ResourceContainer& grounded) {
             if (!self) return;
+            auto& flying = self->_flyingResourceContainers;
+            flying.erase(std::remove_if(flying.begin(), flying.end(),
+                                        [&grounded](const Ref<ResourceContainer>& p) { return p == &grounded; }),
+                         flying.end());
             if (needCheck)
                 self->CheckRewardBoxCount(grounded);
             else
                 self->SetResourceContainerAsMain(grounded);
         },
         contents);
+    // A restored pile is in the file already; a new one is saved now, not when it lands.
+    if (needCheck) SaveData();
 }
 
 void GameResourceManager::CheckRewardBoxCount(ResourceContainer& groundedContainer) {
@@ -291,7 +312,7 @@ void GameResourceManager::SaveData() {
     if (!record) return;
     RecordList<ResourceCapacity> grouped;
     std::vector<ResourceCapacity> counts;
-    for (const Ref<BaseResource>& unit : _rewardedResources()) {
+    for (const Ref<BaseResource>& unit : _savedResources()) {
         auto found = std::find_if(counts.begin(), counts.end(), [&unit](const ResourceCapacity& entry) {
             return entry.ResourceType() == unit->ResourceType();
         });

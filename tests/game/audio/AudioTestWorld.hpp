@@ -1,10 +1,9 @@
 #pragma once
 
 #include "game/audio/GameSounds.hpp"
-#include "game/core/GameComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -22,7 +21,7 @@ struct AudioTestWorld : ::testing::Test {
     AudioTestWorld() {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
         Game::Audio::GameSounds::Install();
-        Platform::RegisterAudioComponents();
+        Platform::Audio::RegisterComponents();
         RegisterGameComponents();
     }
     ~AudioTestWorld() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }

@@ -46,6 +46,20 @@ TEST(BuildLevelsInfoList, BeyondTheAuthoredLevelsGrowsLinearlyFromTheLastOneRoun
     }
 }
 
+// Far beyond the authored levels the requirement stays the largest count there is instead of
+// wrapping round to a negative one that no delivery could ever meet.
+TEST(BuildLevelsInfoList, RequirementsSaturateInsteadOfOverflowing) {
+    TestWorld world;
+    auto levels = MakeLevels({{{{ResourceType::Wood, 140}}, 20.0f}});
+    for (int level : {5700000, 6000000, 2147483646, 2147483647}) {
+        auto info = levels->GetBuildLevelInfo(level);
+        ASSERT_TRUE(info) << level;
+        EXPECT_EQ(info->requiredResources[0].Count(), 2147483647) << level;
+        EXPECT_GT(info->buildTime, 0.0f) << level;
+    }
+    EXPECT_EQ(levels->GetBuildLevelInfo(100)->requiredResources[0].Count(), 37800);
+}
+
 TEST(BuildLevelsInfoList, ThreeAuthoredLevelsThenTheThirdScaledOrNothingWhenLimited) {
     TestWorld world;
     std::vector<Level> levels = {{{{ResourceType::Wood, 1}}, 2.0f},
@@ -216,4 +230,18 @@ TEST(BaseBuilding, TestModeNeedsTwoWoodAndTwoRockWhateverTheLevelSays) {
     EXPECT_EQ(building.RequiredResources()[0]->MaxCapacity(), 2);
     EXPECT_EQ(building.RequiredResources()[1]->GetResourceType(), ResourceType::Rock);
     EXPECT_EQ(building.RequiredResources()[1]->MaxCapacity(), 2);
+}
+
+// The level a file held may be the largest there is; completing one more keeps it there.
+TEST(BaseBuilding, CompletingALevelAtTheLargestLevelStaysThere) {
+    TestWorld world;
+    // Test mode: two Wood and two Rock in 4 s, whatever the level asks.
+    GameManagerState::IsTest = true;
+    TestBuilding& building = MakeBuilding(MakeLevels({{{{ResourceType::Wood, 1}}, 1.0f}}), 2147483647);
+    building.StartBuild();
+    DeliverAll(building);
+    const bool built = world.RunUntil([&] { return building.ActiveBuildProccess() == BuildingState::Idle; }, 300);
+    GameManagerState::IsTest = false;
+    EXPECT_TRUE(built);
+    EXPECT_EQ(building.BuildingLevel(), 2147483647);
 }

@@ -319,4 +319,23 @@ TEST_F(BuildingsManagerTest, AnUpgradeBuildingSetsItsUpgradeToItsNewLevel) {
     EXPECT_EQ(upgrades.GetUpgradeLevel(PeopleUpgradeType::SpeedMove), 3);
 }
 
+// The building outlives the manager that handed itself over: a level completed afterwards reads
+// the manager as gone and says so, instead of reaching into it.
+TEST_F(BuildingsManagerTest, AnUpgradeBuildingCompletedAfterItsManagerIsGoneChangesNoUpgrade) {
+    UpgradeWork& boots = MakeBuilding<UpgradeWork>("Boots");
+    boots.upgradeType = PeopleUpgradeType::SpeedMove;
+    BuildingsManager& manager = MakeManager({&boots});
+    SetLevels({2});
+    manager.Init(DataLoader::BuildingsDataHandler());
+    {
+        std::vector<UpgradeWorkLink*> works{&boots};
+        PeoplesUpgradeManager upgrades(DataLoader::PeoplesDataHandler(), works, nullptr);
+    }
+    ASSERT_TRUE(BuildNextLevel(manager.Buildings()[0]));
+    EXPECT_EQ(boots.BuildingLevel(), 3);
+    EXPECT_TRUE(world.HasLine(Platform::LogLevel::Error,
+                              "UpgradeWork Boots: no upgrade manager; SpeedMove stays at its level"));
+    EXPECT_EQ(DataLoader::PeoplesDataHandler()->Value()->MoveSpeedLevel, 0);
+}
+
 }  // namespace

@@ -8,9 +8,9 @@
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WoodStorage.hpp"
 #include "game/buildings/WorldTower.hpp"
-#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -20,7 +20,7 @@
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
-#include "tests/support/AllComponents.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,7 @@ namespace {
 
 void RegisterEverything() {
     InstallGameContent();
-    Platform::Testing::RegisterPlatformComponents();
-    RegisterGameComponents();
+    RegisterAllComponents();
 }
 
 class MainSceneBuildingsTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/RockStorage.hpp"
-#include "game/core/GameComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -72,6 +72,33 @@ TEST(ResourceStorage, LevelsBeyondTheStagesAddFiveSlotsEachAndCompletingKeepsBoo
     EXPECT_EQ(growing.MaxCapacity(), 35);
     EXPECT_EQ(growing.StorageCounter()->BookedIn(), 4);
     EXPECT_EQ(growing.CountRequirableResources(), 31);
+}
+
+// Every slot beyond the stages is a scene object, so a level no play reaches (a damaged file) must
+// not make hundreds of thousands of them; the storage holds what fits the bound.
+TEST(ResourceStorage, LevelsFarBeyondTheStagesAddSlotsOnlyUpToTheBound) {
+    TestWorld world;
+    Platform::PrefsStore::Current().SetInt("WoodCount", 40);
+    BaseResource& unit = UnitFixtures::MakeTemplate(ResourceType::Wood);
+    const size_t bound = ResourceStorage::MaxOverlevelPositions;
+    for (int level : {1000, 100000, 2147483647}) {
+        SCOPED_TRACE(level);
+        WoodStorage& storage = MakeStorage({10, 10}, unit);
+        storage.Init(AtLevel(level));
+        EXPECT_EQ(storage.OverlevelPositions().size(), bound);
+        EXPECT_EQ(storage.MaxCapacity(), 20 + static_cast<int>(bound));
+        EXPECT_EQ(storage.CountFacticalResources(), 40);
+    }
+    // Completing a level at the bound adds nothing more.
+    WoodStorage& full = MakeStorage({10, 10}, unit);
+    // Short levels, so that the two-hundredth level beyond builds in well under a second.
+    full.buildLevelsInfo = MakeLevels({{{{ResourceType::Wood, 1}}, 0.001f}, {{{ResourceType::Wood, 1}}, 0.001f}});
+    full.Init(AtLevel(2 + static_cast<int>(bound) / 5));
+    ASSERT_EQ(full.OverlevelPositions().size(), bound);
+    full.StartBuild();
+    DeliverAll(full);
+    EXPECT_TRUE(world.RunUntil([&] { return full.BuildingLevel() == 3 + static_cast<int>(bound) / 5; }, 20000));
+    EXPECT_EQ(full.OverlevelPositions().size(), bound);
 }
 
 TEST(ResourceStorage, FirstLevelActivatesOnceAndEveryLandingUpdatesTheStoredCount) {

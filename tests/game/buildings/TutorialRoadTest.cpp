@@ -6,9 +6,9 @@
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/StorageStage.hpp"
 #include "game/buildings/WorldTower.hpp"
-#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -18,7 +18,7 @@
 #include "game/types/ResourceType.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
-#include "tests/support/AllComponents.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -52,8 +52,7 @@ class TutorialRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallGameContent();
-        Platform::Testing::RegisterPlatformComponents();
-        RegisterGameComponents();
+        RegisterAllComponents();
         Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
         Platform::LoadSceneFile(world.GetEngine(), Platform::Testing::SourcePath("assets/scenes/main.json"));
         GameManager* gameManager = world.GetEngine().FindObjectOfType<GameManager>();

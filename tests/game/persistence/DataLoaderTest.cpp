@@ -4,13 +4,19 @@
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/prefs/SqlitePrefsStore.hpp"
+#endif
 #include "tests/game/persistence/FixtureFiles.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 using namespace Morlun::GameData::Loader;
 using Morlun::GameData::PPSave::BasePrefsHandler;
@@ -77,7 +83,7 @@ TEST_F(DataLoaderTest, TwoSavesInOneFrameBothReachTheFileInOrder) {
     world.Step();
     std::vector<int32_t> written;
     SaveFileWriter::BeforeRename = [&] {
-        auto bytes = FileSystem::ReadFile(File("/BuildingsData.dat.tmp"));
+        auto bytes = FileSystem::ReadFile(FileSystem::TemporaryPath(File("/BuildingsData.dat")));
         written.push_back(SaveFormat::Decode<AllBuildingsData>(bytes.Value().data(), bytes.Value().size())
                               .Value()
                               ->BuildingsDatas->at(0)
@@ -91,7 +97,9 @@ TEST_F(DataLoaderTest, TwoSavesInOneFrameBothReachTheFileInOrder) {
     handler->Value()->BuildingsDatas->at(0)->BuildingLevel = 2;
     handler->Save();
     handler->Value()->BuildingsDatas->at(0)->BuildingLevel = 3;
-    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Попытка конфликтного доступа к файлу " + File("/BuildingsData.dat")));
+    // Nothing is lost, so the conflict is a warning, not an error.
+    EXPECT_TRUE(world.HasLine(LogLevel::Warning, "Попытка конфликтного доступа к файлу " + File("/BuildingsData.dat")));
+    EXPECT_TRUE(world.Lines(LogLevel::Error).empty());
     world.Step();
     EXPECT_EQ(written, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(handler->Ready());
@@ -133,16 +141,17 @@ TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
     world.Step();
     auto* handler = DataLoader::SettingDataHandler();
     // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(File("/SettingData.dat.tmp"));
+    const std::string temporary = FileSystem::TemporaryPath(File("/SettingData.dat"));
+    std::filesystem::create_directory(temporary);
     handler->Value()->MusicVolume = 0.5f;
     handler->Save();
     world.Step();
-    EXPECT_TRUE(world.HasLine(
-        LogLevel::Error, "Save file not written: cannot create " + File("/SettingData.dat.tmp") + ": Is a directory"));
+    EXPECT_TRUE(
+        world.HasLine(LogLevel::Error, "Save file not written: cannot create " + temporary + ": Is a directory"));
     EXPECT_TRUE(handler->Ready());
     EXPECT_EQ(Bytes("/SettingData.dat"), FixtureFiles::Bytes("SettingData.default.dat"));
 
-    std::filesystem::remove(File("/SettingData.dat.tmp"));
+    std::filesystem::remove(temporary);
     handler->Save();
     world.Step();
     auto bytes = Bytes("/SettingData.dat");
@@ -206,6 +215,8 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
     DataLoader::ResetForTests();
     Platform::PrefsStore::Current().SetInt("GameData.DataVersion", 3);
     Platform::PrefsStore::Current().SetInt("MoneyCount", 120);
+    // A value whose handler does not exist yet when the loader wakes is progress all the same.
+    Platform::PrefsStore::Current().SetInt("AwailableAirDropsCount", 3);
     IntPrefsHandler tutorial("TutorialProgress", 0);
     tutorial.Value(5);
 
@@ -220,7 +231,8 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
     EXPECT_TRUE(world.GetEngine().QuitRequested());
     EXPECT_EQ(tutorial.Value(), 0);
     EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("TutorialProgress"));
-    EXPECT_EQ(Platform::PrefsStore::Current().GetInt("MoneyCount"), 120);
+    EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("AwailableAirDropsCount"));
+    EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("MoneyCount"));
     EXPECT_EQ(Platform::PrefsStore::Current().GetInt("GameData.DataVersion"), 4);
     ASSERT_TRUE(DataLoader::Loaded());
     EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 0);
@@ -238,6 +250,51 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// Before a new data version wipes the progress, the four files and the store are copied into a
+// folder of their own in the data folder, named in the log: the reset loses nothing for good.
+TEST_F(DataLoaderTest, ANewDataVersionFirstKeepsACopyOfEverything) {
+    auto opened = Platform::SqlitePrefsStore::Open(world.DataDir() + "/prefs.sqlite");
+    ASSERT_TRUE(opened) << opened.Error();
+    Platform::PrefsStore& store = world.GetEngine().SetService<Platform::PrefsStore>(std::move(opened).Value());
+    DataLoader::LoadGameData();
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 7;
+    DataLoader::WorldDataHandler()->Save();
+    world.Step();
+    DataLoader::ResetForTests();
+    store.SetInt("GameData.DataVersion", 3);
+    store.SetInt("TutorialProgress", 9);
+    ASSERT_TRUE(store.Commit());
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const char* name : {"/SettingData.dat", "/BuildingsData.dat", "/WorldData.dat", "/PeoplesData.dat"})
+        before[name] = Bytes(name);
+    world.ClearLogs();
+
+    auto& object = world.GetEngine().CreateObject("Loader");
+    object.SetActive(false);
+    object.AddComponent<DataLoader>().dataVersion = 4;
+    object.SetActive(true);
+
+    const std::string backup = world.DataDir() + "/backup-3-20260101T000000Z";
+    EXPECT_TRUE(world.HasLineContaining(LogLevel::Warning, backup)) << "the copy is named in the log";
+    for (const auto& [name, bytes] : before) {
+        auto copied = FileSystem::ReadFile(backup + name);
+        ASSERT_TRUE(copied) << copied.Error();
+        EXPECT_EQ(copied.Value(), bytes) << name;
+    }
+    auto copy = Platform::SqlitePrefsStore::Open(backup + "/prefs.sqlite");
+    ASSERT_TRUE(copy) << copy.Error();
+    EXPECT_EQ(copy.Value()->GetInt("TutorialProgress"), 9);
+    EXPECT_EQ(copy.Value()->GetInt("GameData.DataVersion"), 3);
+    EXPECT_FALSE(store.HasKey("TutorialProgress"));
+    EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 0);
+}
+
+}  // namespace
+#endif
 
 // The browser build has no threads; its writes run at the end of the frame (tested above).
 #if !defined(__EMSCRIPTEN__)
@@ -260,6 +317,49 @@ TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(SaveFormat::Decode<AllPeoplesData>(bytes.Value().data(), bytes.Value().size()).Value()->MoveSpeedLevel,
               50);
+    DataLoader::ResetForTests();
+}
+
+// A file saved again and again must not keep the others waiting: while one write of it runs, a
+// save of another file is queued behind the newer state of the busy one, and is written first.
+TEST(DataLoaderThreads, ABusyFileDoesNotHoldBackTheOthers) {
+    TestWorld world;
+    auto& writer = world.GetEngine().SetService<Platform::Data::BackgroundWriter>(
+        std::make_unique<Platform::Data::ThreadBackgroundWriter>());
+    DataLoader::LoadGameData();
+    ASSERT_TRUE(DataLoader::Loaded());
+    writer.WaitAll();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> order;
+    bool release = false;
+    SaveFileWriter::BeforeRename = [&](const std::string& path) {
+        std::unique_lock<std::mutex> guard(lock);
+        order.push_back(std::filesystem::path(path).filename().string());
+        changed.notify_all();
+        changed.wait(guard, [&] { return release; });
+        return true;
+    };
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 1;
+    DataLoader::WorldDataHandler()->Save();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return !order.empty(); });
+    }
+    DataLoader::WorldDataHandler()->Value()->WorldLevel = 2;
+    DataLoader::WorldDataHandler()->Save();  // kept as the world file's next state
+    DataLoader::SettingDataHandler()->Save();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    writer.WaitAll();
+    SaveFileWriter::BeforeRename = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"WorldData.dat", "SettingData.dat", "WorldData.dat"}));
+    auto bytes = FileSystem::ReadFile(world.DataDir() + "/WorldData.dat");
+    EXPECT_EQ(SaveFormat::Decode<WorldData>(bytes.Value().data(), bytes.Value().size()).Value()->WorldLevel, 2);
     DataLoader::ResetForTests();
 }
 

@@ -196,3 +196,82 @@ TEST(SaveFormat, EveryTruncationAndEveryByteFlipIsHandled) {
         }
     }
 }
+
+namespace {
+
+std::vector<uint8_t> FileFromJson(const char* className, const std::string& json) {
+    const auto* schema = SaveFormat::Schema().Find(std::string("Morlun.GameData.Loader.") + className);
+    EXPECT_NE(schema, nullptr) << className;
+    auto value = NrbfJson::Parse(*schema, json);
+    EXPECT_TRUE(value) << value.Error();
+    auto bytes = NrbfWriter::Write(SaveFormat::Schema(), *value.Value());
+    EXPECT_TRUE(bytes) << bytes.Error();
+    return bytes.Value();
+}
+
+}  // namespace
+
+// A value no game could have written is read as the nearest sane one, and each correction is named;
+// a sane value reads as it is and says nothing.
+TEST(SaveFormat, OutOfBoundsValuesReadAsTheNearestSaneOneWithALine) {
+    const std::string max = std::to_string(SaveFormat::MaxRewardCount);
+    struct Case {
+        const char* What;
+        const char* Class;
+        std::string Json;
+        std::string Expected;  // the one correction, or "" for none
+    };
+    const std::vector<Case> cases = {
+        {"a flipped byte in a reward count", "WorldData",
+         R"({"WorldLevel": 1, "WorldLevelDatas": [], "RewardResources": {"items": [{"resourceType": "Wood", "count": 16777280}]}})",
+         "RewardResources entry 0 asks for 16777280 Wood units; " + max + " are restored"},
+        {"a reward count of 2^31 - 1", "WorldData",
+         R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"items": [{"resourceType": "Rock", "count": 64}, {"resourceType": "Eat", "count": 2147483647}]}})",
+         "RewardResources entry 1 asks for 2147483647 Eat units; " + max + " are restored"},
+        {"more full entries than there are resource types", "WorldData",
+         R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"items": [)" +
+             [] {
+                 std::string items;
+                 for (int i = 0; i < 7; ++i)
+                     items += std::string(i ? ", " : "") + R"({"resourceType": "Wood", "count": 10000})";
+                 return items;
+             }() +
+             "]}}",
+         "RewardResources entry 6 asks for 10000 Wood units; 0 are restored"},
+        {"a negative world level", "WorldData", R"({"WorldLevel": -3, "WorldLevelDatas": [], "RewardResources": null})",
+         "WorldLevel -3 is negative; it reads as 0"},
+        {"a negative building level", "AllBuildingsData",
+         R"({"BuildingsDatas": [{"BuildingLevel": 4}, {"BuildingLevel": -2147483648}]})",
+         "BuildingsDatas[1].BuildingLevel -2147483648 is negative; it reads as 0"},
+        {"sane values", "WorldData",
+         R"({"WorldLevel": 2, "WorldLevelDatas": [], "RewardResources": {"items": [{"resourceType": "Wood", "count": )" +
+             max + "}]}}",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::vector<uint8_t> bytes = FileFromJson(c.Class, c.Json);
+        std::vector<std::string> notes;
+        if (std::string(c.Class) == "WorldData") {
+            auto read = SaveFormat::Decode<WorldData>(bytes.data(), bytes.size(), &notes);
+            ASSERT_TRUE(read) << read.Error();
+            const WorldData& record = *read.Value();
+            EXPECT_GE(record.WorldLevel, 0);
+            if (record.RewardResources) {
+                for (const ResourceCapacity& entry : record.RewardResources->Items())
+                    EXPECT_LE(entry.Count(), SaveFormat::MaxRewardCount);
+            }
+        } else {
+            auto read = SaveFormat::Decode<AllBuildingsData>(bytes.data(), bytes.size(), &notes);
+            ASSERT_TRUE(read) << read.Error();
+            EXPECT_EQ(read.Value()->BuildingsDatas->at(0)->BuildingLevel, 4);
+            EXPECT_EQ(read.Value()->BuildingsDatas->at(1)->BuildingLevel, 0);
+        }
+        if (c.Expected.empty()) {
+            EXPECT_TRUE(notes.empty()) << notes.front();
+        } else {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0], c.Expected);
+        }
+    }
+}

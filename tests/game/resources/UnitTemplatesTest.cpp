@@ -1,9 +1,8 @@
-#include "game/core/GameComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "game/resources/world/WorldMeshes.hpp"
-#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -25,9 +24,9 @@ using Platform::Testing::TestWorld;
 TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
     TestWorld world;
     RegisterWorldMeshes();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
+    Physics::RegisterComponents();
+    Render::RegisterComponents();
+    Ui::RegisterComponents();
     RegisterGameComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units.json"));
     GameObject* pileTemplate = world.GetEngine().FindTemplate("ResourceContainer");

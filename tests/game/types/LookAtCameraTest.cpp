@@ -1,6 +1,6 @@
 #include "game/types/LookAtCamera.hpp"
 
-#include "game/core/GameComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSource.hpp"
 
 #include "platform/audio/AudioClip.hpp"
-#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -18,7 +17,7 @@ struct AudioSourceTest : ::testing::Test {
     AudioService& audio = world.GetEngine().Service<AudioService>();
 
     void SetUp() override {
-        RegisterAudioComponents();
+        Audio::RegisterComponents();
         // Half a second at 30 frames per second: exactly 15 frames.
         audio.Clips().Add(AudioClip::FromFloat("Tick", std::vector<float>(500, 0.0f), 1000));
     }

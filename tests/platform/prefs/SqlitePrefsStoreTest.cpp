@@ -1,8 +1,11 @@
 #include "platform/prefs/SqlitePrefsStore.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/data/FileSystem.hpp"
+#include "platform/scene/Engine.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +74,151 @@ TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeOpenedIsAnErrorNamingThePath) {
     auto store = SqlitePrefsStore::Open(folder + "/missing/folder/prefs.sqlite");
     ASSERT_FALSE(store);
     EXPECT_NE(store.Error().find(folder + "/missing/folder/prefs.sqlite"), std::string::npos) << store.Error();
+}
+
+// What an existing store held, written in the given journal mode.
+void MakeStore(const std::string& path, const char* journalMode) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        std::string("PRAGMA journal_mode=") + journalMode +
+        "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID; INSERT INTO prefs VALUES ('MoneyCount', 0, 640), ('TutorialProgress', 0, 7)";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A store that opens but cannot be written (another program holds its write lock) is kept and
+// read; the game's changes wait in memory, failing commits do not lose them, and they reach the
+// file once writing works again.
+TEST_F(SqlitePrefsStoreTest, AStoreLockedForWritingIsReadAndWrittenLater) {
+    MakeStore(path, "wal");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(store) << store.Error();
+    auto& prefs = *store.Value();
+    EXPECT_EQ(prefs.GetInt("MoneyCount"), 640);
+    prefs.SetInt("MoneyCount", 700);
+    EXPECT_FALSE(prefs.Commit());
+    EXPECT_FALSE(prefs.Commit());
+    EXPECT_EQ(prefs.PendingCount(), 1u);
+    EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(prefs.Commit());
+    store = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(store) << store.Error();
+    EXPECT_EQ(store.Value()->GetInt("MoneyCount"), 700);
+    EXPECT_EQ(store.Value()->GetInt("TutorialProgress"), 7);
+}
+
+// A store that cannot even be read just now (another program holds it exclusively) is never moved
+// aside or written over: the run keeps its values in memory, says so once, and the file keeps
+// the player's progress for the next start.
+TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeReadNowIsLeftAsItIs) {
+    MakeStore(path, "delete");
+    const std::string before = Contents(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(store) << store.Error();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("preference store " + path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("left as it is"), std::string::npos) << errors[0];
+    store.Value()->SetInt("TutorialProgress", 0);
+    EXPECT_TRUE(store.Value()->Commit());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Value()->SetInt("MoneyCount", 0);
+    EXPECT_TRUE(store.Value()->Commit());
+    store.Value().reset();
+    EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// A file that can be read but not written (here made immutable, which holds even for root): its
+// values are read, the game's changes wait in memory, the reason is said once, and once the file
+// can be written again the changes reach it.
+TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsReadAndWrittenBackWhenItCanBe) {
+    MakeStore(path, "delete");
+    if (std::system(("chattr +i " + path + " 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    const int every = SqlitePrefsStore::ReopenEveryCommits;
+    SqlitePrefsStore::ReopenEveryCommits = 1;
+    Platform::Engine engine;
+    auto opened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    Platform::PrefsStore& prefs = engine.SetService<Platform::PrefsStore>(std::move(opened).Value());
+    prefs.AttachTo(engine);
+    EXPECT_EQ(prefs.GetInt("MoneyCount"), 640);
+    for (int frame = 0; frame < 5; ++frame) {
+        prefs.SetInt("TutorialProgress", 8 + frame);
+        engine.Step(1.0 / 30.0);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("its values were read"), std::string::npos) << errors[0];
+    EXPECT_EQ(prefs.PendingCount(), 1u);
+
+    std::system(("chattr -i " + path).c_str());
+    engine.Step(1.0 / 30.0);
+    SqlitePrefsStore::ReopenEveryCommits = every;
+    EXPECT_EQ(prefs.PendingCount(), 0u);
+    EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
+    auto reopened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(reopened) << reopened.Error();
+    EXPECT_EQ(reopened.Value()->GetInt("TutorialProgress"), 12);
+    EXPECT_EQ(reopened.Value()->GetInt("MoneyCount"), 640);
+}
+
+TEST_F(SqlitePrefsStoreTest, OnlyAFileThatIsNoDatabaseOrIsCorruptIsMovedAside) {
+    // A database whose pages are damaged past its header.
+    MakeStore(path, "delete");
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096 + 8);
+        const std::string junk(200, '\xee');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(store) << store.Error();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kept as " + path + ".damaged"), std::string::npos) << errors[0];
+}
+
+// Failing commits are reported once per kind of failure, not on every frame, and once more when
+// writing works again.
+TEST_F(SqlitePrefsStoreTest, CommitFailuresOfTheAttachedStoreAreLoggedOncePerKind) {
+    MakeStore(path, "wal");
+    Platform::Engine engine;
+    auto opened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    Platform::PrefsStore& prefs = engine.SetService<Platform::PrefsStore>(std::move(opened).Value());
+    prefs.AttachTo(engine);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int frame = 0; frame < 10; ++frame) {
+        prefs.SetInt("WoodCount", frame);
+        engine.Step(1.0 / 30.0);
+    }
+    EXPECT_EQ(errors.size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    engine.Step(1.0 / 30.0);
+    EXPECT_EQ(prefs.PendingCount(), 0u);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("written again"), std::string::npos) << errors[1];
 }
 
 }  // namespace

@@ -71,11 +71,28 @@ TEST(Camera, UsesTheScreenSizeAndPrefersTheTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), &tagged);
     tagged.SetEnabled(false);
     EXPECT_EQ(Camera::Main(), &first);
+    // The main camera is kept between questions; every change of the cameras is seen.
+    tagged.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), &tagged);
+    tagged.GetGameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), &first);
+    first.GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), &tagged);
+    first.GetGameObject().SetActive(true);
+    first.GetGameObject().SetTag("MainCamera");
+    Destroy(first.GetGameObject());
+    EXPECT_EQ(Camera::Main(), &first) << "until the end of the frame";
+    world.Step();
+    EXPECT_EQ(Camera::Main(), &tagged);
+    {
+        TestWorld other;
+        EXPECT_EQ(Camera::Main(), nullptr) << "another engine has cameras of its own";
+    }
 
     Screen& screen = engine.Service<Screen>();
     screen.width = 200;
     screen.height = 100;
-    const glm::vec3 point = first.WorldToScreenPoint({0, 0, 5});
+    const glm::vec3 point = tagged.WorldToScreenPoint({0, 0, 1});
     EXPECT_NEAR(point.x, 100.0f, 1e-3f);
     EXPECT_NEAR(point.y, 50.0f, 1e-3f);
 }

@@ -443,6 +443,28 @@ TEST(Tween, CallbacksMayKillOrRestartTheirOwnTween) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "kill"}));
 }
 
+// A callback keeps what it changed in itself from one call to the next, whichever standard
+// library holds it: a callable small enough to live inside the function object is copied, not
+// emptied, when that object is moved under some of them.
+TEST(Tween, StatefulCallbacksKeepTheirStateBetweenCalls) {
+    TestWorld world(0.1);
+    std::vector<int> steps, updates, sequenceCalls, starts;
+    Tween::Float(0, 1, 0.1f, [](float) {})
+        .SetLoops(3)
+        .OnStepComplete([&steps, count = 0]() mutable { steps.push_back(++count); })
+        .OnUpdate([&updates, count = 0]() mutable { updates.push_back(++count); });
+    Tween::Sequence()
+        .AppendCallback([&sequenceCalls, count = 0]() mutable { sequenceCalls.push_back(++count); })
+        .AppendInterval(0.1f)
+        .SetLoops(3)
+        .OnStart([&starts, count = 0]() mutable { starts.push_back(++count); });
+    world.Step(5);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(updates, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(sequenceCalls, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(starts, (std::vector<int>{1}));
+}
+
 TEST(Tween, NestedTweensAreSteeredByTheirSequence) {
     TestWorld world(0.1);
     TweenHandle inner = Tween::Float(0, 1, 0.5f, [](float) {});

@@ -221,10 +221,10 @@ TEST_F(GameResourceManagerTest, SourceGivenToThreeWorkersIsHeldBackForTwoSeconds
 TEST_F(GameResourceManagerTest, PurchasedRockPackLandsAtItsOffsetAndMergesIntoTheLivePile) {
     manager->CreateResourceContainers(ResourceType::Rock);
     world.RunFor(2.0);
-    // In flight: not searchable and not saved.
+    // In flight: not searchable, but already saved.
     EXPECT_TRUE(manager->CurrentResourceContainers().empty());
     onUpgradeTower.Invoke(0);
-    EXPECT_TRUE(Rewards(*File()).empty());
+    EXPECT_EQ(Rewards(*File()), (std::vector<ResourceCapacity>{{ResourceType::Rock, 50}}));
     world.RunFor(2.1);
     ASSERT_EQ(manager->CurrentResourceContainers().size(), 1u);
     ResourceContainer& first = *manager->CurrentResourceContainers()[0];
@@ -245,6 +245,44 @@ TEST_F(GameResourceManagerTest, PurchasedRockPackLandsAtItsOffsetAndMergesIntoTh
     while (claimed < 3 && Nearest(glm::vec3(18.0f, 0.0f, 3.0f), ResourceType::Rock)) ++claimed;
     EXPECT_EQ(claimed, 3);
     EXPECT_EQ(Rewards(*File()), (std::vector<ResourceCapacity>{{ResourceType::Rock, 97}}));
+}
+
+// A purchase is progress the moment it is made: a game that ends while the pile is still in the
+// air finds it again on the next start, and a restored pile still in the air is not lost either.
+TEST_F(GameResourceManagerTest, APileIsSavedFromTheMomentItIsCreated) {
+    manager->CreateResourceContainers(ResourceType::Wood);
+    world.RunFor(1.0);
+    EXPECT_EQ(Rewards(*File()), (std::vector<ResourceCapacity>{{ResourceType::Wood, 50}}));
+
+    RestartGame();
+    // Something saves the world while the restored pile is still landing.
+    onUpgradeTower.Invoke(0);
+    EXPECT_EQ(Rewards(*File()), (std::vector<ResourceCapacity>{{ResourceType::Wood, 50}}));
+    RestartGame();
+    world.RunFor(4.1);
+    ASSERT_EQ(manager->CurrentResourceContainers().size(), 1u);
+    EXPECT_EQ(manager->CurrentResourceContainers()[0]->CreatedResources().size(), 50u);
+}
+
+// An entry of a type the piles have no unit for (Ore here, or a number no type has) cannot come
+// back as units: it is skipped with one line and makes no empty pile that never goes away.
+TEST_F(GameResourceManagerTest, RestoredEntriesWithoutAUnitTemplateAreSkippedWithOneLine) {
+    WorldData& record = *DataLoader::WorldDataHandler()->Value();
+    Morlun::GameData::Loader::RecordList<ResourceCapacity> rewards;
+    rewards.Add({ResourceType::Ore, 7});
+    rewards.Add({ResourceType::Wood, 3});
+    rewards.Add({static_cast<ResourceType>(99), 5});
+    record.RewardResources = rewards;
+    DataLoader::WorldDataHandler()->Save();
+    world.ClearLogs();
+    RestartGame();
+    world.RunFor(4.1);
+    EXPECT_EQ(world.Lines(LogLevel::Error).size(), 2u);
+    EXPECT_TRUE(world.HasLineContaining(LogLevel::Error, "7 Ore units"));
+    EXPECT_TRUE(world.HasLineContaining(LogLevel::Error, "5 units of type 99"));
+    ASSERT_EQ(manager->CurrentResourceContainers().size(), 1u);
+    EXPECT_EQ(world.GetEngine().FindObjectsOfType<ResourceContainer>().size(), 1u);
+    EXPECT_EQ(manager->CurrentResourceContainers()[0]->CreatedResources().size(), 3u);
 }
 
 TEST_F(GameResourceManagerTest, AnyTypeSearchPrefersFreeUnitsOverPileUnitsOnADistanceTie) {

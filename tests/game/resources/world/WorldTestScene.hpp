@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/core/GameComponents.hpp"
 #include "game/core/GameContent.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -9,7 +8,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/UiComponents.hpp"
-#include "tests/support/AllComponents.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -29,8 +28,7 @@ struct WorldTestScene : ::testing::Test {
 
     static void RegisterComponents() {
         InstallGameContent();
-        Platform::Testing::RegisterPlatformComponents();
-        RegisterGameComponents();
+        RegisterAllComponents();
     }
 
     void LoadSaveData() {

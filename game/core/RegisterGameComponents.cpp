@@ -1,4 +1,4 @@
-#include "game/core/GameComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 
 #include "game/audio/AudioLink.hpp"
 #include "game/audio/SoundController.hpp"
@@ -37,6 +37,9 @@
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+// Reading a reference needs its target type complete: the components above hold these.
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
 void RegisterGameComponents() {
     using Platform::ComponentRegistry;
@@ -44,9 +47,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morlun::Types::LookAtCamera>("LookAtCamera");
     ComponentRegistry::Register<Morlun::Types::RandomPositionGetterObject>("RandomPositionGetterObject");
     ComponentRegistry::Register<Morlun::Types::FixOnWordPosition>("FixOnWordPosition");
-    // persistence
+    // persistence, audio
     ComponentRegistry::Register<Morlun::GameData::Loader::DataLoader>("DataLoader");
-    // audio
     ComponentRegistry::Register<Game::Audio::AudioLink>("AudioLink");
     ComponentRegistry::Register<Game::Audio::SoundController>("SoundController");
     ComponentRegistry::Register<Game::TapticControl::TapticController>("TapticController");
@@ -73,7 +75,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<WorkbenchStage>("WorkbenchStage");
     ComponentRegistry::Register<PlaceHolder>("PlaceHolder");
     ComponentRegistry::Register<UpgradeWork>("UpgradeWork");
-    // resources/world
+    // world
     ComponentRegistry::Register<TreeController>("TreeController");
     ComponentRegistry::Register<OreResource>("OreResource");
     ComponentRegistry::Register<BigRock>("BigRock");

@@ -1,0 +1,53 @@
+// An hour of game time of the main scene, headless, as `make play` runs it where there is no
+// display: the engine's own cost per frame is what decides how fast an unattended hour passes.
+// The figure is simulated time over wall time ("speed", game seconds per real second), start-up
+// (scene load, sound synthesis) included.
+#include "app/GameApp.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "platform/core/Log.hpp"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kGameSeconds = 3600.0;
+constexpr double kFrameTime = 1.0 / 30.0;
+
+// One run from a fresh data folder, so every run plays the same first hour.
+void RunHour(const fs::path& dataDir) {
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    Morlun::GameData::Loader::DataLoader::ResetForTests();
+    App::Options options;
+    options.headless = true;
+    options.seconds = kGameSeconds;
+    options.seed = 1;
+    options.seedGiven = true;
+    options.dataDir = dataDir.string();
+    App::GameApp app(options);
+    if (!app.Start()) return;
+    while (app.Running()) app.Frame(kFrameTime);
+    app.Finish();
+}
+
+void BM_HeadlessHourOfMainScene(benchmark::State& state) {
+    const fs::path dataDir = fs::temp_directory_path() / ("quillstead-bench-hour-" + std::to_string(::getpid()));
+    // The game's log lines are not what is measured.
+    Platform::Log::Sink previous = Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
+    for (auto _ : state) RunHour(dataDir);
+    Platform::Log::SetSink(previous);
+    fs::remove_all(dataDir);
+    state.counters["speed"] =
+        benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessHourOfMainScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

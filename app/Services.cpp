@@ -1,6 +1,7 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioService.hpp"
@@ -22,8 +23,9 @@ namespace App {
 
 namespace {
 
-// Each library names its own components.
+// Each library names its own components; the program is where they all meet.
 void RegisterComponentTypes() {
+    InstallGameContent();
     Platform::Render::RegisterComponents();
     Platform::Audio::RegisterComponents();
     Platform::Ui::RegisterComponents();

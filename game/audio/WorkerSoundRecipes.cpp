@@ -1,9 +1,9 @@
 #include "game/audio/WorkerSoundRecipes.hpp"
 
+#include "game/audio/GameSounds.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioClipLibrary.hpp"
 #include "platform/audio/AudioSynth.hpp"
-#include "platform/audio/SoundRecipes.hpp"
 
 namespace Game::Audio {
 namespace {
@@ -15,7 +15,7 @@ using Platform::NoiseSpec;
 using Platform::ToneSpec;
 using Platform::Waveform;
 
-constexpr int SampleRate = Platform::SoundRecipes::SampleRate;
+constexpr int SampleRate = GameSounds::SampleRate;
 
 Envelope Strike(float decay, float attack = 0.001f) {
     return Envelope{attack, 0.0f, decay, 0.01f};

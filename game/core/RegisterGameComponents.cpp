@@ -31,7 +31,6 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
-#include "game/resources/ResourceStackDemo.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "game/resources/world/BerriesTreeController.hpp"
 #include "game/resources/world/BigRock.hpp"
@@ -43,10 +42,8 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
-#include "game/audio/WorkerSoundRecipes.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/audio/SoundRecipes.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -69,7 +66,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BaseResource>("BaseResource");
     ComponentRegistry::Register<ResourceContainer>("ResourceContainer");
     ComponentRegistry::Register<RewardResourceInfoTable>("RewardResourceInfoTable");
-    ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
     // buildings
     ComponentRegistry::Register<ResourcePosition>("ResourcePosition");
     ComponentRegistry::Register<WoodStorage>("WoodStorage");
@@ -106,6 +102,4 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
-    // The workers' stroke sounds join every sound library the game makes.
-    Platform::SoundRecipes::AddRecipeSet(&Game::Audio::WorkerSoundRecipes::RegisterAll);
 }

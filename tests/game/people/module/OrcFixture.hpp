@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/GameContent.hpp"
 #include "game/people/module/SoundModule.hpp"
 #include "game/people/module/VisualModule.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
@@ -45,6 +46,7 @@ struct OrcFixture : ::testing::Test {
 
     void SetUp() override {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
+        InstallGameContent();
         RegisterAllComponents();
         Morlun::GameData::Loader::DataLoader::LoadGameData();
         ASSERT_TRUE(Morlun::GameData::Loader::DataLoader::Loaded());

@@ -1,5 +1,6 @@
 // The orc's authored state machine: every trigger of the worker vocabulary reaches its state, and
 // each clip calls the events the instructions wait on, in order.
+#include "game/core/GameContent.hpp"
 #include "game/people/module/AnimationEventListener.hpp"
 #include "tests/game/people/module/OrcFixture.hpp"
 
@@ -60,6 +61,7 @@ namespace {
 
 TEST(AnimationEventListener, RelaysTheClipsAnimationEventCalls) {
     Platform::Testing::TestWorld world(0.125);
+    InstallGameContent();
     RegisterAllComponents();
     Platform::LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Door", "components": [
         { "type": "Animator", "controller": { "clips": [ { "name": "swing", "length": 1,

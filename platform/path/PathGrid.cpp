@@ -1,6 +1,8 @@
 #include "platform/path/PathGrid.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/path/AvoidanceController.hpp"
+#include "platform/path/CapsuleMover.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/path/PathRequester.hpp"
 #include "platform/path/PathService.hpp"
@@ -217,6 +219,8 @@ void RegisterPathComponents() {
     ComponentRegistry::Register<GridObstacle>("GridObstacle");
     ComponentRegistry::Register<PathGrid>("PathGrid");
     ComponentRegistry::Register<PathRequester>("PathRequester");
+    ComponentRegistry::Register<AvoidanceController>("AvoidanceController");
+    ComponentRegistry::Register<CapsuleMover>("CapsuleMover");
 }
 
 }  // namespace Platform

@@ -72,19 +72,6 @@ void WriteSavedTaps(int taps) {
 
 }  // namespace
 
-void DemoController::Load(const Platform::SceneNode& node) {
-    node.GetRef("button", button);
-    node.GetRef("panel", panel);
-    node.GetRef("sound", sound);
-    node.GetRef("counter", counter);
-    node.GetRef("rainToggle", rainToggle);
-    node.GetRef("rain", rain);
-    node.GetRef("volume", volume);
-    colors.clear();
-    if (node.Has("colors"))
-        for (const Platform::SceneNode& item : node.Child("colors").Items()) colors.push_back(item.AsColor());
-}
-
 void DemoController::OnEnable() {
     if (!_loaded) {
         _taps = Platform::PrefsStore::Current().GetInt(kTapsKey, 0);
@@ -127,7 +114,7 @@ void DemoController::Apply() {
     if (Platform::Text* t = counter.Get()) t->text = fmt::format("Taps: <color=yellow>{}</color>", _taps);
 }
 
-void RegisterDemoComponents() {
+void RegisterComponents() {
     Platform::ComponentRegistry::Register<DemoController>("DemoController");
 }
 

@@ -13,7 +13,6 @@ class AudioSource;
 class Button;
 class Image;
 class ParticleSystem;
-class SceneNode;
 class Slider;
 class Text;
 class Toggle;
@@ -35,7 +34,17 @@ public:
     Platform::Ref<Platform::Slider> volume;
     std::vector<glm::vec4> colors;
 
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("button", button);
+        v("panel", panel);
+        v("sound", sound);
+        v("counter", counter);
+        v("rainToggle", rainToggle);
+        v("rain", rain);
+        v("volume", volume);
+        v("colors", colors);
+    }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -53,6 +62,7 @@ private:
     Platform::Event<float>::Handle _volumeSubscription;
 };
 
-void RegisterDemoComponents();
+// Makes the app's own component ("DemoController") nameable in scene files.
+void RegisterComponents();
 
 }  // namespace App

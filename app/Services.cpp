@@ -6,19 +6,31 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/input/PointerRouter.hpp"
+#include "platform/input/TapHandler.hpp"
+#include "platform/path/GridObstacle.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace App {
 
 namespace {
 
+// Each library names its own components.
 void RegisterComponentTypes() {
+    Platform::Render::RegisterComponents();
+    Platform::Audio::RegisterComponents();
+    Platform::Ui::RegisterComponents();
+    Platform::Physics::RegisterComponents();
+    Platform::Input::RegisterComponents();
+    Platform::Path::RegisterComponents();
     RegisterGameComponents();
-    RegisterDemoComponents();
+    App::RegisterComponents();
 }
 
 }  // namespace

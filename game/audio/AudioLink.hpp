@@ -7,7 +7,6 @@
 
 namespace Platform {
 class AudioClip;
-class SceneNode;
 }  // namespace Platform
 
 namespace Game::Audio {
@@ -24,7 +23,14 @@ public:
     std::string audioClip;
 
     const char* TypeName() const override { return "AudioLink"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("audioClip", audioClip, Platform::Required(),
+          Platform::Validate([this](const std::string& name) { return CheckClip(name); }));
+        v("volume", volume,
+          Platform::Check([](float value) { return value >= 0.0f && value <= 1.0f; },
+                          "a volume from 0 to 1 is required"));
+    }
 
     const std::string& LinkName() const { return Name(); }
     float Volume() const { return volume; }
@@ -34,6 +40,9 @@ public:
     void SetAudioClip(std::shared_ptr<const Platform::AudioClip> clip);
 
 private:
+    // Empty when the engine's library has the clip, else what is wrong.
+    std::string CheckClip(const std::string& name) const;
+
     mutable std::shared_ptr<const Platform::AudioClip> _clip;
 };
 

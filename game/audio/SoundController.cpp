@@ -8,7 +8,6 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 #include <algorithm>
@@ -28,18 +27,9 @@ Platform::Routine DestroyAfterCorr(Platform::GameObject* object, double seconds)
 
 }  // namespace
 
-void SoundController::Load(const Platform::SceneNode& node) {
-    node.GetRefs("musicList", musicList);
-    node.GetRef("musicSource1", musicSource1);
-    node.GetRef("musicSource2", musicSource2);
-    easeChangeVolume = node.GetFloat("easeChangeVolume", easeChangeVolume);
-    playMusicDelay = node.GetFloat("playMusicDelay", playMusicDelay);
-    node.GetRef("effectSoundSource", effectSoundSource);
-    node.GetRef("enviropmentEffectSoundSources", enviropmentEffectSoundSources);
-    _effectGroupName = node.GetString("enviropmentEffectGroup", _effectGroupName);
-    Platform::AudioMixer& mixer = GetGameObject().GetEngine().Service<Platform::AudioService>().Mixer();
-    if (!mixer.FindGroup(_effectGroupName))
-        node.Child("enviropmentEffectGroup").Fail("no mixer group named \"" + _effectGroupName + "\"");
+std::string SoundController::CheckGroup(const std::string& name) const {
+    if (GetGameObject().GetEngine().Service<Platform::AudioService>().Mixer().FindGroup(name)) return "";
+    return "no mixer group named \"" + name + "\"";
 }
 
 void SoundController::Awake() {

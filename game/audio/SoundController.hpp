@@ -15,7 +15,6 @@
 namespace Platform {
 class AudioMixer;
 class AudioMixerGroup;
-class SceneNode;
 }  // namespace Platform
 
 namespace Game::Audio {
@@ -51,7 +50,18 @@ public:
     static inline Platform::Ref<SoundController> InstObj;
 
     const char* TypeName() const override { return "SoundController"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("musicList", musicList);
+        v("musicSource1", musicSource1);
+        v("musicSource2", musicSource2);
+        v("easeChangeVolume", easeChangeVolume);
+        v("playMusicDelay", playMusicDelay);
+        v("effectSoundSource", effectSoundSource);
+        v("enviropmentEffectSoundSources", enviropmentEffectSoundSources);
+        v("enviropmentEffectGroup", _effectGroupName,
+          Platform::Validate([this](const std::string& name) { return CheckGroup(name); }));
+    }
 
     void Awake() override;
     void OnDestroy() override;
@@ -73,6 +83,8 @@ public:
     Platform::AudioSource* CurrentSoundSource() const { return _currentSoundSource.Get(); }
 
 private:
+    // Empty when the engine's mixer has the group, else what is wrong.
+    std::string CheckGroup(const std::string& name) const;
     Platform::Routine LoadCorr();
     void StartMusic();
     void PlayAudioList();

@@ -7,10 +7,6 @@ namespace Game::TapticControl {
 
 using Morlun::GameData::Loader::DataLoader;
 
-void TapticController::Load(const Platform::SceneNode& node) {
-    (void)node;
-}
-
 void TapticController::Start() {
     IsInitialize = false;
     StartCoroutine(StartCorr());

@@ -8,10 +8,6 @@
 #include <functional>
 #include <optional>
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Game::TapticControl {
 
 // The gateway to the device's haptic feedback: single pulses of a kind and a repeating "long"
@@ -24,7 +20,6 @@ public:
     static inline std::optional<Platform::SequenceHandle> longVibrateTween;
 
     const char* TypeName() const override { return "TapticController"; }
-    void Load(const Platform::SceneNode& node);
 
     void Start() override;
 

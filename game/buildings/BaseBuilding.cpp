@@ -30,43 +30,17 @@ constexpr float kCompleteStateTime = 0.02f;
 
 }  // namespace
 
-BaseBuilding::BaseBuilding(const BaseBuilding& other)
-    : Platform::Component(other),
-      buildLevelsInfo(other.buildLevelsInfo),
-      destroyedBlocks(other.destroyedBlocks),
-      ground(other.ground),
-      firstTimeWorkPlace(other.firstTimeWorkPlace),
-      showTimeWorkPlace(other.showTimeWorkPlace),
-      borderObstacle(other.borderObstacle),
-      tableBuildingProccess(other.tableBuildingProccess),
-      randomPositionCreator(other.randomPositionCreator),
-      buildingCompleteSounds(other.buildingCompleteSounds),
-      isPlaceholder(other.isPlaceholder) {}
-
 BaseBuilding::~BaseBuilding() {
     for (const Subscription& subscription : _subscriptions)
         subscription.module->OnFillChange.Remove(subscription.handle);
 }
 
-void BaseBuilding::LoadBuilding(const Platform::SceneNode& node) {
-    if (node.Has("buildLevelsInfo")) {
-        const std::string& source = node.SourceName();
-        std::string folder = source.substr(0, source.find_last_of('/') + 1);
-        auto list = BuildLevelsInfoList::LoadFile(folder + node.GetString("buildLevelsInfo"));
-        if (!list) node.Child("buildLevelsInfo").Fail(list.Error());
-        buildLevelsInfo = list.Value();
-    } else if (!node.GetBool("isPlaceholder", false)) {
-        node.Fail("\"buildLevelsInfo\" (a level list file) is required");
-    }
-    node.GetRefs("destroyedBlocks", destroyedBlocks);
-    node.GetRef("ground", ground);
-    node.GetRef("firstTimeWorkPlace", firstTimeWorkPlace);
-    showTimeWorkPlace = node.GetFloat("showTimeWorkPlace", showTimeWorkPlace);
-    node.GetRef("borderObstacle", borderObstacle);
-    node.GetRef("tableBuildingProccess", tableBuildingProccess);
-    node.GetRef("randomPositionCreator", randomPositionCreator);
-    node.GetRefs("buildingCompleteSounds", buildingCompleteSounds);
-    isPlaceholder = node.GetBool("isPlaceholder", isPlaceholder);
+void BaseBuilding::LevelsFileFormat::Read(const Platform::SceneNode& node, std::shared_ptr<BuildLevelsInfoList>& out) {
+    const std::string& source = node.SourceName();
+    std::string folder = source.substr(0, source.find_last_of('/') + 1);
+    auto list = BuildLevelsInfoList::LoadFile(folder + node.AsString());
+    if (!list) node.Fail(list.Error());
+    out = list.Value();
 }
 
 void BaseBuilding::Init(const Morlun::GameData::Loader::BuildingData& buildingData) {

@@ -40,11 +40,6 @@ class TableBuildingProccess;
 //
 // The kinds of building (storages, the tower, the workbench, upgrade buildings, placeholders)
 // implement the three reactions below. Initialised once by the buildings manager.
-//
-// Scene settings read by LoadBuilding: "buildLevelsInfo" (the level list file, relative to the
-// scene file), "destroyedBlocks", "ground", "firstTimeWorkPlace", "showTimeWorkPlace" (0.7 s),
-// "borderObstacle" (a GridObstacle), "tableBuildingProccess", "randomPositionCreator",
-// "buildingCompleteSounds" (AudioLinks), "isPlaceholder".
 class BaseBuilding : public Platform::Component {
 public:
     std::shared_ptr<BuildLevelsInfoList> buildLevelsInfo;
@@ -60,9 +55,26 @@ public:
 
     Platform::Event<> OnBuildComplete;
 
-    BaseBuilding() = default;
     // A clone takes the configuration only: no level, no construction, no listeners.
-    BaseBuilding(const BaseBuilding& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("buildLevelsInfo", buildLevelsInfo, LevelsFileFormat());
+        v("destroyedBlocks", destroyedBlocks);
+        v("ground", ground);
+        v("firstTimeWorkPlace", firstTimeWorkPlace);
+        v("showTimeWorkPlace", showTimeWorkPlace);
+        v("borderObstacle", borderObstacle);
+        v("tableBuildingProccess", tableBuildingProccess);
+        v("randomPositionCreator", randomPositionCreator);
+        v("buildingCompleteSounds", buildingCompleteSounds);
+        v("isPlaceholder", isPlaceholder);
+        v.Check(buildLevelsInfo || isPlaceholder, "\"buildLevelsInfo\" (a level list file) is required");
+    }
+    // The level list file, relative to the scene file.
+    struct LevelsFileFormat {
+        static void Read(const Platform::SceneNode& node, std::shared_ptr<BuildLevelsInfoList>& out);
+    };
+
     ~BaseBuilding() override;
 
     // The building keeps its own copy of the save entry; the buildings manager reads it back
@@ -105,8 +117,6 @@ protected:
     // The parent of a requirement's anchor for the level about to be built (once per requirement).
     virtual Platform::GameObject& OnStartBuilding(int buildesLevel) = 0;
     virtual void OnCompleteBuilding(int newBuildingLevel) = 0;
-
-    void LoadBuilding(const Platform::SceneNode& node);
 
 private:
     struct Subscription {

@@ -2,21 +2,8 @@
 
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
-
-void BuildingVisualStage::Load(const Platform::SceneNode& node) {
-    LoadStage(node);
-}
-
-void BuildingVisualStage::LoadStage(const Platform::SceneNode& node) {
-    node.GetRef("visual", visual);
-    node.GetRef("baseResourcePosition", baseResourcePosition);
-    node.GetRef("showAnimation", showAnimation);
-    showAnimationClip = node.GetString("showAnimationClip", showAnimationClip);
-    node.GetRefs("particleSystems", particleSystems);
-}
 
 void BuildingVisualStage::Init(bool isActive) {
     _isActive = isActive;

@@ -10,7 +10,6 @@
 
 namespace Platform {
 class GameObject;
-class SceneNode;
 }  // namespace Platform
 
 // One visual step of a building that changes its look by level (a storage's shelf, a tower's
@@ -29,7 +28,14 @@ public:
     std::vector<Platform::Ref<Platform::ParticleSystem>> particleSystems;
 
     const char* TypeName() const override { return "BuildingVisualStage"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("visual", visual);
+        v("baseResourcePosition", baseResourcePosition);
+        v("showAnimation", showAnimation);
+        v("showAnimationClip", showAnimationClip);
+        v("particleSystems", particleSystems);
+    }
 
     void Init(bool isActive);
     // Called when the level that brings this stage starts to be built.
@@ -44,7 +50,6 @@ public:
 
 protected:
     virtual void OnActivate();
-    void LoadStage(const Platform::SceneNode& node);
 
     bool _isActive = false;
 };

@@ -11,24 +11,12 @@
 #include "game/buildings/WorldTower.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <memory>
 #include <string>
 
 using Morlun::GameData::Loader::AllBuildingsData;
 using Morlun::GameData::Loader::BuildingData;
-
-BuildingsManager::BuildingsManager(const BuildingsManager& other)
-    : Platform::ComponentBase<BuildingsManager>(other),
-      buildings(other.buildings),
-      camp(other.camp),
-      _listedBuildings(other._listedBuildings) {}
-
-void BuildingsManager::Load(const Platform::SceneNode& node) {
-    node.GetRefs("buildings", _listedBuildings);
-    node.GetRef("camp", camp);
-}
 
 void BuildingsManager::Awake() {
     MakeHandlers();
@@ -145,14 +133,4 @@ ResourceStorage* BuildingsManager::GetNearestStorage(const Platform::GameObject&
         }
     }
     return nearest;
-}
-
-void RegisterBuildingsManagerComponents() {
-    Platform::ComponentRegistry::Register<BuildingsManager>("BuildingsManager");
-    Platform::ComponentRegistry::Register<Camp>("Camp");
-    Platform::ComponentRegistry::Register<WorldTower>("WorldTower");
-    Platform::ComponentRegistry::Register<TowerStage>("TowerStage");
-    Platform::ComponentRegistry::Register<Workbench>("Workbench");
-    Platform::ComponentRegistry::Register<WorkbenchStage>("WorkbenchStage");
-    Platform::ComponentRegistry::Register<PlaceHolder>("PlaceHolder");
 }

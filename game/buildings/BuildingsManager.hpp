@@ -17,7 +17,6 @@ class UpgradeWork;
 class WorldTower;
 namespace Platform {
 class GameObject;
-class SceneNode;
 }  // namespace Platform
 
 // Owns the scene's buildings: matches each with its entry of the buildings file, restores them,
@@ -37,12 +36,15 @@ public:
     Platform::Event<BaseBuilding&> OnBuildCommand;
     Platform::Event<BuildingHandler&> OnBuildComplete;
 
-    BuildingsManager() = default;
     // A clone lists the same buildings but is not initialised.
-    BuildingsManager(const BuildingsManager& other);
+    // "buildings" lists the buildings in order; their handlers are made when the manager wakes.
+    template <typename V>
+    void Fields(V& v) {
+        v("buildings", _listedBuildings);
+        v("camp", camp);
+    }
 
     const char* TypeName() const override { return "BuildingsManager"; }
-    void Load(const Platform::SceneNode& node);
     void Awake() override;
 
     // A file whose entry count differs from the building count is replaced by one fresh entry
@@ -66,7 +68,8 @@ public:
                                        bool notFilledStorage) const;
 
 private:
-    // The scene's references are resolved only after Load; the handlers are made from them once.
+    // The scene's references are resolved only after the fields are read; the handlers are made
+    // from them once.
     void MakeHandlers();
     void BuildCommand(BaseBuilding& building);
     void BuildComplete(BuildingHandler& handler);
@@ -75,7 +78,3 @@ private:
     BuildingsDataHandler* _buildingDataHandler = nullptr;
     bool _initialized = false;
 };
-
-// Makes the buildings manager, the camp, the tower, the workbench, the placeholder and their
-// stages nameable in scene files.
-void RegisterBuildingsManagerComponents();

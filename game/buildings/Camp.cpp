@@ -3,11 +3,6 @@
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
-
-void Camp::Load(const Platform::SceneNode& node) {
-    node.GetRef("randomPositionCreator", randomPositionCreator);
-}
 
 void Camp::Awake() {
     if (!randomPositionCreator)

@@ -5,10 +5,6 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 // The workers' rest area by the camp fire (not a building): idle workers with nothing to fill
 // walk to one of its stand points. Scene settings: "randomPositionCreator" (a
 // RandomPositionGetterObject; this object's own when not set).
@@ -17,7 +13,10 @@ public:
     Platform::Ref<Morlun::Types::RandomPositionGetterObject> randomPositionCreator;
 
     const char* TypeName() const override { return "Camp"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("randomPositionCreator", randomPositionCreator);
+    }
     void Awake() override;
 
     // A stand point by the fire; the camp's own position when it has no stand points.

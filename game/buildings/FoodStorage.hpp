@@ -6,7 +6,6 @@
 class FoodStorage final : public Platform::ComponentBase<FoodStorage, ResourceStorage> {
 public:
     const char* TypeName() const override { return "FoodStorage"; }
-    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
     const char* GetPrefsKey() const override { return "FoodCount"; }
 
     bool CanSpendResource(int count) const { return CountFacticalResources() >= count; }

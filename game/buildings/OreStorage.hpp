@@ -6,6 +6,5 @@
 class OreStorage final : public Platform::ComponentBase<OreStorage, ResourceStorage> {
 public:
     const char* TypeName() const override { return "OreStorage"; }
-    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
     const char* GetPrefsKey() const override { return "OreCount"; }
 };

@@ -7,7 +7,6 @@
 class PlaceHolder final : public Platform::ComponentBase<PlaceHolder, BaseBuilding> {
 public:
     const char* TypeName() const override { return "PlaceHolder"; }
-    void Load(const Platform::SceneNode& node) { LoadBuilding(node); }
 
 protected:
     void OnInit(int) override {}

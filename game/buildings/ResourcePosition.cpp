@@ -1,11 +1,6 @@
 #include "game/buildings/ResourcePosition.hpp"
 
 #include "game/resources/BaseResource.hpp"
-#include "platform/scene/SceneFile.hpp"
-
-void ResourcePosition::Load(const Platform::SceneNode& node) {
-    (void)node;
-}
 
 void ResourcePosition::SetResource(BaseResource& storagedResource, bool useResource) {
     Platform::Ref<ResourcePosition> self(this);

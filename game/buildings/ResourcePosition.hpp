@@ -3,10 +3,6 @@
 #include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 class BaseResource;
 
 // One slot of a storage, a bush or a stage: holds at most one resource unit. The unit is assigned
@@ -17,12 +13,9 @@ public:
     // Raised when a unit has landed here and when a unit is taken out.
     Platform::Event<> OnSetStateChange;
 
-    ResourcePosition() = default;
     // A clone starts empty, with no listeners of its own.
-    ResourcePosition(const ResourcePosition& other) : Platform::ComponentBase<ResourcePosition>(other) {}
 
     const char* TypeName() const override { return "ResourcePosition"; }
-    void Load(const Platform::SceneNode& node);
 
     // Sends a unit here with a jump; with useResource the unit is consumed here instead of kept.
     void SetResource(BaseResource& storagedResource, bool useResource);

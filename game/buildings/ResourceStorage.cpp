@@ -9,7 +9,6 @@
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <string>
@@ -20,36 +19,7 @@ const char* const kEmptyTakeMessage = "ОШИБКА в хранилище не �
 
 }  // namespace
 
-ResourceStorage::ResourceStorage(const ResourceStorage& other)
-    : BaseBuilding(other),
-      storageType(other.storageType),
-      storageStages(other.storageStages),
-      resourceTemplate(other.resourceTemplate),
-      overlevelResourcePosition(other.overlevelResourcePosition),
-      resourceCountPerOverlevel(other.resourceCountPerOverlevel) {}
-
 ResourceStorage::~ResourceStorage() = default;
-
-void ResourceStorage::LoadStorage(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    if (isPlaceholder) node.Child("isPlaceholder").Fail("a storage cannot be a placeholder: it would have no slots");
-    if (node.Has("storageType")) {
-        std::string name = node.GetString("storageType");
-        bool found = false;
-        for (int i = 0; i <= static_cast<int>(::ResourceType::Eat); ++i)
-            if (name == ResourceIconList::TypeName(static_cast<::ResourceType>(i))) {
-                storageType = static_cast<::ResourceType>(i);
-                found = true;
-            }
-        if (!found) node.Child("storageType").Fail("unknown resource type \"" + name + "\"");
-    }
-    node.GetRefs("storageStages", storageStages);
-    node.GetRef("resourceTemplate", resourceTemplate);
-    node.GetRef("overlevelResourcePosition", overlevelResourcePosition);
-    resourceCountPerOverlevel = node.GetInt("resourceCountPerOverlevel", resourceCountPerOverlevel);
-    if (resourceCountPerOverlevel < 0)
-        node.Child("resourceCountPerOverlevel").Fail("a count of at least 0 is required");
-}
 
 void ResourceStorage::OnInit(int buildingLevel) {
     _countValue = std::make_unique<Morlun::GameData::PPSave::IntPrefsHandler>(GetPrefsKey(), 0);

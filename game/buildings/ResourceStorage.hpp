@@ -38,9 +38,18 @@ public:
     // Whenever the stored count may have changed.
     Platform::Event<ResourceCountModule*> OnUpdateValues;
 
-    ResourceStorage() = default;
     // A clone takes the configuration only: no slots of its own, no counter, no stored count.
-    ResourceStorage(const ResourceStorage& other);
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v.Check(!isPlaceholder, "a storage cannot be a placeholder: it would have no slots");
+        v("storageType", storageType);
+        v("storageStages", storageStages);
+        v("resourceTemplate", resourceTemplate);
+        v("overlevelResourcePosition", overlevelResourcePosition);
+        v("resourceCountPerOverlevel", resourceCountPerOverlevel,
+          Platform::Check([](int count) { return count >= 0; }, "a count of at least 0 is required"));
+    }
     ~ResourceStorage() override;
 
     ::ResourceType StorageType() const { return storageType; }
@@ -71,8 +80,6 @@ protected:
     void OnInit(int buildingLevel) override;
     Platform::GameObject& OnStartBuilding(int buildesLevel) override;
     void OnCompleteBuilding(int newBuildingLevel) override;
-
-    void LoadStorage(const Platform::SceneNode& node);
 
 private:
     int StageCount() const { return static_cast<int>(storageStages.size()); }

@@ -6,6 +6,5 @@
 class RockStorage final : public Platform::ComponentBase<RockStorage, ResourceStorage> {
 public:
     const char* TypeName() const override { return "RockStorage"; }
-    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
     const char* GetPrefsKey() const override { return "RockCount"; }
 };

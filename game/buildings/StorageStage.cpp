@@ -3,25 +3,7 @@
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
-
-StorageStage::StorageStage(const StorageStage& other)
-    : Platform::ComponentBase<StorageStage, BuildingVisualStage>(other),
-      resourcePositions(other.resourcePositions),
-      upperTtransform(other.upperTtransform),
-      timeBeforeClose(other.timeBeforeClose),
-      openRotation(other.openRotation),
-      closeRotation(other.closeRotation) {}
-
-void StorageStage::Load(const Platform::SceneNode& node) {
-    LoadStage(node);
-    node.GetRefs("resourcePositions", resourcePositions);
-    node.GetRef("upperTtransform", upperTtransform);
-    timeBeforeClose = node.GetFloat("timeBeforeClose", timeBeforeClose);
-    openRotation = node.GetVec3("openRotation", openRotation);
-    closeRotation = node.GetVec3("closeRotation", closeRotation);
-}
 
 int StorageStage::Init(bool isActive, int resourceCount, const BaseResource* resourceTemplate) {
     BuildingVisualStage::Init(isActive);

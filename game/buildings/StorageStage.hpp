@@ -28,12 +28,18 @@ public:
     glm::vec3 openRotation{90.0f, 0.0f, 0.0f};
     glm::vec3 closeRotation{0.0f};
 
-    StorageStage() = default;
     // A clone has no lid tween and no pending close of its own.
-    StorageStage(const StorageStage& other);
+    template <typename V>
+    void Fields(V& v) {
+        BuildingVisualStage::Fields(v);
+        v("resourcePositions", resourcePositions);
+        v("upperTtransform", upperTtransform);
+        v("timeBeforeClose", timeBeforeClose);
+        v("openRotation", openRotation);
+        v("closeRotation", closeRotation);
+    }
 
     const char* TypeName() const override { return "StorageStage"; }
-    void Load(const Platform::SceneNode& node);
 
     // Shows or hides the stage and puts up to one new unit (from the template) in each slot, at
     // once; returns how many of resourceCount did not fit.

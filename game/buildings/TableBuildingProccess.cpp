@@ -5,31 +5,15 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
 #include <algorithm>
 
-TableBuildingProccess::TableBuildingProccess(const TableBuildingProccess& other)
-    : Platform::ComponentBase<TableBuildingProccess>(other),
-      contentPosition(other.contentPosition),
-      resourceHandlerTemplate(other.resourceHandlerTemplate),
-      showAnimation(other.showAnimation),
-      baseBuildProgress(other.baseBuildProgress),
-      buildTimeLevels(other.buildTimeLevels) {}
-
-void TableBuildingProccess::Load(const Platform::SceneNode& node) {
-    node.GetRef("contentPosition", contentPosition);
-    node.GetRef("resourceHandlerTemplate", resourceHandlerTemplate);
-    node.GetRef("showAnimation", showAnimation);
-    node.GetRef("baseBuildProgress", baseBuildProgress);
-    if (node.Has("buildTimeLevels")) {
-        buildTimeLevels = node.GetFloats("buildTimeLevels");
-        for (size_t i = 0; i < buildTimeLevels.size(); ++i)
-            if (!(buildTimeLevels[i] > 0.0f))
-                node.Child("buildTimeLevels").Fail("factor " + std::to_string(i) + " must be a positive number");
-    }
+std::string TableBuildingProccess::CheckFactors(const std::vector<float>& factors) {
+    for (size_t i = 0; i < factors.size(); ++i)
+        if (!(factors[i] > 0.0f)) return "factor " + std::to_string(i) + " must be a positive number";
+    return "";
 }
 
 void TableBuildingProccess::Init(

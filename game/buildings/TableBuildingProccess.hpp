@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace Platform {
-class SceneNode;
 class Transform;
 class UIAnimation;
 }  // namespace Platform
@@ -32,12 +31,19 @@ public:
     Platform::Ref<Platform::Transform> baseBuildProgress;
     std::vector<float> buildTimeLevels;
 
-    TableBuildingProccess() = default;
     // A clone has no lines of its own.
-    TableBuildingProccess(const TableBuildingProccess& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("contentPosition", contentPosition);
+        v("resourceHandlerTemplate", resourceHandlerTemplate);
+        v("showAnimation", showAnimation);
+        v("baseBuildProgress", baseBuildProgress);
+        v("buildTimeLevels", buildTimeLevels, Platform::Validate(&TableBuildingProccess::CheckFactors));
+    }
+    // Empty when every factor is positive, else which one is not.
+    static std::string CheckFactors(const std::vector<float>& factors);
 
     const char* TypeName() const override { return "TableBuildingProccess"; }
-    void Load(const Platform::SceneNode& node);
 
     void Init(const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& requiredResources);
     // Runs the progress bar for buildTime x the craft-speed factor, linearly; returns its tween.

@@ -9,28 +9,12 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
-TableProccessResourceHandler::TableProccessResourceHandler(const TableProccessResourceHandler& other)
-    : Platform::ComponentBase<TableProccessResourceHandler>(other),
-      resourceIconList(other.resourceIconList),
-      icon(other.icon),
-      countText(other.countText),
-      baseProgress(other.baseProgress),
-      hideAnimation(other.hideAnimation),
-      hideAnimationClip(other.hideAnimationClip) {}
-
-void TableProccessResourceHandler::Load(const Platform::SceneNode& node) {
-    if (node.Has("resourceIconList")) {
-        std::string file = node.GetString("resourceIconList");
-        std::string folder = node.SourceName().substr(0, node.SourceName().find_last_of('/') + 1);
-        auto list = ResourceIconList::LoadFile(folder + file);
-        if (!list) node.Child("resourceIconList").Fail(list.Error());
-        resourceIconList = std::make_shared<const ResourceIconList>(std::move(list).Value());
-    }
-    node.GetRef("icon", icon);
-    node.GetRef("countText", countText);
-    node.GetRef("baseProgress", baseProgress);
-    node.GetRef("hideAnimation", hideAnimation);
-    hideAnimationClip = node.GetString("hideAnimationClip", hideAnimationClip);
+void TableProccessResourceHandler::IconListFormat::Read(const Platform::SceneNode& node,
+                                                        std::shared_ptr<const ResourceIconList>& out) {
+    std::string folder = node.SourceName().substr(0, node.SourceName().find_last_of('/') + 1);
+    auto list = ResourceIconList::LoadFile(folder + node.AsString());
+    if (!list) node.Fail(list.Error());
+    out = std::make_shared<const ResourceIconList>(std::move(list).Value());
 }
 
 void TableProccessResourceHandler::Init(BuildRequiredResourceCountModule& resourceCountModule) {

@@ -33,12 +33,22 @@ public:
     Platform::Ref<Platform::UIAnimation> hideAnimation;
     std::string hideAnimationClip;
 
-    TableProccessResourceHandler() = default;
     // A clone starts with no requirement and no tween of its own.
-    TableProccessResourceHandler(const TableProccessResourceHandler& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("resourceIconList", resourceIconList, IconListFormat());
+        v("icon", icon);
+        v("countText", countText);
+        v("baseProgress", baseProgress);
+        v("hideAnimation", hideAnimation);
+        v("hideAnimationClip", hideAnimationClip);
+    }
+    // The icon list file, relative to the scene file.
+    struct IconListFormat {
+        static void Read(const Platform::SceneNode& node, std::shared_ptr<const ResourceIconList>& out);
+    };
 
     const char* TypeName() const override { return "TableProccessResourceHandler"; }
-    void Load(const Platform::SceneNode& node);
 
     void Init(BuildRequiredResourceCountModule& resourceCountModule);
     // After each landed unit: currentFill is the requirement's delivered count.

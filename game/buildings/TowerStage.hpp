@@ -7,7 +7,6 @@
 class TowerStage final : public Platform::ComponentBase<TowerStage, BuildingVisualStage> {
 public:
     const char* TypeName() const override { return "TowerStage"; }
-    void Load(const Platform::SceneNode& node) { LoadStage(node); }
 
     // Hides the visual without animation.
     void InitHide();

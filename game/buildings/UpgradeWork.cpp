@@ -2,16 +2,6 @@
 
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/scene/SceneFile.hpp"
-
-void UpgradeWork::Load(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    if (node.Has("upgradeType")) {
-        const std::string name = node.GetString("upgradeType");
-        if (!ParsePeopleUpgradeType(name.c_str(), upgradeType))
-            node.Child("upgradeType").Fail("unknown upgrade type \"" + name + "\"");
-    }
-}
 
 void UpgradeWork::OnInit(int) {}
 
@@ -26,8 +16,4 @@ void UpgradeWork::OnCompleteBuilding(int newBuildingLevel) {
         return;
     }
     _upgradeManager->SetUpgradeLevel(upgradeType, newBuildingLevel);
-}
-
-void RegisterUpgradeComponents() {
-    Platform::ComponentRegistry::Register<UpgradeWork>("UpgradeWork");
 }

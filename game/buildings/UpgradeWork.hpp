@@ -13,15 +13,14 @@ class UpgradeWork final : public Platform::ComponentBase<UpgradeWork, BaseBuildi
 public:
     PeopleUpgradeType upgradeType = PeopleUpgradeType::None;
 
-    UpgradeWork() = default;
     // A clone is not handed to the manager: it waits for its own hand-over.
-    UpgradeWork(const UpgradeWork& other)
-        : Platform::ComponentBase<UpgradeWork, BaseBuilding>(other),
-          UpgradeWorkLink(other),
-          upgradeType(other.upgradeType) {}
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v("upgradeType", upgradeType);
+    }
 
     const char* TypeName() const override { return "UpgradeWork"; }
-    void Load(const Platform::SceneNode& node);
 
     void InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) override { _upgradeManager = upgradeManager; }
     PeopleUpgradeType UpgradeType() const { return upgradeType; }
@@ -35,6 +34,3 @@ private:
     // Not owned: the manager lives for the whole run, longer than any building.
     PeoplesUpgradeManager* _upgradeManager = nullptr;
 };
-
-// Makes the upgrade buildings nameable in scene files.
-void RegisterUpgradeComponents();

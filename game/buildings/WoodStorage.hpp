@@ -6,6 +6,5 @@
 class WoodStorage final : public Platform::ComponentBase<WoodStorage, ResourceStorage> {
 public:
     const char* TypeName() const override { return "WoodStorage"; }
-    void Load(const Platform::SceneNode& node) { LoadStorage(node); }
     const char* GetPrefsKey() const override { return "WoodCount"; }
 };

@@ -1,12 +1,6 @@
 #include "game/buildings/Workbench.hpp"
 
 #include "game/buildings/WorkbenchStage.hpp"
-#include "platform/scene/SceneFile.hpp"
-
-void Workbench::Load(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    node.GetRefs("stages", stages);
-}
 
 void Workbench::OnInit(int buildingLevel) {
     for (size_t k = 0; k < stages.size(); ++k)

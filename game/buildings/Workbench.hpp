@@ -14,7 +14,11 @@ public:
     std::vector<Platform::Ref<WorkbenchStage>> stages;
 
     const char* TypeName() const override { return "Workbench"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v("stages", stages);
+    }
 
 protected:
     void OnInit(int buildingLevel) override;

@@ -6,5 +6,4 @@
 class WorkbenchStage final : public Platform::ComponentBase<WorkbenchStage, BuildingVisualStage> {
 public:
     const char* TypeName() const override { return "WorkbenchStage"; }
-    void Load(const Platform::SceneNode& node) { LoadStage(node); }
 };

@@ -1,14 +1,8 @@
 #include "game/buildings/WorldTower.hpp"
 
 #include "game/buildings/TowerStage.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
-
-void WorldTower::Load(const Platform::SceneNode& node) {
-    LoadBuilding(node);
-    node.GetRefs("stages", stages);
-}
 
 void WorldTower::OnInit(int buildingLevel) {
     const int n = static_cast<int>(stages.size());

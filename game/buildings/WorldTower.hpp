@@ -19,7 +19,11 @@ public:
     Platform::Event<int> OnUpgradeTower;
 
     const char* TypeName() const override { return "WorldTower"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseBuilding::Fields(v);
+        v("stages", stages);
+    }
 
 protected:
     void OnInit(int buildingLevel) override;

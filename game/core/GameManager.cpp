@@ -6,7 +6,6 @@
 #include "game/resources/world/GameResourceManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 int GameManagerState::CommonBuildingsLevel() {
@@ -15,12 +14,6 @@ int GameManagerState::CommonBuildingsLevel() {
         return 0;
     }
     return CommonBuildingsLevelSource();
-}
-
-void GameManager::Load(const Platform::SceneNode& node) {
-    test = node.GetBool("test", false);
-    node.GetRef("buildingsManager", buildingsManager);
-    node.GetRef("gameResources", gameResources);
 }
 
 void GameManager::Awake() {
@@ -57,8 +50,4 @@ Platform::Routine GameManager::LoadCorr() {
     // level's source is set), the resource manager with the tower, the workers manager, the main
     // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.
     _initialized = true;
-}
-
-void RegisterCoreComponents() {
-    Platform::ComponentRegistry::Register<GameManager>("GameManager");
 }

@@ -8,10 +8,6 @@
 class BuildingsManager;
 class GameResourceManager;
 
-namespace Platform {
-class SceneNode;
-}
-
 // The entry component of the game scene: starts what needs no save data as soon as it wakes,
 // then its loading routine waits for the save files and initialises the managers in their fixed
 // order (each later one relies on the earlier ones). The managers are added here as they exist.
@@ -27,7 +23,12 @@ public:
     // True once the loading routine has initialised every manager.
     bool Initialized() const { return _initialized; }
 
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("test", test);
+        v("buildingsManager", buildingsManager);
+        v("gameResources", gameResources);
+    }
     void Awake() override;
     void OnDestroy() override;
 
@@ -36,5 +37,3 @@ private:
 
     bool _initialized = false;
 };
-
-void RegisterCoreComponents();

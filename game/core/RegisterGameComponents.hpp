@@ -1,5 +1,5 @@
 #pragma once
 
-// Makes every component type of the platform and the game nameable in scene files: what the
-// game's scenes (and the tests that load them) need. Safe to call more than once.
+// Makes the game's component types nameable in scene files (the platform's come from each
+// platform library's RegisterComponents). Safe to call more than once.
 void RegisterGameComponents();

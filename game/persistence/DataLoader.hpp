@@ -53,8 +53,10 @@ public:
     static void ResetForTests();
 
     void Awake() override;
-    // Scene settings: { "type": "DataLoader", "dataVersion": 4 }.
-    void Load(const Platform::SceneNode& node) { dataVersion = node.GetInt("dataVersion", 0); }
+    template <typename V>
+    void Fields(V& v) {
+        v("dataVersion", dataVersion);
+    }
     const char* TypeName() const override { return "DataLoader"; }
 
 private:

@@ -4,25 +4,11 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 #include <string>
 
 using namespace Platform;
-
-BaseResource::BaseResource(const BaseResource& other)
-    : ComponentBase<BaseResource>(other),
-      animation(other.animation),
-      resourceType(other.resourceType),
-      selfBody(other.selfBody),
-      isNeedCreateJoint(other.isNeedCreateJoint),
-      spring(other.spring),
-      damper(other.damper),
-      coefCangeMass(other.coefCangeMass),
-      maxLimit(other.maxLimit),
-      axis(other.axis),
-      endUseScale(other.endUseScale) {}
 
 void BaseResource::ClearSubscribe() {
     OnTake.Clear();
@@ -148,27 +134,4 @@ TweenHandle BaseResource::UseResource(Transform& movePosition, float jumpPower, 
         if (object) Destroy(*object, 0.1);
     });
     return jump;
-}
-
-void BaseResource::Load(const SceneNode& node) {
-    node.GetRef("animation", animation);
-    std::string type = node.GetString("resourceType");
-    bool known = false;
-    for (::ResourceType candidate :
-         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
-        if (type == ResourceTypeName(candidate)) {
-            resourceType = candidate;
-            known = true;
-        }
-    }
-    if (!known) node.Fail("resourceType must be one of Wood, Rock, Ore, Metal, Eat, not \"" + type + "\"");
-    node.GetRef("selfBody", selfBody);
-    isNeedCreateJoint = node.GetBool("isNeedCreateJoint", isNeedCreateJoint);
-    spring = node.GetFloat("spring", spring);
-    damper = node.GetFloat("damper", damper);
-    coefCangeMass = node.GetFloat("coefCangeMass", coefCangeMass);
-    if (coefCangeMass <= 0) node.Fail("coefCangeMass must be above 0");
-    maxLimit = node.GetFloat("maxLimit", maxLimit);
-    axis = node.GetVec3("axis", axis);
-    endUseScale = node.GetVec3("endUseScale", endUseScale);
 }

@@ -10,7 +10,6 @@
 #include <glm/glm.hpp>
 
 namespace Platform {
-class SceneNode;
 class Transform;
 }  // namespace Platform
 
@@ -34,12 +33,21 @@ public:
     Platform::Event<> OnTake;
     Platform::Event<> OnUsed;
 
-    BaseResource() = default;
     // A clone takes the tuning only: no listeners and no neighbours of the original.
-    BaseResource(const BaseResource& other);
-
     const char* TypeName() const override { return "BaseResource"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("animation", animation);
+        v("resourceType", resourceType, Platform::Required());
+        v("selfBody", selfBody);
+        v("isNeedCreateJoint", isNeedCreateJoint);
+        v("spring", spring);
+        v("damper", damper);
+        v("coefCangeMass", coefCangeMass, Platform::Above(0));
+        v("maxLimit", maxLimit);
+        v("axis", axis);
+        v("endUseScale", endUseScale);
+    }
 
     ::ResourceType ResourceType() const { return resourceType; }
 

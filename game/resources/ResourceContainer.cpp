@@ -6,7 +6,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 #include <algorithm>
@@ -27,23 +26,6 @@ void Erase(std::vector<Ref<BaseResource>>& list, const BaseResource& resource) {
 }
 
 }  // namespace
-
-ResourceContainer::ResourceContainer(const ResourceContainer& other)
-    : ComponentBase<ResourceContainer>(other),
-      resourcesTemplates(other.resourcesTemplates),
-      resourcePosition(other.resourcePosition),
-      mergePunchScale(other.mergePunchScale),
-      flyTime(other.flyTime),
-      rewardResourceInfoTable(other.rewardResourceInfoTable) {}
-
-void ResourceContainer::Load(const SceneNode& node) {
-    node.GetRefs("resourcesTemplates", resourcesTemplates);
-    node.GetRef("resourcePosition", resourcePosition);
-    mergePunchScale = node.GetFloat("mergePunchScale", mergePunchScale);
-    flyTime = node.GetFloat("flyTime", flyTime);
-    if (flyTime < 0) node.Fail("flyTime must not be negative");
-    node.GetRef("rewardResourceInfoTable", rewardResourceInfoTable);
-}
 
 void ResourceContainer::Init(GroundedCallback onGroundedCallback, std::vector<ResourceCapacity> resourcesCapacity) {
     _startScale = GetTransform().LocalScale();

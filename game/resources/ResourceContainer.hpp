@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace Platform {
-class SceneNode;
 class Transform;
 }  // namespace Platform
 
@@ -32,12 +31,16 @@ public:
     float flyTime = 4.0f;
     Platform::Ref<RewardResourceInfoTable> rewardResourceInfoTable;
 
-    ResourceContainer() = default;
     // A clone takes the template's settings, not its units.
-    ResourceContainer(const ResourceContainer& other);
-
     const char* TypeName() const override { return "ResourceContainer"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("resourcesTemplates", resourcesTemplates);
+        v("resourcePosition", resourcePosition);
+        v("mergePunchScale", mergePunchScale);
+        v("flyTime", flyTime, Platform::NotNegative());
+        v("rewardResourceInfoTable", rewardResourceInfoTable);
+    }
 
     // Fills the pile and starts its landing timer. Every entry's type needs a template; an entry
     // without one is skipped with an error line.

@@ -3,21 +3,9 @@
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
-
-void ResourceStackDemo::Load(const SceneNode& node) {
-    node.GetRef("pileTemplate", pileTemplate);
-    node.GetRef("carrier", carrier);
-    node.GetRef("back", back);
-    count = node.GetInt("count", count);
-    if (count < 1) node.Fail("count must be at least 1");
-    spacing = node.GetFloat("spacing", spacing);
-    dropHeight = node.GetFloat("dropHeight", dropHeight);
-    walkDistance = node.GetFloat("walkDistance", walkDistance);
-}
 
 void ResourceStackDemo::Start() {
     if (!pileTemplate || !carrier || !back) return;

@@ -4,7 +4,6 @@
 #include "platform/scene/Component.hpp"
 
 namespace Platform {
-class SceneNode;
 class Transform;
 }  // namespace Platform
 
@@ -25,7 +24,16 @@ public:
     float walkDistance = 3.0f;
 
     const char* TypeName() const override { return "ResourceStackDemo"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("pileTemplate", pileTemplate);
+        v("carrier", carrier);
+        v("back", back);
+        v("count", count, Platform::AtLeast(1));
+        v("spacing", spacing);
+        v("dropHeight", dropHeight);
+        v("walkDistance", walkDistance);
+    }
 
     void Start() override;
 

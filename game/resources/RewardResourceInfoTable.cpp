@@ -2,30 +2,9 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Text.hpp"
 
 using namespace Platform;
-
-RewardResourceInfoTable::RewardResourceInfoTable(const RewardResourceInfoTable& other)
-    : ComponentBase<RewardResourceInfoTable>(other),
-      upper(other.upper),
-      woodHandler(other.woodHandler),
-      rockHandler(other.rockHandler),
-      foodHandler(other.foodHandler),
-      woodCountText(other.woodCountText),
-      rockCountText(other.rockCountText),
-      foodCountText(other.foodCountText) {}
-
-void RewardResourceInfoTable::Load(const SceneNode& node) {
-    upper = node.GetFloat("upper", upper);
-    node.GetRef("woodHandler", woodHandler);
-    node.GetRef("rockHandler", rockHandler);
-    node.GetRef("foodHandler", foodHandler);
-    node.GetRef("woodCountText", woodCountText);
-    node.GetRef("rockCountText", rockCountText);
-    node.GetRef("foodCountText", foodCountText);
-}
 
 void RewardResourceInfoTable::LateUpdate() {
     Transform& self = GetTransform();

@@ -6,7 +6,6 @@
 
 namespace Platform {
 class GameObject;
-class SceneNode;
 class Text;
 }  // namespace Platform
 
@@ -23,11 +22,17 @@ public:
     Platform::Ref<Platform::Text> rockCountText;
     Platform::Ref<Platform::Text> foodCountText;
 
-    RewardResourceInfoTable() = default;
-    RewardResourceInfoTable(const RewardResourceInfoTable& other);
-
     const char* TypeName() const override { return "RewardResourceInfoTable"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("upper", upper);
+        v("woodHandler", woodHandler);
+        v("rockHandler", rockHandler);
+        v("foodHandler", foodHandler);
+        v("woodCountText", woodCountText);
+        v("rockCountText", rockCountText);
+        v("foodCountText", foodCountText);
+    }
 
     void LateUpdate() override;
 

@@ -14,7 +14,10 @@ public:
     std::vector<TransformPositionHandler> fixedObjects;
 
     const char* TypeName() const override { return "FixOnWordPosition"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("fixedObjects", fixedObjects);
+    }
 
     void Update() override;
 };

@@ -1,9 +1,5 @@
 #pragma once
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Morlun::Types {
 
 // A random value between two configured bounds, both included (recovery delays of sources).
@@ -15,8 +11,11 @@ public:
     Interval() = default;
     Interval(float minValue_, float maxValue_) : minValue(minValue_), maxValue(maxValue_) {}
 
-    // Reads "minValue" and "maxValue", keeping the defaults for what is not given.
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("minValue", minValue);
+        v("maxValue", maxValue);
+    }
 
     float RandomValue() const;
 };

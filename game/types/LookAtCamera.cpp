@@ -2,13 +2,8 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 namespace Morlun::Types {
-
-void LookAtCamera::Load(const Platform::SceneNode& node) {
-    (void)node;
-}
 
 void LookAtCamera::LateUpdate() {
     Platform::Camera* camera = Platform::Camera::Main();

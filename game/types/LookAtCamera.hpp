@@ -2,10 +2,6 @@
 
 #include "platform/scene/Component.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Morlun::Types {
 
 // A billboard: after every object has moved in a frame, turns this object so that its forward
@@ -14,7 +10,6 @@ namespace Morlun::Types {
 class LookAtCamera final : public Platform::ComponentBase<LookAtCamera> {
 public:
     const char* TypeName() const override { return "LookAtCamera"; }
-    void Load(const Platform::SceneNode& node);
 
     void LateUpdate() override;
 };

@@ -3,7 +3,6 @@
 #include "game/types/Extansions.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -15,46 +14,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-// An enum setting given by name ("FromArea") or by number.
-template <typename E>
-E ReadEnum(const Platform::SceneNode& node, std::string_view key, E fallback,
-           std::initializer_list<std::pair<const char*, E>> names) {
-    if (!node.Has(key)) return fallback;
-    Platform::SceneNode value = node.Child(key);
-    if (value.Json().is_number_integer()) {
-        int number = value.AsInt();
-        for (const auto& [name, e] : names)
-            if (static_cast<int>(e) == number) return e;
-        value.Fail("unknown value " + std::to_string(number));
-    }
-    std::string text = value.AsString();
-    for (const auto& [name, e] : names)
-        if (text == name) return e;
-    value.Fail("unknown value \"" + text + "\"");
-}
-
 }  // namespace
-
-void RandomPositionGetter::Load(const Platform::SceneNode& node) {
-    node.GetRef("centerTransform", centerTransform);
-    positionType = ReadEnum(node, "positionType", positionType,
-                            {{"FromArea", PositionType::FromArea},
-                             {"FromRadius", PositionType::FromRadius},
-                             {"FromPositions", PositionType::FromPositions}});
-    node.GetRefs("positions", positions);
-    area = node.GetVec2("area", area);
-    offset = node.GetVec2("offset", offset);
-    amountCol = node.GetInt("amountCol", amountCol);
-    amountRow = node.GetInt("amountRow", amountRow);
-    radius = node.GetFloat("radius", radius);
-    amountToSpawn = node.GetInt("amountToSpawn", amountToSpawn);
-    remembersPositions = node.GetInt("remembersPositions", remembersPositions);
-    lookType = ReadEnum(
-        node, "lookType", lookType,
-        {{"ToPoint", LookType::ToPoint}, {"ToDirection", LookType::ToDirection}, {"ToSelf", LookType::ToSelf}});
-    node.GetRef("lookTargetTransform", lookTargetTransform);
-    lookDirection = node.GetFloat("lookDirection", lookDirection);
-}
 
 glm::vec3 RandomPositionGetter::Center() const {
     // A getter without a centre (a configuration fault) works around the world origin instead

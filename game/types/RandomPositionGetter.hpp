@@ -10,10 +10,6 @@
 #include <cstddef>
 #include <vector>
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Morlun::Types {
 
 // One generated stand point. Entries are told apart by identity (their place in the generated
@@ -43,8 +39,22 @@ public:
     Platform::Ref<Platform::Transform> lookTargetTransform;
     float lookDirection = 0.0f;  // turns: 1 is a full circle
 
-    // Reads the settings above from a scene node (keys as the field names; enums by name).
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("centerTransform", centerTransform);
+        v("positionType", positionType);
+        v("positions", positions);
+        v("area", area);
+        v("offset", offset);
+        v("amountCol", amountCol);
+        v("amountRow", amountRow);
+        v("radius", radius);
+        v("amountToSpawn", amountToSpawn);
+        v("remembersPositions", remembersPositions);
+        v("lookType", lookType);
+        v("lookTargetTransform", lookTargetTransform);
+        v("lookDirection", lookDirection);
+    }
 
     void Init();
     MoveTargetPoint GetRandomPosition();

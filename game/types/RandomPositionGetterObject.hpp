@@ -12,7 +12,10 @@ public:
     RandomPositionGetter randomPositionGetter;
 
     const char* TypeName() const override { return "RandomPositionGetterObject"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("randomPositionGetter", randomPositionGetter);
+    }
 
     void Init() { randomPositionGetter.Init(); }
     MoveTargetPoint GetRandomPosition() { return randomPositionGetter.GetRandomPosition(); }

@@ -1,13 +1,6 @@
 #include "game/types/TransformPositionHandler.hpp"
 
-#include "platform/scene/SceneFile.hpp"
-
 namespace Morlun::Types {
-
-void TransformPositionHandler::Load(const Platform::SceneNode& node) {
-    node.GetRef("fixedObject", fixedObject);
-    fix = node.GetBool("fix", fix);
-}
 
 void TransformPositionHandler::Execute() {
     if (!fix) {

@@ -7,10 +7,6 @@
 
 #include <optional>
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Morlun::Types {
 
 // Pins one scene object to the world position it had in the first frame of pinning, whatever
@@ -22,8 +18,11 @@ public:
     bool fix = false;
     std::optional<glm::vec3> wordPosition;
 
-    // Reads "fixedObject" (a reference) and "fix".
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("fixedObject", fixedObject);
+        v("fix", fix);
+    }
 
     void Execute();
 };

@@ -31,7 +31,7 @@ void AudioService::Attach() {
         FramePhase::EndOfFrame, [this] { _system->Update(static_cast<float>(_engine.UnscaledDeltaTime())); });
 }
 
-void AudioService::RegisterComponents() {
+void Audio::RegisterComponents() {
     ComponentRegistry::Register<AudioSource>("AudioSource");
 }
 

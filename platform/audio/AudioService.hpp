@@ -27,9 +27,6 @@ public:
     // The input layer calls this on the first tap (browsers hold sound back until then).
     void Resume() { _system->Resume(); }
 
-    // Makes "AudioSource" known to scene files.
-    static void RegisterComponents();
-
 private:
     void Attach();
 
@@ -37,5 +34,10 @@ private:
     std::unique_ptr<AudioSystem> _system;
     Engine::PhaseHandlerId _updateHandler = 0;
 };
+
+namespace Audio {
+// Makes "AudioSource" known to scene files.
+void RegisterComponents();
+}  // namespace Audio
 
 }  // namespace Platform

@@ -12,49 +12,26 @@
 #include <cmath>
 
 namespace Platform {
-namespace {
-
-float ReadInRange(const SceneNode& node, std::string_view key, float fallback, float low, float high) {
-    if (!node.Has(key)) return fallback;
-    SceneNode value = node.Child(key);
-    float number = value.AsFloat();
-    if (!(number >= low && number <= high)) {
-        value.Fail("must be between " + std::to_string(low) + " and " + std::to_string(high) + ", got " +
-                   std::to_string(number));
-    }
-    return number;
-}
-
-}  // namespace
-
-// A clone shares the settings, never the voice: two objects must not fight over one sound.
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentBase<AudioSource>(other),
-      _clip(other._clip),
-      _output(other._output),
-      _volume(other._volume),
-      _pitch(other._pitch),
-      _loop(other._loop),
-      _playOnAwake(other._playOnAwake) {}
 
 AudioSource::~AudioSource() = default;
 
-void AudioSource::Load(const SceneNode& node) {
-    AudioService& audio = GetGameObject().GetEngine().Service<AudioService>();
-    std::string clip = node.GetString("clip", "");
-    if (!clip.empty()) {
-        _clip = audio.Clips().Find(clip);
-        if (!_clip) node.Child("clip").Fail("no audio clip named \"" + clip + "\"");
-    }
-    std::string output = node.GetString("output", "");
-    if (!output.empty()) {
-        _output = audio.Mixer().FindGroup(output);
-        if (!_output) node.Child("output").Fail("no audio mixer group named \"" + output + "\"");
-    }
-    _volume = ReadInRange(node, "volume", _volume, 0.0f, 1.0f);
-    _pitch = ReadInRange(node, "pitch", _pitch, 0.01f, 3.0f);
-    _loop = node.GetBool("loop", _loop);
-    _playOnAwake = node.GetBool("playOnAwake", _playOnAwake);
+std::string AudioSource::RangeError(float value, float low, float high) {
+    if (value >= low && value <= high) return "";
+    return "must be between " + std::to_string(low) + " and " + std::to_string(high) + ", got " + std::to_string(value);
+}
+
+void AudioSource::ClipFormat::Read(const SceneNode& node, std::shared_ptr<const AudioClip>& out) const {
+    const std::string name = node.AsString();
+    if (name.empty()) return;
+    out = source->GetGameObject().GetEngine().Service<AudioService>().Clips().Find(name);
+    if (!out) node.Fail("no audio clip named \"" + name + "\"");
+}
+
+void AudioSource::OutputFormat::Read(const SceneNode& node, std::shared_ptr<AudioMixerGroup>& out) const {
+    const std::string name = node.AsString();
+    if (name.empty()) return;
+    out = source->GetGameObject().GetEngine().Service<AudioService>().Mixer().FindGroup(name);
+    if (!out) node.Fail("no audio mixer group named \"" + name + "\"");
 }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {

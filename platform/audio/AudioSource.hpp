@@ -22,11 +22,20 @@ class SceneNode;
 class AudioSource final : public ComponentBase<AudioSource> {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
+    // A clone shares the settings, never the voice: two objects must not fight over one sound.
+    template <typename V>
+    void Fields(V& v) {
+        v("clip", _clip, ClipFormat{this});
+        v("output", _output, OutputFormat{this});
+        v("volume", _volume, Validate([](float volume) { return RangeError(volume, 0.0f, 1.0f); }));
+        v("pitch", _pitch, Validate([](float pitch) { return RangeError(pitch, 0.01f, 3.0f); }));
+        v("loop", _loop);
+        v("playOnAwake", _playOnAwake);
+    }
+
     const char* TypeName() const override { return "AudioSource"; }
-    void Load(const SceneNode& node);
 
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -55,6 +64,17 @@ public:
     void OnDestroy() override;
 
 private:
+    // A clip or mixer group named in the scene, found in the engine's audio service.
+    struct ClipFormat {
+        AudioSource* source;
+        void Read(const SceneNode& node, std::shared_ptr<const AudioClip>& out) const;
+    };
+    struct OutputFormat {
+        AudioSource* source;
+        void Read(const SceneNode& node, std::shared_ptr<AudioMixerGroup>& out) const;
+    };
+    static std::string RangeError(float value, float low, float high);
+
     AudioVoice& Voice();
 
     std::shared_ptr<const AudioClip> _clip;

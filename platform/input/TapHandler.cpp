@@ -4,11 +4,7 @@
 
 namespace Platform {
 
-void TapHandler::Load(const SceneNode& node) {
-    SetEnabled(node.GetBool("enabled", true));
-}
-
-void RegisterInputComponents() {
+void Input::RegisterComponents() {
     ComponentRegistry::Register<TapHandler>("TapHandler");
 }
 

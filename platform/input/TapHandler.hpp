@@ -5,8 +5,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // Receives taps on a world object: a tap whose camera ray hits a collider nearest runs every
 // enabled TapHandler on the collider's object, or, when it has none, on the nearest object
 // above it that has. Subscribe to OnTap, or derive and override HandleTap (the default raises
@@ -17,11 +15,17 @@ public:
 
     virtual void HandleTap() { OnTap.Invoke(); }
 
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+    }
+
     const char* TypeName() const override { return "TapHandler"; }
-    void Load(const SceneNode& node);
 };
 
+namespace Input {
 // Makes "TapHandler" available to scene files.
-void RegisterInputComponents();
+void RegisterComponents();
+}  // namespace Input
 
 }  // namespace Platform

@@ -38,7 +38,10 @@ public:
     bool IsBlocking() const { return IsActiveAndEnabled(); }
 };
 
-// GridObstacle, PathGrid, PathRequester, AvoidanceController and CapsuleMover.
-void RegisterPathComponents();
+namespace Path {
+// Makes GridObstacle, PathGrid, PathRequester, AvoidanceController and CapsuleMover available to
+// scene files.
+void RegisterComponents();
+}  // namespace Path
 
 }  // namespace Platform

@@ -155,7 +155,7 @@ void PathGrid::Smooth(std::vector<glm::vec3>& points) const {
     points.swap(kept);
 }
 
-void PathGrid::FindPath(Path& path, long& work) {
+void PathGrid::FindPath(GridPath& path, long& work) {
     path.vectorPath.clear();
     path.error = false;
     path.errorLog.clear();
@@ -196,7 +196,7 @@ void PathGrid::FindPath(Path& path, long& work) {
     work += static_cast<long>(_cells.size());
 }
 
-void RegisterPathComponents() {
+void Path::RegisterComponents() {
     ComponentRegistry::Register<GridObstacle>("GridObstacle");
     ComponentRegistry::Register<PathGrid>("PathGrid");
     ComponentRegistry::Register<PathRequester>("PathRequester");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/path/GridMap.hpp"
+#include "platform/path/GridPath.hpp"
 #include "platform/path/GridSearch.hpp"
-#include "platform/path/Path.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <glm/glm.hpp>
@@ -65,7 +65,7 @@ public:
     // A path for walking from start to end, computed now. Ends inside blocked cells move to the
     // nearest walkable cell; the cell path is smoothed so that its straight legs never cross a
     // blocked cell. Adds the cells the search expanded to `work`.
-    void FindPath(Path& path, long& work);
+    void FindPath(GridPath& path, long& work);
 
     // True when the straight line between two points, in the X-Z plane, touches only walkable
     // cells, passing a corner only where all four cells around it are walkable.

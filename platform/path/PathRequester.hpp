@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/path/Path.hpp"
+#include "platform/path/GridPath.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <glm/glm.hpp>

@@ -74,7 +74,7 @@ void PathService::Request(PathRequester& requester, const glm::vec3& start, cons
                           PathCallback callback) {
     Request_ request;
     request.requester = Ref<PathRequester>(requester);
-    request.path = std::make_shared<Path>();
+    request.path = std::make_shared<GridPath>();
     request.path->startPoint = start;
     request.path->endPoint = end;
     request.callback = std::move(callback);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/path/GridPath.hpp"
 #include "platform/path/GridSearch.hpp"
-#include "platform/path/Path.hpp"
 #include "platform/path/PathRequester.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/Ref.hpp"

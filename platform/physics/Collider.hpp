@@ -7,7 +7,6 @@
 
 namespace Platform {
 
-class SceneNode;
 class Collider;
 
 // Where a ray met a collider.
@@ -24,30 +23,40 @@ struct RaycastHit {
 class Collider : public Component {
 public:
     glm::vec3 center{0.0f};
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("center", center);
+    }
 
     // The nearest entry point of the ray within maxDistance, or false.
     virtual bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
-
-protected:
-    void LoadCommon(const SceneNode& node);
 };
 
 class SphereCollider final : public ComponentBase<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
+    template <typename V>
+    void Fields(V& v) {
+        Collider::Fields(v);
+        v("radius", radius, NotNegative());
+    }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     const char* TypeName() const override { return "SphereCollider"; }
-    void Load(const SceneNode& node);
 };
 
 class BoxCollider final : public ComponentBase<BoxCollider, Collider> {
 public:
     glm::vec3 size{1.0f};
+    template <typename V>
+    void Fields(V& v) {
+        Collider::Fields(v);
+        v("size", size);
+    }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     const char* TypeName() const override { return "BoxCollider"; }
-    void Load(const SceneNode& node);
 };
 
 // A cylinder with half-sphere ends along one local axis; height is end to end, caps included.
@@ -56,10 +65,18 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0 = X, 1 = Y, 2 = Z
+    template <typename V>
+    void Fields(V& v) {
+        Collider::Fields(v);
+        v("radius", radius);
+        v("height", height);
+        v("direction", direction);
+        v.Check(radius >= 0 && height >= 0, "radius and height must not be negative");
+        v.Check(direction >= 0 && direction <= 2, "direction must be 0 (X), 1 (Y) or 2 (Z)");
+    }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
     const char* TypeName() const override { return "CapsuleCollider"; }
-    void Load(const SceneNode& node);
 };
 
 }  // namespace Platform

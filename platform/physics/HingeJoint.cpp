@@ -3,7 +3,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,35 +29,6 @@ bool SameQuat(const glm::quat& a, const glm::quat& b) {
 }
 
 }  // namespace
-
-HingeJoint::HingeJoint(const HingeJoint& other)
-    : ComponentBase<HingeJoint>(other),
-      connectedBody(other.connectedBody),
-      anchor(other.anchor),
-      axis(other.axis),
-      useLimits(other.useLimits),
-      limits(other.limits),
-      useSpring(other.useSpring),
-      spring(other.spring),
-      enableCollision(other.enableCollision),
-      breakForce(other.breakForce) {}
-
-void HingeJoint::Load(const SceneNode& node) {
-    node.GetRef("connectedBody", connectedBody);
-    anchor = node.GetVec3("anchor", anchor);
-    axis = node.GetVec3("axis", axis);
-    useLimits = node.GetBool("useLimits", useLimits);
-    limits.min = node.GetFloat("min", limits.min);
-    limits.max = node.GetFloat("max", limits.max);
-    if (limits.min > limits.max) node.Fail("min must not be above max");
-    useSpring = node.GetBool("useSpring", useSpring);
-    spring.spring = node.GetFloat("spring", spring.spring);
-    spring.damper = node.GetFloat("damper", spring.damper);
-    spring.targetPosition = node.GetFloat("targetPosition", spring.targetPosition);
-    if (spring.spring < 0 || spring.damper < 0) node.Fail("spring and damper must not be negative");
-    enableCollision = node.GetBool("enableCollision", enableCollision);
-    if (node.Has("breakForce")) breakForce = node.GetFloat("breakForce");
-}
 
 void HingeJoint::OnEnable() {
     if (_registered || _broken) return;

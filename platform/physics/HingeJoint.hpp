@@ -11,8 +11,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 struct JointLimits {
     float min = 0.0f;  // degrees
     float max = 0.0f;  // degrees
@@ -51,11 +49,25 @@ public:
 
     Event<> OnJointBreak;
 
-    HingeJoint() = default;
-    HingeJoint(const HingeJoint& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("connectedBody", connectedBody);
+        v("anchor", anchor);
+        v("axis", axis);
+        v("useLimits", useLimits);
+        v("min", limits.min);
+        v("max", limits.max);
+        v.Check(limits.min <= limits.max, "min must not be above max");
+        v("useSpring", useSpring);
+        v("spring", spring.spring);
+        v("damper", spring.damper);
+        v("targetPosition", spring.targetPosition);
+        v.Check(spring.spring >= 0 && spring.damper >= 0, "spring and damper must not be negative");
+        v("enableCollision", enableCollision);
+        v("breakForce", breakForce);
+    }
 
     const char* TypeName() const override { return "HingeJoint"; }
-    void Load(const SceneNode& node);
 
     // Current swing in degrees and its rate in degrees per second.
     float Angle() const { return _angle; }

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include "platform/physics/Collider.hpp"
 #include "platform/physics/HingeJoint.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -65,9 +66,12 @@ void PhysicsWorld::Step(float dt) {
         if (HingeJoint* joint = ref.Get()) joint->Step(dt, gravity);
 }
 
-void RegisterPhysicsBodyComponents() {
+void Physics::RegisterComponents() {
     ComponentRegistry::Register<RigidBody>("RigidBody");
     ComponentRegistry::Register<HingeJoint>("HingeJoint");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
 }
 
 }  // namespace Platform

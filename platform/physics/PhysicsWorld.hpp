@@ -38,7 +38,10 @@ private:
     std::vector<Ref<HingeJoint>> _joints;
 };
 
-// Scene-file names of the body components ("RigidBody", "HingeJoint").
-void RegisterPhysicsBodyComponents();
+namespace Physics {
+// Makes the physics components available to scene files: "RigidBody", "HingeJoint",
+// "SphereCollider", "BoxCollider", "CapsuleCollider".
+void RegisterComponents();
+}  // namespace Physics
 
 }  // namespace Platform

@@ -38,18 +38,4 @@ void RigidBody::Register() {
 
 }  // namespace Platform
 
-#include "platform/scene/SceneFile.hpp"
-
-namespace Platform {
-
-void RigidBody::Load(const SceneNode& node) {
-    float mass = node.GetFloat("mass", _mass);
-    if (mass <= 0) node.Fail("mass must be above 0");
-    SetMass(mass);
-    SetIsKinematic(node.GetBool("isKinematic", _isKinematic));
-    useGravity = node.GetBool("useGravity", useGravity);
-    drag = node.GetFloat("drag", drag);
-    if (drag < 0) node.Fail("drag must not be negative");
-}
-
-}  // namespace Platform
+namespace Platform {}  // namespace Platform

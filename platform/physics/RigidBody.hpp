@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A physics body on a scene object. A kinematic body is moved only by code (tweens, parents) and
 // costs the physics step nothing unless a joint swings it; a dynamic body is moved by its velocity
 // and gravity. There is no contact solver: the game only needs bodies to carry mass for joints
@@ -21,18 +19,16 @@ public:
     // Fraction of velocity lost per second.
     float drag = 0.0f;
 
-    RigidBody() = default;
-    // A clone registers itself when it is enabled.
-    RigidBody(const RigidBody& other)
-        : ComponentBase<RigidBody>(other),
-          useGravity(other.useGravity),
-          velocity(other.velocity),
-          drag(other.drag),
-          _mass(other._mass),
-          _isKinematic(other._isKinematic) {}
+    // A clone registers itself when it is enabled; its velocity starts at rest.
+    template <typename V>
+    void Fields(V& v) {
+        v("mass", _mass, Above(0));
+        v("isKinematic", _isKinematic);
+        v("useGravity", useGravity);
+        v("drag", drag, NotNegative());
+    }
 
     const char* TypeName() const override { return "RigidBody"; }
-    void Load(const SceneNode& node);
 
     float Mass() const { return _mass; }
     // Masses at or below zero would break the joint dynamics; they are raised to a tiny mass.

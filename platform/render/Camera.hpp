@@ -7,8 +7,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A perspective camera looking along its transform's forward (+Z), +Y up, +X to the right. The
 // main camera is the active one tagged "MainCamera", else the first active camera. Screen points
 // are framebuffer pixels with the origin at the top-left corner, matching the interface overlay.
@@ -22,11 +20,24 @@ public:
     // horizonColor at the bottom.
     bool skyGradient = false;
     glm::vec4 horizonColor{0.86f, 0.91f, 0.95f, 1.0f};
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("fieldOfView", fieldOfView,
+          Check([](float degrees) { return degrees > 1.0f && degrees < 179.0f; },
+                "the field of view must lie between 1 and 179 degrees"));
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+        v.Check(nearClipPlane > 0.0f && farClipPlane > nearClipPlane,
+                "the clip planes need 0 < nearClipPlane < farClipPlane");
+        v("backgroundColor", backgroundColor);
+        v("skyGradient", skyGradient);
+        v("horizonColor", horizonColor);
+    }
 
     static Camera* Main();
 
     const char* TypeName() const override { return "Camera"; }
-    void Load(const SceneNode& node);
 
     // Sizes of the current Screen unless given.
     float Aspect() const;

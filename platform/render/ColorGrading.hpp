@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // The post-processing volume's colour grading: a white balance applied to the whole world image
 // in a final pass (the interface overlay is drawn after it, unchanged). Temperature and tint run
 // from −100 to 100; positive temperature warms the image, positive tint leans towards magenta.
@@ -16,11 +14,16 @@ class ColorGrading final : public ComponentBase<ColorGrading> {
 public:
     float temperature = 0.0f;
     float tint = 0.0f;
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("temperature", temperature);
+        v("tint", tint);
+    }
 
     static ColorGrading* Main();
 
     const char* TypeName() const override { return "ColorGrading"; }
-    void Load(const SceneNode& node);
 
     float Temperature() const { return temperature; }
     void SetTemperature(float value) { temperature = value; }

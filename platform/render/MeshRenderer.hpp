@@ -9,7 +9,6 @@
 
 namespace Platform {
 
-class SceneNode;
 struct MeshData;
 
 // Draws a mesh from the MeshLibrary at its object's placement, lit and tinted with a colour.
@@ -21,12 +20,22 @@ public:
     // A soft round shadow on the ground under the object, sized by its bounds.
     bool contactShadow = false;
     float shadowSize = 1.0f;  // times the bounds' footprint
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("mesh", _meshName, Required(), Validate(&MeshRenderer::CheckMeshName));
+        v("color", color);
+        v("contactShadow", contactShadow);
+        v("shadowSize", shadowSize);
+    }
+    void ApplyFields() { SetMesh(_meshName); }
+    // Empty when the library has a mesh of that name, else what is wrong.
+    static std::string CheckMeshName(const std::string& name);
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::string meshName) { SetMesh(std::move(meshName)); }
 
     const char* TypeName() const override { return "MeshRenderer"; }
-    void Load(const SceneNode& node);
 
     const std::string& MeshName() const { return _meshName; }
     // An unknown name logs an error once and leaves the renderer drawing nothing.

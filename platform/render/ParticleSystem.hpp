@@ -12,6 +12,11 @@ namespace Platform {
 class SceneNode;
 
 enum class ParticleShape { Sphere, Box, Cone };
+inline const auto& EnumNames(ParticleShape) {
+    static const EnumName<ParticleShape> names[] = {
+        {"Cone", ParticleShape::Cone}, {"Sphere", ParticleShape::Sphere}, {"Box", ParticleShape::Box}};
+    return names;
+}
 
 // One live particle, in world space.
 struct Particle {
@@ -37,6 +42,15 @@ public:
     struct Burst {
         float time = 0.0f;  // seconds into the cycle
         int count = 10;
+        template <typename V>
+        void Fields(V& v) {
+            v("time", time);
+            v("count", count, Required());
+        }
+    };
+    // A value given as one number (both ends) or as [min, max].
+    struct RangeFormat {
+        static void Read(const SceneNode& node, glm::vec2& out);
     };
 
     float duration = 1.0f;
@@ -61,9 +75,32 @@ public:
     float coneAngle = 25.0f;
     glm::vec3 boxSize{1.0f};
     uint32_t seed = 0;  // 0: a different sequence per system
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("duration", duration, Check([](float d) { return d > 0.0f; }, "the duration must be positive"));
+        v("looping", looping);
+        v("playOnAwake", playOnAwake);
+        v("maxParticles", maxParticles, Check([](int n) { return n >= 0; }, "maxParticles cannot be negative"));
+        v("emissionRate", emissionRate);
+        v("bursts", bursts);
+        v("startLifetime", startLifetime, RangeFormat());
+        v("startSpeed", startSpeed, RangeFormat());
+        v("startSize", startSize, RangeFormat());
+        v("startColor", startColor);
+        v("endColor", endColor);
+        v("endSize", endSize);
+        v("gravity", gravity);
+        v("drag", drag);
+        v("velocityStretch", velocityStretch);
+        v("shape", shape);
+        v("radius", radius);
+        v("coneAngle", coneAngle);
+        v("boxSize", boxSize);
+        v("seed", seed);
+    }
 
     const char* TypeName() const override { return "ParticleSystem"; }
-    void Load(const SceneNode& node);
 
     // Starts a cycle. A looping system that is already playing keeps going; a one-shot system
     // starts a new cycle, so a hit effect played on every hit bursts on every hit.

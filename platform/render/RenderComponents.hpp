@@ -2,8 +2,10 @@
 
 namespace Platform {
 
+namespace Render {
 // Makes the render components known to scene files: "Camera", "MeshRenderer", "Light",
 // "ParticleSystem", "ColorGrading" and "RenderEnvironment".
-void RegisterRenderComponents();
+void RegisterComponents();
+}  // namespace Render
 
 }  // namespace Platform

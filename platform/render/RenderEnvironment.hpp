@@ -5,16 +5,25 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // Carries a scene's ambient light, fog and shadow values into the renderer's settings when it
 // becomes active, so a scene file can set them like any other component.
 class RenderEnvironment final : public ComponentBase<RenderEnvironment> {
 public:
     RenderSettings settings;
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("ambientColor", settings.ambientColor, AsColor());
+        v("ambientIntensity", settings.ambientIntensity);
+        v("fog", settings.fog);
+        v("fogColor", settings.fogColor, AsColor());
+        v("fogStart", settings.fogStart);
+        v("fogEnd", settings.fogEnd);
+        v("shadowOpacity", settings.shadowOpacity);
+        v("shadowGroundHeight", settings.shadowGroundHeight);
+    }
 
     const char* TypeName() const override { return "RenderEnvironment"; }
-    void Load(const SceneNode& node);
     void OnEnable() override { Apply(); }
     void Apply() const;
 };

@@ -13,14 +13,6 @@ class GameObject;
 class Transform;
 class SceneNode;
 
-namespace Detail {
-// The clone in progress, for components still copied by copy constructors.
-inline CloneContext*& LegacyContext() {
-    static thread_local CloneContext* context = nullptr;
-    return context;
-}
-}  // namespace Detail
-
 // Behaviour attached to a scene object. The engine calls, in this order over a component's life:
 // Awake (once, when its object is first active in the hierarchy), OnEnable (each time it becomes
 // active and enabled), Start (once, before its first Update), then every frame FixedUpdate (per
@@ -32,7 +24,7 @@ inline CloneContext*& LegacyContext() {
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), _enabled(other._enabled) {}  // legacy copies only
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -79,10 +71,14 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    template <typename T>
+    friend void LoadFields(T& component, const SceneNode& node);
     // A new component of the same type with this one's scene fields (references still into the
     // template); RedirectReferences then points them at the clone.
     virtual std::unique_ptr<Component> CloneComponent() = 0;
     virtual void RedirectReferences(const Detail::CloneContext& context) = 0;
+    // Calls the component's ApplyFields, if it has one, once it is on its object.
+    virtual void FieldsSet() = 0;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -106,14 +102,11 @@ public:
 private:
     Derived& Self() { return static_cast<Derived&>(*this); }
 
+    void FieldsSet() override {
+        if constexpr (requires(Derived & d) { d.ApplyFields(); }) Self().ApplyFields();
+    }
+
     std::unique_ptr<Component> CloneComponent() override {
-        if constexpr (requires(Derived & d, const SceneNode& node) { d.Load(node); }) {
-            // Not yet converted to a field list: copied as before.
-            Detail::CloneContext::LegacyActive() = Detail::LegacyContext();
-            auto copy = std::make_unique<Derived>(Self());
-            Detail::CloneContext::LegacyActive() = nullptr;
-            return copy;
-        }
         auto clone = std::make_unique<Derived>();
         Detail::FieldSource source;
         Self().Fields(source);
@@ -122,10 +115,6 @@ private:
         return clone;
     }
     void RedirectReferences(const Detail::CloneContext& context) override {
-        if constexpr (requires(Derived & d, const SceneNode& node) { d.Load(node); }) {
-            Detail::LegacyContext()->ResolveLegacy();
-            return;
-        }
         Detail::FieldRedirect redirect(context);
         Self().Fields(redirect);
     }

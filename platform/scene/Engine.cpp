@@ -301,7 +301,6 @@ void MarkInScene(GameObject& object, std::vector<GameObject*>& out) {
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
     Detail::CloneContext context;
-    Detail::LegacyContext() = &context;
     GameObject& root = CloneHierarchy(original, context);
 
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
@@ -320,7 +319,6 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
         }
     }
     for (auto& clone : clones) clone->RedirectReferences(context);
-    Detail::LegacyContext() = nullptr;
 
     size_t next = 0;
     for (auto& [source, target] : pairs) {
@@ -328,6 +326,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
             if (component->_destroyed) continue;
             std::unique_ptr<Component> c = std::move(clones[next++]);
             c->_gameObject = target;
+            c->FieldsSet();
             target->_components.push_back(std::move(c));
         }
     }

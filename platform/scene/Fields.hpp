@@ -29,17 +29,27 @@
 //           v("mode", mode);
 //           v.Check(points.size() < 100, "at most 99 points");  // across fields: after them
 //       }
+//       friend const auto& EnumNames(Mode) {
+//           static const Platform::EnumName<Mode> names[] = {{"Walk", Mode::Walk}, {"Run", Mode::Run}};
+//           return names;
+//       }
 //   private:
 //       float _elapsed = 0;                                  // runtime state: fresh in a clone
 //   };
 //
-// A derived component calls its base's Fields(v) first. Field types: bool, int, float, double,
+// A derived component calls its base's Fields(v) first. `v.Action("stretch", f)` runs f when the
+// scene sets that key to true (a preset applied before the fields after it). Field types: bool, int, float, double,
 // std::string, enums with a name table, glm::vec2/vec3/vec4 (a vec4 is a colour "#RRGGBB",
 // "#RRGGBBAA" or [r, g, b(, a)]; a vec3 written as a colour takes AsColor()), glm::quat (Euler
 // degrees [x, y, z]), Ref<T> ("path", "#id", "path:Type"), records with their own Fields, and
 // std::vector of any of these. A value of another type, or written another way, takes a format:
-// a struct with `static void Read(const SceneNode&, T&)` (defined where scene files are read)
-// and optionally `static std::string Describe(const T&)`.
+// a struct with `void Read(const SceneNode&, T&)` (static, or const with state such as the
+// component), defined where scene files are read. The file that registers a component reads its
+// references, so it must see the complete types they name.
+//
+// A component that derives state from its fields (a mesh looked up by name) does so in
+// `void ApplyFields()`, called once the fields are read or copied; references of a scene file are
+// resolved later, so it must not rely on them.
 //
 // Instantiate copies every listed field into a default-constructed component; members not listed
 // start as a new component has them. References into the template are then redirected, in a
@@ -49,10 +59,9 @@ namespace Platform {
 class SceneNode;
 
 // One name of an enumeration in scene files. An enumeration used as a scene field declares its
-// table through a function found by argument lookup (a friend for an enum inside a class):
-//   constexpr EnumName<Shape> kShapeNames[] = {{"Cone", Shape::Cone}, {"Box", Shape::Box}};
-//   constexpr const auto& EnumNames(Shape) { return kShapeNames; }
-// Scene files give the name (in any letter case) or the number.
+// one table of names through a function `EnumNames(E)` found by argument lookup: beside the enum,
+// or a friend in the class for an enum inside a class (as above). Scene files give the name (in
+// any letter case) or the number.
 template <typename E>
 struct EnumName {
     const char* name;
@@ -136,11 +145,18 @@ struct IsRef : std::false_type {};
 template <typename T>
 struct IsRef<Ref<T>> : std::true_type {};
 
+// What every walk of a field list offers besides the fields; only the scene loader acts on it.
+struct FieldWalk {
+    template <typename Message>
+    void Check(bool, const Message&) {}
+    template <typename Function>
+    void Action(const char*, Function&&) {}
+};
+
 // Visits nothing: asks only whether T lists fields.
-struct NullVisitor {
+struct NullVisitor : FieldWalk {
     template <typename T, typename... Args>
     void operator()(const char*, T&, const Args&...) {}
-    void Check(bool, const char*) {}
 };
 template <typename T>
 constexpr bool HasFields = requires(T& value, NullVisitor& visitor) {
@@ -160,13 +176,12 @@ const void* TypeTag() {
     return &tag;
 }
 
-class FieldSource {
+class FieldSource : public FieldWalk {
 public:
     template <typename T, typename... Args>
     void operator()(const char*, T& field, const Args&...) {
         _fields.push_back({&field, TypeTag<T>()});
     }
-    void Check(bool, const char*) {}
 
 private:
     friend class FieldCopy;
@@ -177,7 +192,7 @@ private:
     std::vector<Entry> _fields;
 };
 
-class FieldCopy {
+class FieldCopy : public FieldWalk {
 public:
     explicit FieldCopy(const FieldSource& source) : _source(source) {}
     template <typename T, typename... Args>
@@ -186,7 +201,6 @@ public:
                "a field list must name the same fields for every object of a type");
         field = *static_cast<const T*>(_source._fields[_next++].field);
     }
-    void Check(bool, const char*) {}
 
 private:
     const FieldSource& _source;
@@ -194,14 +208,13 @@ private:
 };
 
 // The second pass of a clone: references into the template move to the clone.
-class FieldRedirect {
+class FieldRedirect : public FieldWalk {
 public:
     explicit FieldRedirect(const CloneContext& context) : _context(context) {}
     template <typename T, typename... Args>
     void operator()(const char*, T& field, const Args&...) {
         Redirect(field);
     }
-    void Check(bool, const char*) {}
 
 private:
     template <typename T>
@@ -223,14 +236,13 @@ std::string DescribeNumber(double value);
 std::string DescribeObject(const Object* object);
 std::string DescribeEnum(int value, const char* const* names, const int* values, size_t count);
 
-class FieldDescriber {
+class FieldDescriber : public FieldWalk {
 public:
     explicit FieldDescriber(FieldInspector& inspector) : _inspector(inspector) {}
     template <typename T, typename... Args>
     void operator()(const char* name, T& field, const Args&...) {
         _inspector.Field(name, Describe(field));
     }
-    void Check(bool, const char*) {}
 
     template <typename T>
     static std::string Describe(const T& value) {
@@ -269,18 +281,17 @@ public:
             const_cast<T&>(value).Fields(record);
             return record.text + "}";
         } else {
-            return "(set)";
+            return "(...)";
         }
     }
 
 private:
-    struct RecordText {
+    struct RecordText : FieldWalk {
         std::string text = "{";
         template <typename T, typename... Args>
         void operator()(const char* name, T& field, const Args&...) {
             text += (text.size() > 1 ? ", " : "") + std::string(name) + ": " + Describe(field);
         }
-        void Check(bool, const char*) {}
     };
     FieldInspector& _inspector;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -47,21 +46,8 @@ public:
     }
     bool Contains(const Object* source) const { return _map.count(source) != 0; }
 
-    // Components not yet given a field list are still copied by their copy constructors; the
-    // references those copy are fixed up afterwards. Goes once every component has a field list.
-    void DeferLegacy(std::function<void(const CloneContext&)> fixup) { _legacy.push_back(std::move(fixup)); }
-    void ResolveLegacy() {
-        for (auto& fixup : _legacy) fixup(*this);
-        _legacy.clear();
-    }
-    static CloneContext*& LegacyActive() {
-        static thread_local CloneContext* context = nullptr;
-        return context;
-    }
-
 private:
     std::unordered_map<const Object*, Object*> _map;
-    std::vector<std::function<void(const CloneContext&)>> _legacy;
 };
 
 }  // namespace Detail
@@ -83,12 +69,7 @@ public:
 
     // Copies are plain copies and need no complete T (a component may hold a Ref to a class it
     // only declares): the conversion is captured when the target is assigned.
-    Ref(const Ref& other) : _target(other._target), _object(other._object), _cast(other._cast), _life(other._life) {
-        if (Detail::CloneContext* context = Detail::CloneContext::LegacyActive()) {
-            Ref* self = this;
-            context->DeferLegacy([self](const Detail::CloneContext& c) { self->Redirect(c); });
-        }
-    }
+    Ref(const Ref& other) = default;
     Ref& operator=(const Ref& other) = default;
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(Ref&& other) noexcept = default;

@@ -109,12 +109,6 @@ std::vector<std::string> SceneNode::Keys() const {
     return keys;
 }
 
-size_t SceneNode::ItemCount(std::string_view key) const {
-    SceneNode child = Child(key);
-    if (!(*child._value).is_array()) child.Fail("expected an array of references");
-    return (*child._value).size();
-}
-
 float SceneNode::AsFloat() const {
     if (!(*_value).is_number()) Fail("expected a number, found " + Describe(*_value));
     return (*_value).get<float>();
@@ -239,16 +233,6 @@ std::vector<std::string> SceneNode::GetStrings(std::string_view key) const {
     if (!Has(key)) return result;
     for (const SceneNode& item : Child(key).Items()) result.push_back(item.AsString());
     return result;
-}
-
-void SceneNode::DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const {
-    SceneNode node = Child(key);
-    if (index >= 0) node = node.Items()[static_cast<size_t>(index)];
-    if ((*node._value).is_null()) return;
-    std::string target = node.AsString();
-    if (target.empty()) return;
-    _context->pending.push_back(
-        SceneLoadContext::PendingRef{_context->sourceName, target, node._path, std::move(assign)});
 }
 
 void SceneNode::DeferHere(std::function<bool(GameObject*, Component*)> assign) const {

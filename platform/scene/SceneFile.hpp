@@ -67,7 +67,12 @@ public:
     glm::vec4 AsColor() const;
     // Euler angles in degrees, [x, y, z].
     glm::quat AsRotation() const;
-    // This node as a reference (see GetRef); out must stay where it is until the file is read.
+    // This node as a reference to another object or component of the scene, resolved when the
+    // whole file has been read: "path/to/object" (from a root or a template of the file) or "#id"
+    // (an object's "id"); a component of it by registered type with "path:TypeName". Without a
+    // type, a component reference takes the object's first component of the referring type. An
+    // empty string or null leaves the reference empty; a target that does not exist is an error.
+    // out must stay where it is until the file is read.
     template <typename T>
     void AsRef(Ref<T>& out) const {
         DeferHere([&out](GameObject* object, Component* component) {
@@ -75,33 +80,6 @@ public:
             out = Ref<T>(target);
             return target != nullptr;
         });
-    }
-
-    // A reference to another object or component of the scene, resolved when the whole file has
-    // been read: "path/to/object" (from a root or a template of the file) or "#id" (an object's
-    // "id"); a component of it by registered type with "path:TypeName". Without a type, a
-    // component reference takes the object's first component of the referring type. An empty
-    // string or null leaves the reference empty; a target that does not exist is an error.
-    template <typename T>
-    void GetRef(std::string_view key, Ref<T>& out) const {
-        if (!Has(key)) return;
-        DeferRef(key, -1, [&out](GameObject* object, Component* component) {
-            T* target = ResolveAs<T>(object, component);
-            out = Ref<T>(target);
-            return target != nullptr;
-        });
-    }
-    template <typename T>
-    void GetRefs(std::string_view key, std::vector<Ref<T>>& out) const {
-        if (!Has(key)) return;
-        size_t count = ItemCount(key);
-        out.assign(count, Ref<T>());
-        for (size_t i = 0; i < count; ++i)
-            DeferRef(key, static_cast<int>(i), [&out, i](GameObject* object, Component* component) {
-                T* target = ResolveAs<T>(object, component);
-                out[i] = Ref<T>(target);
-                return target != nullptr;
-            });
     }
 
     template <typename T>
@@ -121,9 +99,6 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
-    size_t ItemCount(std::string_view key) const;
-    // index < 0: the value at key; else its index-th element.
-    void DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const;
     void DeferHere(std::function<bool(GameObject*, Component*)> assign) const;
 
     const nlohmann::json* _value;
@@ -167,8 +142,14 @@ public:
         (Apply(child, key, field, args), ...);
     }
     // A rule across fields, checked once the fields before it are read.
-    void Check(bool ok, const char* message) const {
+    template <typename Message>
+    void Check(bool ok, const Message& message) const {
         if (!ok) _node.Fail(message);
+    }
+    // Runs action when the scene sets key to true.
+    template <typename Function>
+    void Action(const char* key, Function&& action) const {
+        if (_node.Has(key) && _node.Child(key).AsBool()) action();
     }
     const SceneNode& Node() const { return _node; }
 
@@ -212,8 +193,8 @@ private:
         }
     }
     template <typename T, typename Arg>
-    static void ReadFormatted(const SceneNode& node, T& field, const Arg&) {
-        if constexpr (Detail::IsFormat<Arg>) Arg::Read(node, field);
+    static void ReadFormatted(const SceneNode& node, T& field, const Arg& arg) {
+        if constexpr (Detail::IsFormat<Arg>) arg.Read(node, field);
     }
 
     template <typename T, typename Arg>
@@ -237,6 +218,7 @@ template <typename T>
 void LoadFields(T& component, const SceneNode& node) {
     FieldLoader loader(node);
     component.Fields(loader);
+    static_cast<Component&>(component).FieldsSet();
 }
 
 // Creates a component of a registered type on an object from its scene settings.
@@ -252,10 +234,7 @@ public:
     static void Register(const std::string& typeName) {
         Register(typeName, [](GameObject& object, const SceneNode& node) -> Component& {
             T& component = object.AddComponent<T>();
-            if constexpr (requires { component.Load(node); })
-                component.Load(node);  // not yet converted to a field list
-            else
-                LoadFields(component, node);
+            LoadFields(component, node);
             return component;
         });
     }

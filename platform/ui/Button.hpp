@@ -5,8 +5,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // Raises OnClick when tapped while interactable.
 class Button final : public ComponentBase<Button, Selectable> {
 public:
@@ -17,7 +15,6 @@ public:
     void Press();
 
     const char* TypeName() const override { return "Button"; }
-    void Load(const SceneNode& node);
 };
 
 }  // namespace Platform

@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // The root of a widget tree. Its rectangle is the whole window, measured in canvas units: the
 // reference resolution (1080 × 1920) is fitted into the window whole, scale = min(width / 1080,
 // height / 1920), so nothing laid out for the reference size is ever cut off; a window wider
@@ -17,6 +15,12 @@ class Canvas final : public ComponentBase<Canvas> {
 public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     int sortingOrder = 0;
+    template <typename V>
+    void Fields(V& v) {
+        v("referenceResolution", referenceResolution);
+        v("sortingOrder", sortingOrder);
+        v.Check(referenceResolution.x > 0 && referenceResolution.y > 0, "referenceResolution must be positive");
+    }
 
     // Window pixels per canvas unit, and the canvas size in canvas units, for a framebuffer size.
     float ScaleFor(int screenWidth, int screenHeight) const;
@@ -28,7 +32,6 @@ public:
     void Awake() override;
 
     const char* TypeName() const override { return "Canvas"; }
-    void Load(const SceneNode& node);
 
 private:
     friend class UiSystem;
@@ -43,9 +46,14 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+    template <typename V>
+    void Fields(V& v) {
+        v("alpha", alpha);
+        v("interactable", interactable);
+        v("blocksRaycasts", blocksRaycasts);
+    }
 
     const char* TypeName() const override { return "CanvasGroup"; }
-    void Load(const SceneNode& node);
 };
 
 }  // namespace Platform

@@ -16,12 +16,21 @@ public:
     UiRect rect{8, 8, 220, 32};  // window pixels
     int fontSize = 18;
     glm::vec4 color{1.0f, 1.0f, 0.4f, 1.0f};
+    template <typename V>
+    void Fields(V& v) {
+        v("rect", rect, RectFormat());
+        v("fontSize", fontSize, Positive());
+        v("color", color);
+    }
+    // [x, y, width, height] in window pixels.
+    struct RectFormat {
+        static void Read(const SceneNode& node, UiRect& out);
+    };
 
     float FramesPerSecond() const { return _fps; }
 
     void Update() override;
     const char* TypeName() const override { return "FpsCounter"; }
-    void Load(const SceneNode& node);
 
 private:
     float _fps = 0.0f;

@@ -28,6 +28,11 @@ class Graphic : public Component {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
+    template <typename V>
+    void Fields(V& v) {
+        v("color", color);
+        v("raycastTarget", raycastTarget);
+    }
 
     RectTransform* GetRectTransform() const;
     // The colour a control lays over this graphic (pressed, disabled); not saved.

@@ -6,7 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
 struct Sprite;
 
 // A coloured rectangle, optionally showing an atlas sprite by name ("icon_wood"), stretched,
@@ -28,10 +27,33 @@ public:
     bool preserveAspect = false;
     // Scales the sliced borders (atlas pixels per layout unit).
     float pixelsPerUnitMultiplier = 1.0f;
+    template <typename V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("sprite", sprite);
+        v("imageType", type);  // "type" names the component itself in scene files
+        v("fillMethod", fillMethod);
+        v("fillAmount", fillAmount);
+        v("fillOrigin", fillOrigin,
+          Check([](int origin) { return origin >= 0 && origin <= 3; }, "fillOrigin must be 0 to 3"));
+        v("fillClockwise", fillClockwise);
+        v("preserveAspect", preserveAspect);
+        v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    }
+    friend const auto& EnumNames(Type) {
+        static const EnumName<Type> names[] = {
+            {"auto", Type::Auto}, {"simple", Type::Simple}, {"sliced", Type::Sliced}, {"filled", Type::Filled}};
+        return names;
+    }
+    friend const auto& EnumNames(FillMethod) {
+        static const EnumName<FillMethod> names[] = {{"horizontal", FillMethod::Horizontal},
+                                                     {"vertical", FillMethod::Vertical},
+                                                     {"radial360", FillMethod::Radial360}};
+        return names;
+    }
 
     void Populate(UiMesh& mesh, const GraphicDrawContext& context) override;
     const char* TypeName() const override { return "Image"; }
-    void Load(const SceneNode& node);
 
 private:
     const Sprite* ResolveSprite(UiAtlas& atlas);

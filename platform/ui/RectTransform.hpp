@@ -7,8 +7,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // The rectangle of an interface object, placed relative to its parent's rectangle.
 //
 // Canvas units have their origin at the bottom-left corner and y growing upwards. Anchors are
@@ -28,6 +26,16 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
     // Descendants are drawn and hit only inside this rectangle (scroll view ports).
     bool clipChildren = false;
+    template <typename V>
+    void Fields(V& v) {
+        v.Action("stretch", [this] { Stretch(); });
+        v("anchorMin", anchorMin);
+        v("anchorMax", anchorMax);
+        v("pivot", pivot);
+        v("anchoredPosition", anchoredPosition);
+        v("sizeDelta", sizeDelta);
+        v("clipChildren", clipChildren);
+    }
 
     // In layout units of the parent, before any scale: what the anchors and offsets give.
     const UiRect& LocalRect() const { return _localRect; }
@@ -55,7 +63,6 @@ public:
     void Stretch();
 
     const char* TypeName() const override { return "RectTransform"; }
-    void Load(const SceneNode& node);
 
 private:
     friend class UiSystem;

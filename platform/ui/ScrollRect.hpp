@@ -8,8 +8,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A vertical scroll view: dragging moves `content` up and down inside `viewport` (the object's
 // own rectangle when empty), clamped so the content never leaves a gap at either end, and the
 // view port clips what lies outside it. The normalised position is 1 at the top of the content
@@ -24,6 +22,14 @@ public:
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed left after one second
+    template <typename V>
+    void Fields(V& v) {
+        v("content", content);
+        v("viewport", viewport);
+        v("vertical", vertical);
+        v("inertia", inertia);
+        v("decelerationRate", decelerationRate, Between(0, 1));
+    }
     Event<float> OnValueChanged;
 
     // Layout units per second of the glide after a flick; 0 at rest or while dragged.
@@ -40,7 +46,6 @@ public:
     void OnDisable() override;
 
     const char* TypeName() const override { return "ScrollRect"; }
-    void Load(const SceneNode& node);
 
 private:
     friend class UiSystem;

@@ -9,8 +9,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // Common part of the controls (button, toggle, slider): whether it can be used, and the tint it
 // lays over its target graphic while pressed or disabled.
 class Selectable : public Component, public PointerHandler {
@@ -20,6 +18,14 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    template <typename V>
+    void Fields(V& v) {
+        v("interactable", interactable);
+        v("targetGraphic", targetGraphic);
+        v("normalColor", normalColor);
+        v("pressedColor", pressedColor);
+        v("disabledColor", disabledColor);
+    }
 
     // Its own flag and every canvas group above it allow use.
     bool IsInteractable() const;
@@ -32,7 +38,6 @@ public:
     void OnDisable() override;
 
 protected:
-    void LoadSelectable(const SceneNode& node);
     void ApplyTint();
 
 private:

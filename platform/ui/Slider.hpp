@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A value between minValue and maxValue picked by pressing or dragging along the slider. The
 // fill rectangle grows from the start to the value and the handle sits at the value (both by
 // their anchors inside their parents); the pointer is measured against the handle's parent, else
@@ -23,6 +21,25 @@ public:
     Direction direction = Direction::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
+    template <typename V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("minValue", minValue);
+        v("maxValue", maxValue);
+        v("value", value);
+        v("wholeNumbers", wholeNumbers);
+        v("direction", direction);
+        v("fillRect", fillRect);
+        v("handleRect", handleRect);
+        v.Check(maxValue >= minValue, "maxValue must not be below minValue");
+    }
+    friend const auto& EnumNames(Direction) {
+        static const EnumName<Direction> names[] = {{"leftToRight", Direction::LeftToRight},
+                                                    {"rightToLeft", Direction::RightToLeft},
+                                                    {"bottomToTop", Direction::BottomToTop},
+                                                    {"topToBottom", Direction::TopToBottom}};
+        return names;
+    }
     Event<float> OnValueChanged;
 
     // Clamped to the range (and rounded for whole numbers); raises OnValueChanged on a change.
@@ -38,7 +55,6 @@ public:
     void LateUpdate() override;
 
     const char* TypeName() const override { return "Slider"; }
-    void Load(const SceneNode& node);
 
 private:
     float Clamp(float v) const;

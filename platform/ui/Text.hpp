@@ -7,8 +7,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A text label in DejaVu Sans (or Bold), UTF-8, with rich-text colour and bold tags when
 // richText is on. fontSize is in layout units (a 1080-wide canvas: 36 reads well on a phone).
 // Unlike images, text is no raycast target unless asked, so a label never swallows a tap meant
@@ -24,10 +22,20 @@ public:
     bool wrap = true;
     bool richText = true;
     float lineSpacing = 1.0f;
+    template <typename V>
+    void Fields(V& v) {
+        Graphic::Fields(v);
+        v("text", text);
+        v("fontSize", fontSize, Positive());
+        v("bold", bold);
+        v("alignment", alignment);
+        v("wrap", wrap);
+        v("richText", richText);
+        v("lineSpacing", lineSpacing);
+    }
 
     void Populate(UiMesh& mesh, const GraphicDrawContext& context) override;
     const char* TypeName() const override { return "Text"; }
-    void Load(const SceneNode& node);
 
 private:
     struct CacheKey {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/Fields.hpp"
 #include "platform/ui/RichText.hpp"
 
 #include <glm/glm.hpp>
@@ -23,6 +24,15 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight,
 };
+inline const auto& EnumNames(TextAnchor) {
+    static const EnumName<TextAnchor> names[] = {
+        {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
+        {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
+        {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
+        {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
+        {"lowerRight", TextAnchor::LowerRight}};
+    return names;
+}
 
 struct TextLayoutSettings {
     int pixelSize = 16;

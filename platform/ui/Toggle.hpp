@@ -5,13 +5,17 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // An on/off switch; `graphic` (a check mark) is shown while on.
 class Toggle final : public ComponentBase<Toggle, Selectable> {
 public:
     bool isOn = false;
     Ref<Graphic> graphic;
+    template <typename V>
+    void Fields(V& v) {
+        Selectable::Fields(v);
+        v("isOn", isOn);
+        v("graphic", graphic);
+    }
     Event<bool> OnValueChanged;
 
     void SetIsOn(bool on);
@@ -22,7 +26,6 @@ public:
     void LateUpdate() override;
 
     const char* TypeName() const override { return "Toggle"; }
-    void Load(const SceneNode& node);
 
 private:
     void ShowState();

@@ -49,6 +49,17 @@ public:
     std::vector<UiAnimationClip> clips;
     bool useUnscaledTime = false;
     std::string playOnStart;
+    template <typename V>
+    void Fields(V& v) {
+        v("useUnscaledTime", useUnscaledTime);
+        v("playOnStart", playOnStart);
+        v("clips", clips, ClipsFormat());
+        v.Check(playOnStart.empty() || FindClip(playOnStart), "playOnStart names no clip: '" + playOnStart + "'");
+    }
+    // Clips with their tracks; a one-track clip may give the track's settings on the clip itself.
+    struct ClipsFormat {
+        static void Read(const SceneNode& node, std::vector<UiAnimationClip>& out);
+    };
     Event<const std::string&> OnClipEnd;
 
     // False (and an error naming the clip and the object) when there is no such clip.
@@ -64,7 +75,6 @@ public:
     void Update() override;
 
     const char* TypeName() const override { return "UIAnimation"; }
-    void Load(const SceneNode& node);
 
 private:
     void Sample(const UiAnimationClip& clip, float time, bool captureStart);

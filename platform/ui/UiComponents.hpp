@@ -2,10 +2,11 @@
 
 namespace Platform {
 
-// Makes the interface components and the tap colliders available to scene files: "Canvas",
-// "RectTransform", "Image", "Text", "Button", "Toggle", "Slider", "ScrollRect",
-// "VerticalLayoutGroup", "CanvasGroup", "UIAnimation", "FpsCounter", "SphereCollider", "BoxCollider",
-// "CapsuleCollider". References to components are written "path/to/object:TypeName".
-void RegisterUiComponents();
+namespace Ui {
+// Makes the interface components available to scene files: "Canvas", "RectTransform", "Image",
+// "Text", "Button", "Toggle", "Slider", "ScrollRect", "VerticalLayoutGroup", "CanvasGroup",
+// "UIAnimation", "FpsCounter". References to components are written "path/to/object:TypeName".
+void RegisterComponents();
+}  // namespace Ui
 
 }  // namespace Platform

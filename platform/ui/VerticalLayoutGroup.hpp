@@ -33,12 +33,33 @@ public:
     bool controlChildWidth = true;
     bool controlChildHeight = false;
     bool fitHeight = false;
+    template <typename V>
+    void Fields(V& v) {
+        v("spacing", spacing);
+        v("padding", padding, PaddingFormat());
+        v("childAlignment", childAlignment);
+        v("controlChildWidth", controlChildWidth);
+        v("controlChildHeight", controlChildHeight);
+        v("fitHeight", fitHeight);
+    }
+    // A number (all four sides) or [left, right, top, bottom].
+    struct PaddingFormat {
+        static void Read(const SceneNode& node, glm::vec4& out);
+    };
+    friend const auto& EnumNames(Alignment) {
+        static const EnumName<Alignment> names[] = {
+            {"upperLeft", Alignment::UpperLeft},       {"upperCenter", Alignment::UpperCenter},
+            {"upperRight", Alignment::UpperRight},     {"middleLeft", Alignment::MiddleLeft},
+            {"middleCenter", Alignment::MiddleCenter}, {"middleRight", Alignment::MiddleRight},
+            {"lowerLeft", Alignment::LowerLeft},       {"lowerCenter", Alignment::LowerCenter},
+            {"lowerRight", Alignment::LowerRight}};
+        return names;
+    }
 
     // Padding plus the children's heights and the spacing between them.
     float PreferredHeight() const;
 
     const char* TypeName() const override { return "VerticalLayoutGroup"; }
-    void Load(const SceneNode& node);
 
 private:
     friend class UiSystem;

@@ -2,8 +2,8 @@
 // loading routine goes on once they are loaded; a restart loads what the first run wrote, and a
 // damaged file stops the start without being touched.
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
-#include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -36,8 +36,7 @@ struct StartupTest : ::testing::Test {
     TestWorld world;
     void SetUp() override {
         DataLoader::ResetForTests();
-        Morlun::GameData::RegisterPersistenceComponents();
-        RegisterCoreComponents();
+        RegisterGameComponents();
     }
     void TearDown() override { DataLoader::ResetForTests(); }
     GameManager* Start() {

@@ -93,7 +93,7 @@ void PathfindingMoveModule::RecalculatePath(const MoveTargetPoint& target) {
     if (!requester) {
         // Without a requester no answer would ever come: answer at once with a failed path.
         Platform::Log::Error("PathfindingMoveModule on '" + Name() + "' has no path requester");
-        auto failed = std::make_shared<Platform::Path>();
+        auto failed = std::make_shared<Platform::GridPath>();
         failed->error = true;
         failed->startPoint = GetTransform().Position();
         failed->endPoint = target.MovePosition();

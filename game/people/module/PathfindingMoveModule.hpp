@@ -3,7 +3,7 @@
 #include "game/types/MoveTargetPoint.hpp"
 #include "game/types/YieldSimpleEvent.hpp"
 #include "platform/core/Event.hpp"
-#include "platform/path/Path.hpp"
+#include "platform/path/GridPath.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/Fields.hpp"
+
 #include <cstdint>
 
 // The worker upgrades. The numbers are part of the price list asset's vocabulary; None (8) sits
@@ -21,3 +23,17 @@ enum class PeopleUpgradeType : int32_t {
 const char* PeopleUpgradeTypeName(PeopleUpgradeType type);
 // The type named so, or false for an unknown name.
 bool ParsePeopleUpgradeType(const char* name, PeopleUpgradeType& type);
+
+inline const auto& EnumNames(PeopleUpgradeType) {
+    static const Platform::EnumName<PeopleUpgradeType> names[] = {{"SpeedMove", PeopleUpgradeType::SpeedMove},
+                                                                  {"SpeedGetWood", PeopleUpgradeType::SpeedGetWood},
+                                                                  {"SpeedGetRock", PeopleUpgradeType::SpeedGetRock},
+                                                                  {"SpeedCraft", PeopleUpgradeType::SpeedCraft},
+                                                                  {"Inventory", PeopleUpgradeType::Inventory},
+                                                                  {"CountWood", PeopleUpgradeType::CountWood},
+                                                                  {"CountRock", PeopleUpgradeType::CountRock},
+                                                                  {"FishingCount", PeopleUpgradeType::FishingCount},
+                                                                  {"None", PeopleUpgradeType::None},
+                                                                  {"FishingSpeed", PeopleUpgradeType::FishingSpeed}};
+    return names;
+}

@@ -10,7 +10,6 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -129,28 +128,4 @@ void BaseContiniouslyResource::PlayHitEffect(const Ref<GameObject>& hitPSTemplat
     }
     Morlun::Types::Extansions::SafePlay(effect.GetComponent<ParticleSystem>());
     Destroy(effect, 1.0);
-}
-
-void BaseContiniouslyResource::LoadBase(const SceneNode& node) {
-    node.GetRef("obstacle", obstacle);
-    std::string type = node.GetString("resourceType");
-    bool known = false;
-    for (::ResourceType candidate :
-         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat})
-        if (type == ResourceTypeName(candidate)) {
-            resourceType = candidate;
-            known = true;
-        }
-    if (!known) node.Fail("resourceType must be one of Wood, Rock, Ore, Metal, Eat, not \"" + type + "\"");
-    std::string mining = node.GetString("miningType");
-    if (!ParseMiningType(mining, miningType))
-        node.Fail("miningType must be one of Chop, Mining, Fishing, PickUp, None, not \"" + mining + "\"");
-    node.GetRef("gettedResourceTemplate", gettedResourceTemplate);
-    node.GetRef("gettedResourceSpawnPosition", gettedResourceSpawnPosition);
-    if (node.Has("recoveryTime")) recoveryTime.Load(node.Child("recoveryTime"));
-    if (recoveryTime.minValue < 0 || recoveryTime.maxValue < recoveryTime.minValue)
-        node.Fail("recoveryTime needs 0 <= minValue <= maxValue");
-    capacity = node.GetInt("capacity", capacity);
-    if (capacity < 0) node.Fail("capacity must not be negative");
-    node.GetRef("randomPositionCreator", randomPositionCreator);
 }

@@ -13,10 +13,6 @@
 
 #include <vector>
 
-namespace Platform {
-class SceneNode;
-}  // namespace Platform
-
 // A renewable source of a world level that workers work at: it keeps a remaining amount up to
 // its capacity, hands out new units per work action, says when it is empty and recovers. The
 // five kinds differ only in how they recover and what they show and play. Sources are laid out
@@ -31,6 +27,20 @@ public:
     Morlun::Types::Interval recoveryTime;
     int capacity = 2;
     Platform::Ref<Morlun::Types::RandomPositionGetterObject> randomPositionCreator;
+
+    template <typename V>
+    void Fields(V& v) {
+        v("obstacle", obstacle);
+        v("resourceType", resourceType, Platform::Required());
+        v("miningType", miningType, Platform::Required());
+        v("gettedResourceTemplate", gettedResourceTemplate);
+        v("gettedResourceSpawnPosition", gettedResourceSpawnPosition);
+        v("recoveryTime", recoveryTime);
+        v.Check(recoveryTime.minValue >= 0 && recoveryTime.maxValue >= recoveryTime.minValue,
+                "recoveryTime needs 0 <= minValue <= maxValue");
+        v("capacity", capacity, Platform::NotNegative());
+        v("randomPositionCreator", randomPositionCreator);
+    }
 
     void Awake() override;
 
@@ -68,7 +78,6 @@ protected:
                        const Platform::Ref<Platform::Transform>& hitPSSpawnPosition, float punchForce,
                        const Platform::Transform& peoplePosition);
     // The source's settings shared by every kind.
-    void LoadBase(const Platform::SceneNode& node);
 
 private:
     void Empty(Platform::Transform& peoplePosition);

@@ -5,7 +5,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 using namespace Platform;
 
@@ -68,9 +67,4 @@ int BerriesTreeController::HangingBerries() const {
     for (const Ref<ResourcePosition>& slot : berriesPositions)
         if (slot && slot->StoragedResource()) ++count;
     return count;
-}
-
-void BerriesTreeController::Load(const SceneNode& node) {
-    LoadBase(node);
-    node.GetRefs("berriesPositions", berriesPositions);
 }

@@ -14,7 +14,11 @@ public:
     std::vector<Platform::Ref<ResourcePosition>> berriesPositions;
 
     const char* TypeName() const override { return "BerriesTreeController"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseContiniouslyResource::Fields(v);
+        v("berriesPositions", berriesPositions);
+    }
 
     std::vector<Platform::Ref<BaseResource>> CreateGettedResource(int gettedResourceCount) override;
     int HangingBerries() const;

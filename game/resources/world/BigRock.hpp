@@ -14,7 +14,15 @@ public:
     Platform::Ref<Platform::Transform> hitPSSpawnPosition;
 
     const char* TypeName() const override { return "BigRock"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseContiniouslyResource::Fields(v);
+        v("baseVisual", baseVisual);
+        v("punchForce", punchForce);
+        v("punchDuration", punchDuration);
+        v("hitPSTemplate", hitPSTemplate);
+        v("hitPSSpawnPosition", hitPSSpawnPosition);
+    }
 
 protected:
     void OnInit(int& currentCapacity) override { currentCapacity = _maxCapacity(); }

@@ -8,7 +8,6 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 #include <string>
@@ -43,23 +42,6 @@ T* Nearest(const std::vector<Ref<T>>& candidates, const glm::vec3& from) {
 }
 
 }  // namespace
-
-GameResourceManager::GameResourceManager(const GameResourceManager& other)
-    : ComponentBase<GameResourceManager>(other),
-      worldLevelResources(other.worldLevelResources),
-      resourceContainerTemplate(other.resourceContainerTemplate),
-      rewardResourcePosition(other.rewardResourcePosition),
-      rewardResourceSpawnArea(other.rewardResourceSpawnArea),
-      removeResourceToSave(other.removeResourceToSave) {}
-
-void GameResourceManager::Load(const SceneNode& node) {
-    node.GetRefs("worldLevelResources", worldLevelResources);
-    node.GetRef("resourceContainerTemplate", resourceContainerTemplate);
-    node.GetRef("rewardResourcePosition", rewardResourcePosition);
-    rewardResourceSpawnArea = node.GetVec3("rewardResourceSpawnArea", rewardResourceSpawnArea);
-    removeResourceToSave = node.GetInt("removeResourceToSave", removeResourceToSave);
-    if (removeResourceToSave < 1) node.Fail("removeResourceToSave must be at least 1");
-}
 
 WorldData* GameResourceManager::Record() const {
     if (_worldDataHandler && _worldDataHandler->Value()) return _worldDataHandler->Value().get();

@@ -14,10 +14,6 @@
 #include <memory>
 #include <vector>
 
-namespace Platform {
-class SceneNode;
-}  // namespace Platform
-
 class WorldTower;
 
 // Owner of the world levels and of the reward piles. It answers the workers' two questions
@@ -34,12 +30,17 @@ public:
     glm::vec3 rewardResourceSpawnArea{0.0f};
     int removeResourceToSave = 3;
 
-    GameResourceManager() = default;
     // A copy starts uninitialised, with no piles.
-    GameResourceManager(const GameResourceManager& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("worldLevelResources", worldLevelResources);
+        v("resourceContainerTemplate", resourceContainerTemplate);
+        v("rewardResourcePosition", rewardResourcePosition);
+        v("rewardResourceSpawnArea", rewardResourceSpawnArea);
+        v("removeResourceToSave", removeResourceToSave, Platform::AtLeast(1));
+    }
 
     const char* TypeName() const override { return "GameResourceManager"; }
-    void Load(const Platform::SceneNode& node);
 
     // Called by the loading routine after the buildings manager and before the workers.
     void Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler);

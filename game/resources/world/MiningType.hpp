@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/Fields.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -10,3 +12,12 @@ enum class MiningType : int32_t { Chop = 0, Mining = 1, Fishing = 2, PickUp = 3,
 const char* MiningTypeName(MiningType type);
 // The type named so, or false for an unknown name.
 bool ParseMiningType(const std::string& name, MiningType& type);
+
+inline const auto& EnumNames(MiningType) {
+    static const Platform::EnumName<MiningType> names[] = {{"Chop", MiningType::Chop},
+                                                           {"Mining", MiningType::Mining},
+                                                           {"Fishing", MiningType::Fishing},
+                                                           {"PickUp", MiningType::PickUp},
+                                                           {"None", MiningType::None}};
+    return names;
+}

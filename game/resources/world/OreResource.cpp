@@ -1,18 +1,9 @@
 #include "game/resources/world/OreResource.hpp"
 
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
-
-OreResource::OreResource(const OreResource& other)
-    : ComponentBase<OreResource, BaseContiniouslyResource>(other),
-      baseVisual(other.baseVisual),
-      punchForce(other.punchForce),
-      punchDuration(other.punchDuration),
-      hitPSTemplate(other.hitPSTemplate),
-      hitPSSpawnPosition(other.hitPSSpawnPosition) {}
 
 void OreResource::OnInit(int& currentCapacity) {
     currentCapacity = _maxCapacity();
@@ -39,14 +30,4 @@ void OreResource::OnTakeResource(Transform& peoplePosition, int, int) {
 
 void OreResource::OnDestroy() {
     _restoreTween.Kill();
-}
-
-void OreResource::Load(const SceneNode& node) {
-    LoadBase(node);
-    node.GetRef("baseVisual", baseVisual);
-    punchForce = node.GetFloat("punchForce", punchForce);
-    punchDuration = node.GetFloat("punchDuration", punchDuration);
-    if (punchDuration < 0) node.Fail("punchDuration must not be negative");
-    node.GetRef("hitPSTemplate", hitPSTemplate);
-    node.GetRef("hitPSSpawnPosition", hitPSSpawnPosition);
 }

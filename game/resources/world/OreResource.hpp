@@ -14,12 +14,18 @@ public:
     Platform::Ref<Platform::GameObject> hitPSTemplate;
     Platform::Ref<Platform::Transform> hitPSSpawnPosition;
 
-    OreResource() = default;
     // A copy builds its own restore tween when it wakes.
-    OreResource(const OreResource& other);
+    template <typename V>
+    void Fields(V& v) {
+        BaseContiniouslyResource::Fields(v);
+        v("baseVisual", baseVisual);
+        v("punchForce", punchForce);
+        v("punchDuration", punchDuration, Platform::NotNegative());
+        v("hitPSTemplate", hitPSTemplate);
+        v("hitPSSpawnPosition", hitPSSpawnPosition);
+    }
 
     const char* TypeName() const override { return "OreResource"; }
-    void Load(const Platform::SceneNode& node);
     void OnDestroy() override;
 
     const Platform::TweenHandle& RestoreTween() const { return _restoreTween; }

@@ -3,7 +3,6 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
@@ -19,12 +18,4 @@ void SeaResource::OnInit(int& currentCapacity) {
     // A zero move would make a speed-based loop of no length.
     if (swimmer && speed > 0 && glm::dot(moveBy, moveBy) > 0)
         Tween::MoveBy(*swimmer, moveBy, speed).SetSpeedBased().SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
-}
-
-void SeaResource::Load(const SceneNode& node) {
-    LoadBase(node);
-    node.GetRef("visual", visual);
-    moveBy = node.GetVec3("moveBy", moveBy);
-    speed = node.GetFloat("speed", speed);
-    if (speed < 0) node.Fail("speed must not be negative");
 }

@@ -15,7 +15,13 @@ public:
     float speed = 1.0f;
 
     const char* TypeName() const override { return "SeaResource"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseContiniouslyResource::Fields(v);
+        v("visual", visual);
+        v("moveBy", moveBy);
+        v("speed", speed, Platform::NotNegative());
+    }
 
     bool HasResource() const override;
 

@@ -3,7 +3,6 @@
 #include "game/audio/AudioLink.hpp"
 #include "game/audio/SoundController.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
@@ -28,15 +27,4 @@ void TreeController::MaxRecovery() {
     Recovery(_maxCapacity());
     SoundController::PlaySound(recoverySound, true);
     if (Transform* visual = baseVisual.Get()) Tween::Scale(*visual, glm::vec3(1.0f), 0.5f);
-}
-
-void TreeController::Load(const SceneNode& node) {
-    LoadBase(node);
-    node.GetRef("baseVisual", baseVisual);
-    punchForce = node.GetFloat("punchForce", punchForce);
-    punchDuration = node.GetFloat("punchDuration", punchDuration);
-    node.GetRef("hitPSTemplate", hitPSTemplate);
-    node.GetRef("hitPSSpawnPosition", hitPSSpawnPosition);
-    node.GetRef("recoverySound", recoverySound);
-    node.GetRef("emptySound", emptySound);
 }

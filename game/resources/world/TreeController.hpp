@@ -18,7 +18,17 @@ public:
     Platform::Ref<Game::Audio::AudioLink> emptySound;
 
     const char* TypeName() const override { return "TreeController"; }
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        BaseContiniouslyResource::Fields(v);
+        v("baseVisual", baseVisual);
+        v("punchForce", punchForce);
+        v("punchDuration", punchDuration);
+        v("hitPSTemplate", hitPSTemplate);
+        v("hitPSSpawnPosition", hitPSSpawnPosition);
+        v("recoverySound", recoverySound);
+        v("emptySound", emptySound);
+    }
 
 protected:
     void OnInit(int& currentCapacity) override { currentCapacity = _maxCapacity(); }

@@ -7,7 +7,6 @@
 #include "platform/core/Random.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/tween/Tween.hpp"
 
 #include <algorithm>
@@ -15,22 +14,6 @@
 using namespace Platform;
 using Morlun::GameData::Loader::WorldResourceLevelData;
 using Morlun::Types::DebugX;
-
-WorldLevelResources::WorldLevelResources(const WorldLevelResources& other)
-    : ComponentBase<WorldLevelResources>(other),
-      allFreeResources(other.allFreeResources),
-      allContiniouslyResource(other.allContiniouslyResource),
-      maxPeopleToContiniouslyResource(other.maxPeopleToContiniouslyResource),
-      recoveryTime(other.recoveryTime) {}
-
-void WorldLevelResources::Load(const SceneNode& node) {
-    node.GetRefs("allFreeResources", allFreeResources);
-    node.GetRefs("allContiniouslyResource", allContiniouslyResource);
-    maxPeopleToContiniouslyResource = node.GetInt("maxPeopleToContiniouslyResource", maxPeopleToContiniouslyResource);
-    if (maxPeopleToContiniouslyResource < 1) node.Fail("maxPeopleToContiniouslyResource must be at least 1");
-    recoveryTime = node.GetFloat("recoveryTime", recoveryTime);
-    if (recoveryTime < 0) node.Fail("recoveryTime must not be negative");
-}
 
 std::string WorldLevelResources::RemovedFreeResourcesLine(const std::string& levelName, int amountSpentFreeResource) {
     return levelName + ": Убрано " + std::to_string(amountSpentFreeResource) + " свободных ресурсов";

@@ -10,10 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Morlun::GameData::Loader {
 class WorldResourceLevelData;
 }
@@ -29,12 +25,16 @@ public:
     int maxPeopleToContiniouslyResource = 3;
     float recoveryTime = 2.0f;
 
-    WorldLevelResources() = default;
     // A copy starts uninitialised, with no save entry and no counts.
-    WorldLevelResources(const WorldLevelResources& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("allFreeResources", allFreeResources);
+        v("allContiniouslyResource", allContiniouslyResource);
+        v("maxPeopleToContiniouslyResource", maxPeopleToContiniouslyResource, Platform::AtLeast(1));
+        v("recoveryTime", recoveryTime, Platform::NotNegative());
+    }
 
     const char* TypeName() const override { return "WorldLevelResources"; }
-    void Load(const Platform::SceneNode& node);
 
     // levelData is the record's slot for this level; a missing entry is created in it.
     void Init(bool isActive, std::shared_ptr<Morlun::GameData::Loader::WorldResourceLevelData>& levelData);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/audio/RegisterAudioComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
@@ -19,8 +19,8 @@ struct AudioTestWorld : ::testing::Test {
 
     AudioTestWorld() {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
-        Platform::AudioService::RegisterComponents();
-        Game::Audio::RegisterAudioComponents();
+        Platform::Audio::RegisterComponents();
+        RegisterGameComponents();
     }
     ~AudioTestWorld() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 

@@ -8,7 +8,6 @@
 #include "game/buildings/WoodStorage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -18,6 +17,7 @@
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ using Platform::Testing::TestWorld;
 namespace {
 
 void RegisterEverything() {
-    RegisterGameComponents();
+    RegisterAllComponents();
 }
 
 class MainSceneBuildingsTest : public ::testing::Test {

@@ -1,7 +1,6 @@
 #include "game/buildings/FoodStorage.hpp"
-#include "game/buildings/RegisterBuildingComponents.hpp"
-#include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/buildings/RockStorage.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -177,8 +176,7 @@ TEST(FoodStorage, SpendsFoodOnlyWhenThereIsEnough) {
 
 TEST(ResourceStorage, LoadsFromASceneFileAndABadLevelListNamesWhere) {
     TestWorld world;
-    RegisterSlotComponents();
-    RegisterBuildingComponents();
+    RegisterGameComponents();
     const std::string scene = Platform::Testing::SourcePath("assets/scenes/storage-test.json");
     auto text = [](const std::string& levels) {
         return R"({"objects": [{"name": "Storage", "components": [{"type": "RockStorage", "storageType": "Rock",

@@ -1,5 +1,5 @@
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -22,10 +22,10 @@ using Platform::Testing::TestWorld;
 // visual, and the carried types that sway hang by joints.
 TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
     TestWorld world;
-    RegisterPhysicsBodyComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    RegisterResourceComponents();
+    Physics::RegisterComponents();
+    Render::RegisterComponents();
+    Ui::RegisterComponents();
+    RegisterGameComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units.json"));
     GameObject* pileTemplate = world.GetEngine().FindTemplate("ResourceContainer");
     ASSERT_NE(pileTemplate, nullptr);
@@ -58,7 +58,7 @@ TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
 
 TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
     TestWorld world;
-    RegisterResourceComponents();
+    RegisterGameComponents();
     const std::string text = R"({"templates": [{"name": "Bad", "components": [
         {"type": "BaseResource", "resourceType": "Gold"}]}]})";
     try {
@@ -77,10 +77,10 @@ TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
 // The demo scene plays through headless: the pile lands and goes, the carrier's stack sways.
 TEST(UnitTemplates, DemoSceneStacksThePileAndTheStackSways) {
     TestWorld world;
-    RegisterPhysicsBodyComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    RegisterResourceComponents();
+    Physics::RegisterComponents();
+    Render::RegisterComponents();
+    Ui::RegisterComponents();
+    RegisterGameComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units-demo.json"));
     ResourceStackDemo* demo = world.GetEngine().FindObjectOfType<ResourceStackDemo>();
     ASSERT_NE(demo, nullptr);

@@ -1,6 +1,6 @@
 #include "game/types/LookAtCamera.hpp"
 
-#include "game/types/RegisterTypesComponents.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -12,7 +12,7 @@ using Morlun::Types::LookAtCamera;
 
 TEST(LookAtCameraTest, ObjectFacesAgainstTheCameraViewAfterEveryFrame) {
     Platform::Testing::TestWorld world;
-    Morlun::Types::RegisterTypesComponents();
+    RegisterGameComponents();
     Platform::LoadedScene scene = Platform::LoadSceneText(world.GetEngine(), R"({ "objects": [
         { "name": "Label", "position": [3, 0, 0], "components": [ { "type": "LookAtCamera" } ] } ] })",
                                                           "label.json");

@@ -17,7 +17,7 @@ struct AudioSourceTest : ::testing::Test {
     AudioService& audio = world.GetEngine().Service<AudioService>();
 
     void SetUp() override {
-        AudioService::RegisterComponents();
+        Audio::RegisterComponents();
         // Half a second at 30 frames per second: exactly 15 frames.
         audio.Clips().Add(AudioClip::FromFloat("Tick", std::vector<float>(500, 0.0f), 1000));
     }

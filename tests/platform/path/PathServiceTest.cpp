@@ -54,12 +54,12 @@ struct PathServiceTest : ::testing::Test {
     }
 
     // Every leg of a path stays on open cells.
-    void ExpectClear(const Path& path) {
+    void ExpectClear(const GridPath& path) {
         for (size_t i = 1; i < path.vectorPath.size(); ++i)
             EXPECT_TRUE(grid->LineOfSight(path.vectorPath[i - 1], path.vectorPath[i])) << "leg " << i;
     }
 
-    static float Length(const Path& path) {
+    static float Length(const GridPath& path) {
         float sum = 0;
         for (size_t i = 1; i < path.vectorPath.size(); ++i)
             sum += glm::distance(path.vectorPath[i - 1], path.vectorPath[i]);
@@ -170,7 +170,7 @@ TEST_F(PathServiceTest, ADestroyedRequesterGetsNoAnswer) {
 
 TEST(PathClaimTest, ReleaseByAnOwnerThatNeverClaimedIsLogged) {
     TestWorld world;
-    Path path;
+    GridPath path;
     int owner = 0, other = 0;
     path.Claim(&owner);
     EXPECT_TRUE(path.IsClaimedBy(&owner));

@@ -39,7 +39,7 @@ const char* kScene = R"({
 TEST(NullRenderer, RunsAWholeSceneWithEveryComponentWithoutGraphics) {
     TestWorld world;
     Engine& engine = world.GetEngine();
-    RegisterRenderComponents();
+    Render::RegisterComponents();
     IRenderer& renderer = InstallRenderer(engine, nullptr);
     EXPECT_FALSE(renderer.HasGraphics());
     EXPECT_EQ(&InstallRenderer(engine, nullptr), &renderer) << "installed once";
@@ -115,7 +115,7 @@ TEST(NullRenderer, NestedRenderersFollowTheirParentsAndTemplatesCopyThem) {
 }
 
 TEST(NullRenderer, SceneFilesWithWrongRenderValuesSayWhatIsWrong) {
-    RegisterRenderComponents();
+    Render::RegisterComponents();
     struct Case {
         const char* component;
         const char* expected;
@@ -123,7 +123,7 @@ TEST(NullRenderer, SceneFilesWithWrongRenderValuesSayWhatIsWrong) {
     const Case cases[] = {
         {R"({ "type": "MeshRenderer", "mesh": "Teapot" })", "unknown mesh 'Teapot'"},
         {R"({ "type": "MeshRenderer" })", "mesh"},
-        {R"({ "type": "ParticleSystem", "shape": "Torus" })", "unknown shape 'Torus'"},
+        {R"({ "type": "ParticleSystem", "shape": "Torus" })", "shape must be one of Cone, Sphere, Box, not \"Torus\""},
         {R"({ "type": "ParticleSystem", "startSize": [1, 2, 3] })", "[min, max]"},
         {R"({ "type": "Camera", "fieldOfView": 0 })", "field of view"},
         {R"({ "type": "Light", "lightType": "Spot" })", "Directional"},

@@ -30,7 +30,7 @@ std::string SourceDir() {
 // itself, and its controls answer the pointer.
 TEST(DemoInterfaceScene, LoadsAndItsControlsWork) {
     TestWorld world;
-    RegisterUiComponents();
+    Ui::RegisterComponents();
     LoadSceneFile(world.GetEngine(), SourceDir() + "/assets/scenes/demo-interface.json");
     Engine& engine = world.GetEngine();
     world.RunFor(0.5);

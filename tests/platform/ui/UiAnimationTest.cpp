@@ -17,7 +17,7 @@ namespace {
 
 struct UiAnimationTest : ::testing::Test {
     TestWorld world;
-    void SetUp() override { RegisterUiComponents(); }
+    void SetUp() override { Ui::RegisterComponents(); }
 
     GameObject& LoadPanel(const std::string& clips) {
         LoadSceneText(world.GetEngine(),

@@ -1,4 +1,3 @@
-#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/WalkDemo.hpp"
 #include "platform/path/AvoidanceController.hpp"
@@ -6,6 +5,7 @@
 #include "platform/path/PathGrid.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using Platform::Testing::TestWorld;
 // The walking scene as `quillstead --scene assets/scenes/walk-demo.json` plays it, headless.
 TEST(WalkDemoSceneTest, WalkersCrossTheFieldApartAndAroundTheObstacles) {
     TestWorld world(1.0 / 30.0, 7);
-    RegisterGameComponents();
+    RegisterAllComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/walk-demo.json"));
     PathGrid* grid = world.GetEngine().FindObjectOfType<PathGrid>();
     ASSERT_NE(grid, nullptr);
@@ -77,7 +77,7 @@ TEST(WalkDemoSceneTest, WalkersCrossTheFieldApartAndAroundTheObstacles) {
 
 TEST(WalkDemoSceneTest, BadPathSettingsNameTheFieldAndTheProblem) {
     TestWorld world;
-    RegisterGameComponents();
+    RegisterAllComponents();
     struct Case {
         const char* component;
         const char* message;

@@ -1,6 +1,6 @@
 #include "game/buildings/BuildingsManager.hpp"
-#include "game/buildings/RegisterBuildingComponents.hpp"
 #include "game/buildings/UpgradeWork.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/SaveFormat.hpp"
 #include "game/resources/world/BerriesTreeController.hpp"
 #include "game/resources/world/BigRock.hpp"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
@@ -8,6 +7,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ struct WorldTestScene : ::testing::Test {
     }
     ~WorldTestScene() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 
-    static void RegisterComponents() { RegisterGameComponents(); }
+    static void RegisterComponents() { RegisterAllComponents(); }
 
     void LoadSaveData() {
         Morlun::GameData::Loader::DataLoader::LoadGameData();

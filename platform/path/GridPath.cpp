@@ -1,4 +1,4 @@
-#include "platform/path/Path.hpp"
+#include "platform/path/GridPath.hpp"
 
 #include "platform/core/Log.hpp"
 
@@ -6,11 +6,11 @@
 
 namespace Platform {
 
-void Path::Claim(const void* owner) {
+void GridPath::Claim(const void* owner) {
     _claims.push_back(owner);
 }
 
-void Path::Release(const void* owner) {
+void GridPath::Release(const void* owner) {
     auto it = std::find(_claims.begin(), _claims.end(), owner);
     if (it == _claims.end()) {
         Log::Error("Path released by an owner that never claimed it");
@@ -19,7 +19,7 @@ void Path::Release(const void* owner) {
     _claims.erase(it);
 }
 
-bool Path::IsClaimedBy(const void* owner) const {
+bool GridPath::IsClaimedBy(const void* owner) const {
     return std::find(_claims.begin(), _claims.end(), owner) != _claims.end();
 }
 

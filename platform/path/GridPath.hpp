@@ -11,7 +11,7 @@ namespace Platform {
 // The answer to one path request. Made by the path service, handed to the requester's callback,
 // and kept by whoever claims it: a claimed path stays valid and unchanged until its owner
 // releases it (the shared pointer keeps the memory; the claims say who still reads it).
-class Path {
+class GridPath {
 public:
     // The search failed: no grid, no walkable cell near an end, or no way between the two.
     bool error = false;
@@ -32,6 +32,6 @@ private:
     std::vector<const void*> _claims;
 };
 
-using PathPtr = std::shared_ptr<Path>;
+using PathPtr = std::shared_ptr<GridPath>;
 
 }  // namespace Platform

@@ -1,4 +1,0 @@
-#pragma once
-
-// Makes the slot component ("ResourcePosition") nameable in scene files.
-void RegisterSlotComponents();

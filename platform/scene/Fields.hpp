@@ -38,14 +38,16 @@
 //   };
 //
 // A derived component calls its base's Fields(v) first. `v.Action("stretch", f)` runs f when the
-// scene sets that key to true (a preset applied before the fields after it). Field types: bool, int, float, double,
-// std::string, enums with a name table, glm::vec2/vec3/vec4 (a vec4 is a colour "#RRGGBB",
-// "#RRGGBBAA" or [r, g, b(, a)]; a vec3 written as a colour takes AsColor()), glm::quat (Euler
-// degrees [x, y, z]), Ref<T> ("path", "#id", "path:Type"), records with their own Fields, and
-// std::vector of any of these. A value of another type, or written another way, takes a format:
-// a struct with `void Read(const SceneNode&, T&)` (static, or const with state such as the
-// component), defined where scene files are read. The file that registers a component reads its
-// references, so it must see the complete types they name.
+// scene sets that key to true (a preset applied before the fields after it).
+//
+// Field types: bool, int, unsigned, float, double, std::string, enums with a name table,
+// glm::vec2/vec3/vec4 (a vec4 is a colour "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]; a vec3 written
+// as a colour takes AsColor()), glm::quat (Euler degrees [x, y, z]), Ref<T> ("path", "#id",
+// "path:Type"), records with their own Fields, and std::vector of any of these. A value of another
+// type, or written another way, takes a format: a struct with `void Read(const SceneNode&, T&)`
+// (static, or const with state such as the component), defined where scene files are read. The
+// file that registers a component reads its references, so it must see the complete types they
+// name.
 //
 // A component that derives state from its fields (a mesh looked up by name) does so in
 // `void ApplyFields()`, called once the fields are read or copied; references of a scene file are

@@ -23,11 +23,13 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/people/module/AnimationEventListener.hpp"
+#include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SkinRenderer.hpp"
 #include "game/people/module/SoundModule.hpp"
 #include "game/people/module/ToolController.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
+#include "game/people/module/WalkDemo.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -44,6 +46,10 @@
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/path/AvoidanceController.hpp"
+#include "platform/path/CapsuleMover.hpp"
+#include "platform/path/PathGrid.hpp"
+#include "platform/path/PathRequester.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -100,6 +106,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::People::Module::TouchModule>("TouchModule");
     ComponentRegistry::Register<Game::People::Module::AnimationEventListener>("AnimationEventListener");
     ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
+    ComponentRegistry::Register<Game::People::Module::PathfindingMoveModule>("PathfindingMoveModule");
+    ComponentRegistry::Register<Game::People::Module::WalkDemo>("WalkDemo");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

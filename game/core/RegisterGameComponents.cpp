@@ -6,6 +6,7 @@
 #include "game/buildings/RegisterSlotComponents.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/people/PeopleController.hpp"
 #include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/world/RegisterWorldComponents.hpp"
@@ -34,5 +35,6 @@ void RegisterGameComponents() {
     RegisterWorldComponents();
     RegisterBuildingsManagerComponents();
     RegisterUpgradeComponents();
+    RegisterPeopleComponents();
     RegisterCoreComponents();
 }

@@ -39,6 +39,7 @@ public:
     Platform::Routine& Behaviour() { return _behaviour; }
     bool WasSuccess() const { return _wasSuccess; }
     bool IsCanceled() const { return _isCanceled; }
+    const std::optional<InstructionOwnerInfo>& InstructionBasis() const { return _instructionBasis; }
     // The class name, as the worker's trace lines print it.
     virtual const char* ClassName() const = 0;
 

@@ -4,12 +4,6 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
-
-void GroundBlock::Load(const Platform::SceneNode& node) {
-    hitToDestroy = node.GetInt("hitToDestroy", hitToDestroy);
-    node.GetRef("destroyedPS", destroyedPS);
-}
 
 void GroundBlock::Init(bool isActive) {
     _isActive = isActive;

@@ -6,7 +6,6 @@
 
 namespace Platform {
 class ParticleSystem;
-class SceneNode;
 }  // namespace Platform
 
 // A block covering a building site that has never been built; workers break it with a few hits
@@ -18,8 +17,13 @@ public:
     int hitToDestroy = 2;
     Platform::Ref<Platform::ParticleSystem> destroyedPS;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("hitToDestroy", hitToDestroy);
+        v("destroyedPS", destroyedPS);
+    }
+
     const char* TypeName() const override { return "GroundBlock"; }
-    void Load(const Platform::SceneNode& node);
 
     void Init(bool isActive);
     // One hit by a worker; the last one takes the block away. Hits on a broken block do nothing.

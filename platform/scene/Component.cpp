@@ -4,9 +4,10 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 
-namespace Platform {
+#include <cstdio>
+#include <string>
 
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+namespace Platform {
 
 Component::~Component() = default;
 
@@ -51,3 +52,30 @@ void Component::StopAllCoroutines() {
 }
 
 }  // namespace Platform
+
+namespace Platform::Detail {
+
+std::string DescribeNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string DescribeObject(const Object* object) {
+    if (!object) return "(none)";
+    if (const auto* gameObject = dynamic_cast<const GameObject*>(object)) return gameObject->Name();
+    if (const auto* transform = dynamic_cast<const Transform*>(object)) return transform->GetGameObject().Name();
+    if (const auto* component = dynamic_cast<const Component*>(object)) {
+        std::string type = component->TypeName();
+        return component->Name() + ":" + (type.empty() ? "component" : type);
+    }
+    return "(object)";
+}
+
+std::string DescribeEnum(int value, const char* const* names, const int* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (values[i] == value) return names[i];
+    return DescribeNumber(value);
+}
+
+}  // namespace Platform::Detail

@@ -264,7 +264,7 @@ void Engine::OnActiveChanged(GameObject& object, bool active) {
     if (!active) _routines.StopOwnedBy(&object);
 }
 
-GameObject& Engine::CloneHierarchy(const GameObject& original) {
+GameObject& Engine::CloneHierarchy(const GameObject& original, Detail::CloneContext& context) {
     GameObject& clone = NewObject(original._name, false);
     clone._tag = original._tag;
     clone._layer = original._layer;
@@ -272,10 +272,10 @@ GameObject& Engine::CloneHierarchy(const GameObject& original) {
     clone._transform._localPosition = original._transform._localPosition;
     clone._transform._localRotation = original._transform._localRotation;
     clone._transform._localScale = original._transform._localScale;
-    Detail::CloneContext::Active()->Map(&original, &clone);
-    Detail::CloneContext::Active()->Map(&original._transform, &clone._transform);
+    context.Map(&original, &clone);
+    context.Map(&original._transform, &clone._transform);
     for (Transform* child : original._transform.Children()) {
-        GameObject& childClone = CloneHierarchy(child->GetGameObject());
+        GameObject& childClone = CloneHierarchy(child->GetGameObject(), context);
         childClone._transform._parent = &clone._transform;
         clone._transform._children.push_back(&childClone._transform);
     }
@@ -301,26 +301,26 @@ void MarkInScene(GameObject& object, std::vector<GameObject*>& out) {
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
     Detail::CloneContext context;
-    Detail::CloneContext* previous = Detail::CloneContext::Active();
-    Detail::CloneContext::Active() = &context;
-    GameObject& root = CloneHierarchy(original);
+    Detail::LegacyContext() = &context;
+    GameObject& root = CloneHierarchy(original, context);
 
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     CollectPairs(original, root, pairs);
-    // Every component is mapped before any of them is copied, so references between components
-    // of the template all find their counterpart.
+    // Every component is cloned and mapped before any reference is redirected, so references
+    // between components of the template all find their counterpart.
     std::vector<std::unique_ptr<Component>> clones;
     _lastCloneComponents.clear();
     for (auto& [source, target] : pairs) {
         for (const auto& component : source->_components) {
             if (component->_destroyed) continue;
             clones.push_back(component->CloneComponent());
+            clones.back()->_enabled = component->_enabled;
             context.Map(component.get(), clones.back().get());
             _lastCloneComponents[source].push_back(clones.back().get());
         }
     }
-    context.Resolve();
-    Detail::CloneContext::Active() = previous;
+    for (auto& clone : clones) clone->RedirectReferences(context);
+    Detail::LegacyContext() = nullptr;
 
     size_t next = 0;
     for (auto& [source, target] : pairs) {

@@ -191,7 +191,7 @@ private:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void OnActiveChanged(GameObject& object, bool active);
-    GameObject& CloneHierarchy(const GameObject& original);
+    GameObject& CloneHierarchy(const GameObject& original, Detail::CloneContext& context);
     void FinishClone(GameObject& root);
     void RunPendingStarts();
     void RunPhase(FramePhase phase);

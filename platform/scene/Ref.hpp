@@ -36,8 +36,8 @@ private:
 
 namespace Detail {
 
-// While a template is cloned, references copied with its components that point into the
-// template are redirected to the matching part of the clone once every part exists.
+// The parts of a template and their clones, while Instantiate copies it: references copied with
+// the template's components are redirected through it once every clone exists.
 class CloneContext {
 public:
     void Map(const Object* source, Object* clone) { _map[source] = clone; }
@@ -46,20 +46,22 @@ public:
         return it == _map.end() ? nullptr : it->second;
     }
     bool Contains(const Object* source) const { return _map.count(source) != 0; }
-    void Defer(std::function<void(const CloneContext&)> fixup) { _fixups.push_back(std::move(fixup)); }
-    void Resolve() {
-        for (auto& fixup : _fixups) fixup(*this);
-        _fixups.clear();
-    }
 
-    static CloneContext*& Active() {
+    // Components not yet given a field list are still copied by their copy constructors; the
+    // references those copy are fixed up afterwards. Goes once every component has a field list.
+    void DeferLegacy(std::function<void(const CloneContext&)> fixup) { _legacy.push_back(std::move(fixup)); }
+    void ResolveLegacy() {
+        for (auto& fixup : _legacy) fixup(*this);
+        _legacy.clear();
+    }
+    static CloneContext*& LegacyActive() {
         static thread_local CloneContext* context = nullptr;
         return context;
     }
 
 private:
     std::unordered_map<const Object*, Object*> _map;
-    std::vector<std::function<void(const CloneContext&)>> _fixups;
+    std::vector<std::function<void(const CloneContext&)>> _legacy;
 };
 
 }  // namespace Detail
@@ -79,18 +81,15 @@ public:
         Assign(other.Get());
     }
 
-    // Copies need no complete T (a component may hold a Ref to a class it only declares): the
-    // conversions are captured when the target is assigned.
+    // Copies are plain copies and need no complete T (a component may hold a Ref to a class it
+    // only declares): the conversion is captured when the target is assigned.
     Ref(const Ref& other) : _target(other._target), _object(other._object), _cast(other._cast), _life(other._life) {
-        RemapIfCloning();
+        if (Detail::CloneContext* context = Detail::CloneContext::LegacyActive()) {
+            Ref* self = this;
+            context->DeferLegacy([self](const Detail::CloneContext& c) { self->Redirect(c); });
+        }
     }
-    Ref& operator=(const Ref& other) {
-        _target = other._target;
-        _object = other._object;
-        _cast = other._cast;
-        _life = other._life;
-        return *this;
-    }
+    Ref& operator=(const Ref& other) = default;
     Ref(Ref&& other) noexcept = default;
     Ref& operator=(Ref&& other) noexcept = default;
 
@@ -102,6 +101,18 @@ public:
     bool operator!=(const Ref& other) const { return Get() != other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator!=(const T* other) const { return Get() != other; }
+    // The target as a scene object, or null: what a debug view names.
+    const Object* Target() const { return (_life && _life->alive) ? _object : nullptr; }
+    // A target inside a template being cloned becomes its counterpart in the clone.
+    void Redirect(const Detail::CloneContext& context) {
+        const Object* source = Target();
+        if (!source) return;
+        Object* clone = context.Find(source);
+        if (!clone) return;
+        _target = _cast(clone);
+        _object = _target ? clone : nullptr;
+        _life = _target ? clone->Life() : nullptr;
+    }
     void Reset() {
         _target = nullptr;
         _object = nullptr;
@@ -118,21 +129,6 @@ private:
         _object = target ? static_cast<const Object*>(target) : nullptr;
         _cast = target ? &CastFrom : nullptr;
         _life = target ? _object->Life() : nullptr;
-    }
-
-    void RemapIfCloning() {
-        Detail::CloneContext* context = Detail::CloneContext::Active();
-        if (!context || !_target) return;
-        // Components of the template may not be mapped yet: decide once all of them are.
-        const Object* source = _object;
-        Ref* self = this;
-        context->Defer([self, source](const Detail::CloneContext& c) {
-            Object* clone = c.Find(source);
-            if (!clone) return;
-            self->_target = self->_cast(clone);
-            self->_object = self->_target ? clone : nullptr;
-            self->_life = self->_target ? clone->Life() : nullptr;
-        });
     }
 
     T* _target = nullptr;

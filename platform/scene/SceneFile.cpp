@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -249,6 +250,123 @@ void SceneNode::DeferRef(std::string_view key, int index, std::function<bool(Gam
     _context->pending.push_back(
         SceneLoadContext::PendingRef{_context->sourceName, target, node._path, std::move(assign)});
 }
+
+void SceneNode::DeferHere(std::function<bool(GameObject*, Component*)> assign) const {
+    if ((*_value).is_null()) return;
+    std::string target = AsString();
+    if (target.empty()) return;
+    _context->pending.push_back(SceneLoadContext::PendingRef{_context->sourceName, target, _path, std::move(assign)});
+}
+
+bool SceneNode::AsBool() const {
+    if (!(*_value).is_boolean()) Fail("expected true or false, found " + Describe(*_value));
+    return (*_value).get<bool>();
+}
+
+double SceneNode::AsDouble() const {
+    if (!(*_value).is_number()) Fail("expected a number, found " + Describe(*_value));
+    return (*_value).get<double>();
+}
+
+glm::vec2 SceneNode::AsVec2() const {
+    const json& v = *_value;
+    if (v.is_number()) return glm::vec2(v.get<float>());
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Fail("expected [x, y], found " + Describe(v));
+    return glm::vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+glm::quat SceneNode::AsRotation() const {
+    return glm::quat(glm::radians(AsVec3()));
+}
+
+// ---------------------------------------------------------------- field lists
+
+void AsColor::Read(const SceneNode& node, glm::vec3& out) {
+    out = glm::vec3(node.AsColor());
+}
+
+namespace Detail {
+
+void ReadValue(const SceneNode& node, const char*, bool& out) {
+    out = node.AsBool();
+}
+void ReadValue(const SceneNode& node, const char*, int& out) {
+    out = node.AsInt();
+}
+void ReadValue(const SceneNode& node, const char*, unsigned& out) {
+    if (!node.Json().is_number_unsigned()) node.Fail("expected a whole number from 0, found " + Describe(node.Json()));
+    out = node.Json().get<unsigned>();
+}
+void ReadValue(const SceneNode& node, const char*, float& out) {
+    out = node.AsFloat();
+}
+void ReadValue(const SceneNode& node, const char*, double& out) {
+    out = node.AsDouble();
+}
+void ReadValue(const SceneNode& node, const char*, std::string& out) {
+    out = node.AsString();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec2& out) {
+    out = node.AsVec2();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec3& out) {
+    out = node.AsVec3();
+}
+void ReadValue(const SceneNode& node, const char*, glm::vec4& out) {
+    out = node.AsColor();
+}
+void ReadValue(const SceneNode& node, const char*, glm::quat& out) {
+    out = node.AsRotation();
+}
+
+int ReadEnum(const SceneNode& node, const char* key, const char* const* names, const int* values, size_t count) {
+    std::string known;
+    for (size_t i = 0; i < count; ++i) known += (i ? ", " : "") + std::string(names[i]);
+    if (node.Json().is_number_integer()) {
+        const int number = node.AsInt();
+        for (size_t i = 0; i < count; ++i)
+            if (values[i] == number) return number;
+        node.Fail(std::string(key) + " must be one of " + known + ", not " + std::to_string(number));
+    }
+    const std::string text = node.AsString();
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (size_t i = 0; i < count; ++i)
+        if (lower(text) == lower(names[i])) return values[i];
+    node.Fail(std::string(key) + " must be one of " + known + ", not \"" + text + "\"");
+}
+
+void CheckBound(const SceneNode& node, const char* key, double value, const BoundArg& bound) {
+    const std::string name(key);
+    switch (bound.kind) {
+        case BoundArg::Kind::Positive:
+            if (!(value > 0)) node.Fail(name + " must be positive");
+            break;
+        case BoundArg::Kind::Above:
+            if (!(value > bound.low)) node.Fail(name + " must be above " + DescribeNumber(bound.low));
+            break;
+        case BoundArg::Kind::AtLeast:
+            if (!(value >= bound.low)) node.Fail(name + " must be at least " + DescribeNumber(bound.low));
+            break;
+        case BoundArg::Kind::NotNegative:
+            if (!(value >= 0)) node.Fail(name + " must not be negative");
+            break;
+        case BoundArg::Kind::Between:
+            if (!(value >= bound.low && value <= bound.high))
+                node.Fail(name + " must be between " + DescribeNumber(bound.low) + " and " +
+                          DescribeNumber(bound.high));
+            break;
+    }
+}
+
+void ExpectObject(const SceneNode& node) {
+    if (!node.Json().is_object()) node.Fail("expected an object, found " + Describe(node.Json()));
+}
+
+}  // namespace Detail
 
 // ---------------------------------------------------------------- registry
 

@@ -3,6 +3,7 @@
 #include "platform/scene/Engine.hpp"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -56,11 +57,25 @@ public:
     std::vector<std::string> GetStrings(std::string_view key) const;
 
     // As the whole value: this node is a number, a string, ...
+    bool AsBool() const;
     float AsFloat() const;
+    double AsDouble() const;
     int AsInt() const;
     std::string AsString() const;
+    glm::vec2 AsVec2() const;
     glm::vec3 AsVec3() const;
     glm::vec4 AsColor() const;
+    // Euler angles in degrees, [x, y, z].
+    glm::quat AsRotation() const;
+    // This node as a reference (see GetRef); out must stay where it is until the file is read.
+    template <typename T>
+    void AsRef(Ref<T>& out) const {
+        DeferHere([&out](GameObject* object, Component* component) {
+            T* target = ResolveAs<T>(object, component);
+            out = Ref<T>(target);
+            return target != nullptr;
+        });
+    }
 
     // A reference to another object or component of the scene, resolved when the whole file has
     // been read: "path/to/object" (from a root or a template of the file) or "#id" (an object's
@@ -109,11 +124,120 @@ private:
     size_t ItemCount(std::string_view key) const;
     // index < 0: the value at key; else its index-th element.
     void DeferRef(std::string_view key, int index, std::function<bool(GameObject*, Component*)> assign) const;
+    void DeferHere(std::function<bool(GameObject*, Component*)> assign) const;
 
     const nlohmann::json* _value;
     std::string _path;
     SceneLoadContext* _context;
 };
+
+namespace Detail {
+
+void ReadValue(const SceneNode& node, const char* key, bool& out);
+void ReadValue(const SceneNode& node, const char* key, int& out);
+void ReadValue(const SceneNode& node, const char* key, unsigned& out);
+void ReadValue(const SceneNode& node, const char* key, float& out);
+void ReadValue(const SceneNode& node, const char* key, double& out);
+void ReadValue(const SceneNode& node, const char* key, std::string& out);
+void ReadValue(const SceneNode& node, const char* key, glm::vec2& out);
+void ReadValue(const SceneNode& node, const char* key, glm::vec3& out);
+void ReadValue(const SceneNode& node, const char* key, glm::vec4& out);
+void ReadValue(const SceneNode& node, const char* key, glm::quat& out);
+int ReadEnum(const SceneNode& node, const char* key, const char* const* names, const int* values, size_t count);
+void CheckBound(const SceneNode& node, const char* key, double value, const BoundArg& bound);
+void ExpectObject(const SceneNode& node);
+
+}  // namespace Detail
+
+// Reads a field list from a component's (or a record's) scene settings: a field the scene does
+// not give keeps its value; a wrong one stops the load with the file, the JSON path and what is
+// wrong.
+class FieldLoader {
+public:
+    explicit FieldLoader(const SceneNode& node) : _node(node) {}
+
+    template <typename T, typename... Args>
+    void operator()(const char* key, T& field, const Args&... args) {
+        if (!_node.Has(key)) {
+            if constexpr ((std::is_same_v<Args, Required> || ...)) _node.Child(key);  // "missing value"
+            return;
+        }
+        const SceneNode child = _node.Child(key);
+        ReadWith(child, key, field, args...);
+        (Apply(child, key, field, args), ...);
+    }
+    // A rule across fields, checked once the fields before it are read.
+    void Check(bool ok, const char* message) const {
+        if (!ok) _node.Fail(message);
+    }
+    const SceneNode& Node() const { return _node; }
+
+    template <typename T>
+    static void Read(const SceneNode& node, const char* key, T& field) {
+        if constexpr (Detail::IsRef<T>::value) {
+            node.AsRef(field);
+        } else if constexpr (Detail::IsVector<T>::value) {
+            const std::vector<SceneNode> items = node.Items();
+            // Sized first: references resolve later into these very elements.
+            field.clear();
+            field.resize(items.size());
+            for (size_t i = 0; i < items.size(); ++i) Read(items[i], key, field[i]);
+        } else if constexpr (std::is_enum_v<T>) {
+            static_assert(Detail::HasEnumNames<T>::value, "an enum scene field needs an EnumNames table");
+            const auto& table = EnumNames(T{});
+            std::vector<const char*> names;
+            std::vector<int> values;
+            for (const auto& entry : table) {
+                names.push_back(entry.name);
+                values.push_back(static_cast<int>(entry.value));
+            }
+            field = static_cast<T>(Detail::ReadEnum(node, key, names.data(), values.data(), names.size()));
+        } else if constexpr (Detail::HasFields<T> && !std::is_base_of_v<Component, T>) {
+            Detail::ExpectObject(node);
+            FieldLoader loader(node);
+            field.Fields(loader);
+        } else {
+            Detail::ReadValue(node, key, field);
+        }
+    }
+
+private:
+    template <typename T, typename... Args>
+    static void ReadWith(const SceneNode& node, const char* key, T& field, const Args&... args) {
+        constexpr bool formatted = (Detail::IsFormat<Args> || ...);
+        if constexpr (formatted) {
+            (ReadFormatted(node, field, args), ...);
+        } else {
+            Read(node, key, field);
+        }
+    }
+    template <typename T, typename Arg>
+    static void ReadFormatted(const SceneNode& node, T& field, const Arg&) {
+        if constexpr (Detail::IsFormat<Arg>) Arg::Read(node, field);
+    }
+
+    template <typename T, typename Arg>
+    static void Apply(const SceneNode& node, const char* key, const T& field, const Arg& arg) {
+        if constexpr (std::is_same_v<Arg, BoundArg>) {
+            static_assert(std::is_arithmetic_v<T>, "bounds apply to numbers");
+            Detail::CheckBound(node, key, static_cast<double>(field), arg);
+        } else if constexpr (requires { arg.predicate(field); }) {
+            if (!arg.predicate(field)) node.Fail(arg.message);
+        } else if constexpr (requires { arg.function(field); }) {
+            const std::string error = arg.function(field);
+            if (!error.empty()) node.Fail(error);
+        }
+    }
+
+    const SceneNode& _node;
+};
+
+// Reads the component's field list (and its bases') from its scene settings.
+template <typename T>
+void LoadFields(T& component, const SceneNode& node) {
+    FieldLoader loader(node);
+    component.Fields(loader);
+}
 
 // Creates a component of a registered type on an object from its scene settings.
 using ComponentLoader = std::function<Component&(GameObject&, const SceneNode&)>;
@@ -123,12 +247,15 @@ using ComponentLoader = std::function<Component&(GameObject&, const SceneNode&)>
 class ComponentRegistry {
 public:
     static void Register(const std::string& typeName, ComponentLoader loader);
-    // For a component type with a default constructor and `void Load(const SceneNode&)`.
+    // For a component type with a default constructor and a field list.
     template <typename T>
     static void Register(const std::string& typeName) {
         Register(typeName, [](GameObject& object, const SceneNode& node) -> Component& {
             T& component = object.AddComponent<T>();
-            component.Load(node);
+            if constexpr (requires { component.Load(node); })
+                component.Load(node);  // not yet converted to a field list
+            else
+                LoadFields(component, node);
             return component;
         });
     }

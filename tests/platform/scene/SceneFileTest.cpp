@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,23 +16,79 @@ using namespace Platform;
 using Platform::Testing::TestWorld;
 
 struct Spinner : ComponentBase<Spinner> {
-    float speed = 0;
+    float speed = 1.0f;
     glm::vec4 color{1.0f};
     Ref<Transform> pivot;
     Ref<Spinner> buddy;
-    bool pivotSetOnAwake = false;
-    void Load(const SceneNode& node) {
-        speed = node.GetFloat("speed", 1.0f);
-        color = node.GetColor("color", color);
-        node.GetRef("pivot", pivot);
-        node.GetRef("buddy", buddy);
+    template <typename V>
+    void Fields(V& v) {
+        v("speed", speed);
+        v("color", color);
+        v("pivot", pivot);
+        v("buddy", buddy);
     }
     void Awake() override { pivotSetOnAwake = static_cast<bool>(pivot); }
+    bool pivotSetOnAwake = false;
+};
+
+enum class Shape { Cone, Box };
+constexpr EnumName<Shape> kShapeNames[] = {{"Cone", Shape::Cone}, {"Box", Shape::Box}};
+constexpr const auto& EnumNames(Shape) {
+    return kShapeNames;
+}
+
+struct Stop {
+    Ref<Transform> point;
+    float wait = 0;
+    template <typename V>
+    void Fields(V& v) {
+        v("point", point);
+        v("wait", wait, NotNegative());
+    }
+};
+
+// One field of every kind a scene file writes.
+struct Everything : ComponentBase<Everything> {
+    bool flag = false;
+    int count = 0;
+    double precise = 0;
+    std::string label;
+    Shape shape = Shape::Cone;
+    glm::vec2 size{0.0f};
+    glm::vec3 tint{0.0f};
+    glm::quat turn{1, 0, 0, 0};
+    std::vector<float> steps;
+    std::vector<Ref<GameObject>> marks;
+    std::vector<Stop> stops;
+    Stop last;
+    float low = 0, high = 1;
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("flag", flag);
+        v("count", count, AtLeast(1));
+        v("precise", precise);
+        v("label", label, Required());
+        v("shape", shape);
+        v("size", size);
+        v("tint", tint, AsColor());
+        v("turn", turn);
+        v("steps", steps);
+        v("marks", marks);
+        v("stops", stops);
+        v("last", last);
+        v("low", low);
+        v("high", high);
+        v.Check(low <= high, "low must not be above high");
+    }
 };
 
 struct SceneFileTest : ::testing::Test {
     TestWorld world;
-    void SetUp() override { ComponentRegistry::Register<Spinner>("Spinner"); }
+    void SetUp() override {
+        ComponentRegistry::Register<Spinner>("Spinner");
+        ComponentRegistry::Register<Everything>("Everything");
+    }
     std::string Error(const std::string& text) {
         try {
             LoadSceneText(world.GetEngine(), text, "test.json");
@@ -94,6 +151,81 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
     };
     for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
     EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, FieldListsReadEveryKindOfValue) {
+    LoadSceneText(world.GetEngine(), R"({ "objects": [
+      { "name": "A" }, { "name": "B", "id": "b" },
+      { "name": "Thing", "components": [ { "type": "Everything", "enabled": false, "flag": true, "count": 3,
+          "precise": 0.1, "label": "hut", "shape": "box", "size": 2, "tint": "#FF8000", "turn": [0, 90, 0],
+          "steps": [1, 2.5], "marks": ["A", null, "#b"], "stops": [ { "point": "A", "wait": 2 }, { "point": "#b" } ],
+          "last": { "wait": 4 } } ] } ] })",
+                  "test.json");
+    Engine& engine = world.GetEngine();
+    Everything* e = engine.Find("Thing")->GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->Enabled());
+    EXPECT_TRUE(e->flag);
+    EXPECT_EQ(e->count, 3);
+    EXPECT_DOUBLE_EQ(e->precise, 0.1);
+    EXPECT_EQ(e->label, "hut");
+    EXPECT_EQ(e->shape, Shape::Box);
+    EXPECT_EQ(e->size, glm::vec2(2.0f));
+    EXPECT_NEAR(e->tint.g, 128.0f / 255.0f, 1e-6f);
+    glm::vec3 forward = e->turn * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+    EXPECT_EQ(e->steps, (std::vector<float>{1.0f, 2.5f}));
+    ASSERT_EQ(e->marks.size(), 3u);
+    EXPECT_EQ(e->marks[0].Get(), engine.Find("A"));
+    EXPECT_FALSE(e->marks[1]);
+    EXPECT_EQ(e->marks[2].Get(), engine.Find("B"));
+    ASSERT_EQ(e->stops.size(), 2u);
+    EXPECT_EQ(e->stops[0].point.Get(), &engine.Find("A")->GetTransform());
+    EXPECT_FLOAT_EQ(e->stops[0].wait, 2.0f);
+    EXPECT_EQ(e->stops[1].point.Get(), &engine.Find("B")->GetTransform());
+    EXPECT_FLOAT_EQ(e->last.wait, 4.0f);
+
+    const std::string prefix = R"({ "objects": [ { "components": [ { "type": "Everything", "label": "x", )";
+    struct Case {
+        const char* fields;
+        const char* message;
+    } cases[] = {
+        {R"("count": 0)", "components[0].count: count must be at least 1"},
+        {R"("shape": "Torus")", "components[0].shape: shape must be one of Cone, Box, not \"Torus\""},
+        {R"("shape": 7)", "components[0].shape: shape must be one of Cone, Box, not 7"},
+        {R"("stops": [ { "wait": -1 } ])", "components[0].stops[0].wait: wait must not be negative"},
+        {R"("last": 3)", "components[0].last: expected an object, found 3"},
+        {R"("low": 2)", "components[0]: low must not be above high"},
+        {R"("flag": 1)", "components[0].flag: expected true or false, found 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Error(prefix + c.fields + " } ] } ] }"), std::string("test.json: objects[0].") + c.message);
+    EXPECT_EQ(Error(R"({ "objects": [ { "components": [ { "type": "Everything" } ] } ] })"),
+              "test.json: objects[0].components[0].label: missing value");
+}
+
+TEST_F(SceneFileTest, InspectorListsFieldsByNameAndValue) {
+    LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "A" },
+      { "name": "Thing", "components": [ { "type": "Everything", "label": "hut", "shape": "Box",
+          "marks": ["A"], "last": { "point": "A", "wait": 1.5 } } ] } ] })",
+                  "test.json");
+    struct Lines : FieldInspector {
+        std::vector<std::string> lines;
+        void Field(std::string_view name, const std::string& value) override {
+            lines.push_back(std::string(name) + "=" + value);
+        }
+    } inspector;
+    world.GetEngine().Find("Thing")->GetComponent<Everything>()->InspectFields(inspector);
+    auto has = [&](const std::string& line) {
+        return std::find(inspector.lines.begin(), inspector.lines.end(), line) != inspector.lines.end();
+    };
+    EXPECT_TRUE(has("enabled=true"));
+    EXPECT_TRUE(has("label=\"hut\""));
+    EXPECT_TRUE(has("shape=Box"));
+    EXPECT_TRUE(has("marks=[A]"));
+    EXPECT_TRUE(has("last={point: A, wait: 1.5}"));
+    EXPECT_EQ(inspector.lines.size(), 15u);
 }
 
 TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {

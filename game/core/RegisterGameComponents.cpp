@@ -7,6 +7,7 @@
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/people/PeopleController.hpp"
+#include "game/people/module/RegisterPeopleModuleComponents.hpp"
 #include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/world/RegisterWorldComponents.hpp"
@@ -36,5 +37,6 @@ void RegisterGameComponents() {
     RegisterBuildingsManagerComponents();
     RegisterUpgradeComponents();
     RegisterPeopleComponents();
+    Game::People::Module::RegisterPeopleModuleComponents();
     RegisterCoreComponents();
 }

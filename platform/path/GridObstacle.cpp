@@ -1,5 +1,6 @@
 #include "platform/path/GridObstacle.hpp"
 
+#include "platform/path/PathService.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
 
@@ -27,8 +28,16 @@ void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     }
 }
 
-void RegisterPathComponents() {
-    ComponentRegistry::Register<GridObstacle>("GridObstacle");
+void GridObstacle::OnEnable() {
+    GetGameObject().GetEngine().Service<PathService>().ObstacleEnabled(*this);
+}
+
+void GridObstacle::OnDisable() {
+    if (PathService* service = GetGameObject().GetEngine().FindService<PathService>()) service->ObstacleDisabled(*this);
+}
+
+void GridObstacle::OnDestroy() {
+    OnDisable();
 }
 
 }  // namespace Platform

@@ -9,8 +9,10 @@ namespace Platform {
 class SceneNode;
 
 // A box that blocks the walkable grid while the component is enabled (a building's footprint,
-// a rock). The grid reads the enabled obstacles when it updates its cells; the box is given in
-// the object's local space and follows the object's position, rotation and scale.
+// a rock). Enabling it stamps the cells its box covers then onto the scene's PathGrid; disabling
+// or destroying it frees those cells again, and paths requested afterwards see the change. The
+// box is given in the object's local space (position, rotation and scale apply when it is
+// stamped; moving an enabled obstacle does not move its stamp).
 //
 // Scene settings: "center" and "size" (local, default a unit cube at the origin), "enabled".
 class GridObstacle final : public ComponentBase<GridObstacle> {
@@ -21,12 +23,17 @@ public:
     const char* TypeName() const override { return "GridObstacle"; }
     void Load(const SceneNode& node);
 
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
     // The world-space box around the rotated, scaled local box (axis aligned).
     void WorldBounds(glm::vec3& min, glm::vec3& max) const;
     // Enabled, on an active object: what the grid treats as blocked.
     bool IsBlocking() const { return IsActiveAndEnabled(); }
 };
 
+// GridObstacle, PathGrid, PathRequester, AvoidanceController and CapsuleMover.
 void RegisterPathComponents();
 
 }  // namespace Platform

@@ -1,0 +1,249 @@
+#include "platform/path/GridSearch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Platform {
+
+GridSearch::GridSearch(const GridMap& map, GridConnectivity connectivity, GridHeuristic heuristic, Algorithm algorithm)
+    : _map(&map),
+      _connectivity(connectivity),
+      _heuristic(heuristic),
+      _jump(connectivity == GridConnectivity::Eight && algorithm == Algorithm::Auto) {}
+
+void GridSearch::Prepare() {
+    _cells = _map->PaddedCells();
+    _stride = _map->Stride();
+    if (_nodes.size() != _map->PaddedSize()) {
+        _nodes.assign(_map->PaddedSize(), Node{0.0, -1, 0});
+        _generation = 0;
+    }
+    ++_generation;
+    // The stamp holds generation * 2 + 1; start over before it would wrap.
+    if (_generation >= (UINT32_MAX >> 1)) {
+        for (Node& node : _nodes) node.stamp = 0;
+        _generation = 1;
+    }
+    _open.clear();
+}
+
+double GridSearch::Heuristic(int index) const {
+    int dx = std::abs(index % _stride - _goalX);
+    int dy = std::abs(index / _stride - _goalY);
+    switch (_heuristic) {
+        case GridHeuristic::Manhattan:
+            return dx + dy;
+        case GridHeuristic::Euclid:
+            return std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+        case GridHeuristic::Octile:
+        default:
+            return dx > dy ? dx + (kSqrt2 - 1.0) * dy : dy + (kSqrt2 - 1.0) * dx;
+    }
+}
+
+// The cost of the straight or diagonal run between two cells of one jump.
+double GridSearch::Distance(int from, int to) const {
+    int dx = std::abs(from % _stride - to % _stride);
+    int dy = std::abs(from / _stride - to / _stride);
+    return dx > dy ? dx + (kSqrt2 - 1.0) * dy : dy + (kSqrt2 - 1.0) * dx;
+}
+
+void GridSearch::Push(const OpenEntry& entry) {
+    // Binary heap ordered by f; among equal f the deeper entry (larger g) first, which heads for
+    // the goal instead of widening a front of equal estimates.
+    _open.push_back(entry);
+    size_t child = _open.size() - 1;
+    while (child > 0) {
+        size_t parent = (child - 1) / 2;
+        const OpenEntry& p = _open[parent];
+        if (p.f < entry.f || (p.f == entry.f && p.g >= entry.g)) break;
+        _open[child] = p;
+        child = parent;
+    }
+    _open[child] = entry;
+}
+
+GridSearch::OpenEntry GridSearch::Pop() {
+    OpenEntry top = _open.front();
+    OpenEntry last = _open.back();
+    _open.pop_back();
+    size_t size = _open.size();
+    if (size == 0) return top;
+    size_t hole = 0;
+    for (;;) {
+        size_t child = hole * 2 + 1;
+        if (child >= size) break;
+        if (child + 1 < size) {
+            const OpenEntry& a = _open[child];
+            const OpenEntry& b = _open[child + 1];
+            if (b.f < a.f || (b.f == a.f && b.g > a.g)) ++child;
+        }
+        const OpenEntry& c = _open[child];
+        if (last.f < c.f || (last.f == c.f && last.g >= c.g)) break;
+        _open[hole] = c;
+        hole = child;
+    }
+    _open[hole] = last;
+    return top;
+}
+
+void GridSearch::Reach(int from, int to, double g) {
+    Node& node = _nodes[to];
+    if (Seen(to)) {
+        if (Closed(to) || g >= node.g) return;
+    }
+    node.g = g;
+    node.parent = from;
+    node.stamp = _generation * 2;
+    Push(OpenEntry{g + Heuristic(to), g, to});
+}
+
+bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells) {
+    cells.clear();
+    _cost = 0;
+    _expanded = 0;
+    if (!_map->IsWalkable(start.x, start.y) || !_map->IsWalkable(goal.x, goal.y)) return false;
+    Prepare();
+    int from = _map->PaddedIndex(start.x, start.y);
+    _goal = _map->PaddedIndex(goal.x, goal.y);
+    _goalX = goal.x + 1;
+    _goalY = goal.y + 1;
+
+    Node& first = _nodes[from];
+    first.g = 0;
+    first.parent = -1;
+    first.stamp = _generation * 2;
+    Push(OpenEntry{Heuristic(from), 0.0, from});
+
+    while (!_open.empty()) {
+        OpenEntry entry = Pop();
+        Node& node = _nodes[entry.node];
+        // A node is pushed again when a cheaper way to it turns up; the older entries are stale.
+        if (node.stamp != _generation * 2 || entry.g > node.g) continue;
+        node.stamp = _generation * 2 + 1;
+        ++_expanded;
+        if (entry.node == _goal) {
+            _cost = node.g;
+            BuildCells(_goal, cells);
+            return true;
+        }
+        if (_jump)
+            ExpandJump(entry.node);
+        else
+            ExpandAStar(entry.node);
+    }
+    return false;
+}
+
+void GridSearch::ExpandAStar(int index) {
+    const uint8_t* c = _cells;
+    const int s = _stride;
+    const double g = _nodes[index].g;
+    const int straight[4] = {1, -1, s, -s};
+    for (int step : straight)
+        if (c[index + step]) Reach(index, index + step, g + 1.0);
+    if (_connectivity != GridConnectivity::Eight) return;
+    for (int dy : {s, -s})
+        for (int dx : {1, -1})
+            if (c[index + dx] && c[index + dy] && c[index + dx + dy]) Reach(index, index + dx + dy, g + kSqrt2);
+}
+
+// From a cell, one straight step at a time: stops at the goal, or at a cell beside which a cell
+// opens that the previous row could not reach diagonally (a forced neighbour: with no corner
+// cutting, the only reason an optimal path would turn there). -1 when it runs into a block.
+int GridSearch::JumpStraight(int index, int step, int side) const {
+    const uint8_t* c = _cells;
+    for (;;) {
+        index += step;
+        if (!c[index]) return -1;
+        if (index == _goal) return index;
+        if ((c[index + side] && !c[index + side - step]) || (c[index - side] && !c[index - side - step])) return index;
+    }
+}
+
+// Diagonal runs have no forced neighbours under the corner rule (both cells the move passes are
+// open, so every detour around the moved-from cell is as short); a cell on a diagonal run is a
+// jump point when one of its two straight runs finds one.
+int GridSearch::JumpDiagonal(int index, int stepX, int stepY) const {
+    const uint8_t* c = _cells;
+    for (;;) {
+        index += stepX + stepY;
+        if (index == _goal) return index;
+        if (JumpStraight(index, stepX, _stride) >= 0 || JumpStraight(index, stepY, 1) >= 0) return index;
+        if (!(c[index + stepX] && c[index + stepY] && c[index + stepX + stepY])) return -1;
+    }
+}
+
+void GridSearch::JumpFrom(int index, int stepX, int stepY) {
+    int found;
+    if (stepX != 0 && stepY != 0) {
+        const uint8_t* c = _cells;
+        if (!(c[index + stepX] && c[index + stepY] && c[index + stepX + stepY])) return;
+        found = JumpDiagonal(index, stepX, stepY);
+    } else if (stepX != 0) {
+        found = JumpStraight(index, stepX, _stride);
+    } else {
+        found = JumpStraight(index, stepY, 1);
+    }
+    if (found >= 0) Reach(index, found, _nodes[index].g + Distance(index, found));
+}
+
+void GridSearch::ExpandJump(int index) {
+    const uint8_t* c = _cells;
+    const int s = _stride;
+    int parent = _nodes[index].parent;
+    if (parent < 0) {
+        for (int stepX : {1, -1}) JumpFrom(index, stepX, 0);
+        for (int stepY : {s, -s}) JumpFrom(index, 0, stepY);
+        for (int stepY : {s, -s})
+            for (int stepX : {1, -1}) JumpFrom(index, stepX, stepY);
+        return;
+    }
+    int dx = index % s - parent % s;
+    int dy = index / s - parent / s;
+    int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    int stepY = dy > 0 ? s : (dy < 0 ? -s : 0);
+    if (stepX != 0 && stepY != 0) {
+        JumpFrom(index, stepX, 0);
+        JumpFrom(index, 0, stepY);
+        JumpFrom(index, stepX, stepY);
+        return;
+    }
+    int step = stepX != 0 ? stepX : stepY;
+    int side = stepX != 0 ? s : 1;
+    JumpFrom(index, stepX, stepY);
+    for (int sideStep : {side, -side}) {
+        if (!c[index + sideStep] || c[index + sideStep - step]) continue;
+        // Forced: the cell beside, and the diagonal past it.
+        if (stepX != 0) {
+            JumpFrom(index, 0, sideStep);
+            JumpFrom(index, stepX, sideStep);
+        } else {
+            JumpFrom(index, sideStep, 0);
+            JumpFrom(index, sideStep, stepY);
+        }
+    }
+}
+
+void GridSearch::BuildCells(int goal, std::vector<GridCell>& cells) const {
+    cells.clear();
+    const int s = _stride;
+    for (int at = goal; at >= 0;) {
+        int parent = _nodes[at].parent;
+        int x = at % s, y = at / s;
+        cells.push_back(GridCell{x - 1, y - 1});
+        if (parent >= 0) {
+            // Fill in the straight or diagonal run between two jump points.
+            int px = parent % s, py = parent / s;
+            int stepX = px > x ? 1 : (px < x ? -1 : 0);
+            int stepY = py > y ? 1 : (py < y ? -1 : 0);
+            for (x += stepX, y += stepY; x != px || y != py; x += stepX, y += stepY)
+                cells.push_back(GridCell{x - 1, y - 1});
+        }
+        at = parent;
+    }
+    std::reverse(cells.begin(), cells.end());
+}
+
+}  // namespace Platform

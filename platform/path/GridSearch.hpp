@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/path/GridMap.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+struct GridCell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const GridCell& other) const { return x == other.x && y == other.y; }
+    bool operator!=(const GridCell& other) const { return !(*this == other); }
+};
+
+// Four: the orthogonal moves, each costing 1. Eight: also the diagonal moves, costing sqrt(2),
+// each allowed only when both orthogonal cells it passes are walkable (no cutting corners, no
+// squeezing between two diagonally touching blocks).
+enum class GridConnectivity { Four, Eight };
+enum class GridHeuristic { Manhattan, Octile, Euclid };
+
+// Optimal shortest paths on a GridMap. With eight neighbours it runs a jump-point search: on a
+// grid of uniform cost most cells lie on straight runs that no optimal path needs to branch from,
+// so it skips along them and only puts the cells where a path may turn on the open list. With
+// four neighbours (or when asked) it runs a plain A*. Both are optimal with an admissible
+// heuristic (Manhattan overestimates diagonal moves, so it is exact only with four neighbours).
+//
+// One search at a time; the node arrays are reused between searches (a generation stamp resets
+// them), so a search costs only the cells it touches. The map is read live: a change of its cells
+// between two searches is seen by the second.
+class GridSearch {
+public:
+    enum class Algorithm { Auto, AStar };
+
+    explicit GridSearch(const GridMap& map, GridConnectivity connectivity = GridConnectivity::Eight,
+                        GridHeuristic heuristic = GridHeuristic::Octile, Algorithm algorithm = Algorithm::Auto);
+
+    // The cells from start to goal, both included. False (and no cells) when the start or the
+    // goal is blocked or no path joins them.
+    bool FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells);
+
+    // Of the last search: the path's cost and how many cells were taken off the open list.
+    double Cost() const { return _cost; }
+    int Expanded() const { return _expanded; }
+
+    GridConnectivity Connectivity() const { return _connectivity; }
+
+    static constexpr double kSqrt2 = 1.41421356237309504880;
+
+private:
+    struct Node {
+        double g;
+        int32_t parent;
+        uint32_t stamp;  // generation * 2, + 1 once closed
+    };
+    struct OpenEntry {
+        double f;
+        double g;
+        int32_t node;
+    };
+
+    void Prepare();
+    double Heuristic(int index) const;
+    double Distance(int from, int to) const;
+    void Reach(int from, int to, double g);
+    void Push(const OpenEntry& entry);
+    OpenEntry Pop();
+    bool Seen(int index) const { return (_nodes[index].stamp >> 1) == _generation; }
+    bool Closed(int index) const { return _nodes[index].stamp == _generation * 2 + 1; }
+
+    void ExpandAStar(int index);
+    void ExpandJump(int index);
+    int JumpStraight(int index, int step, int side) const;
+    int JumpDiagonal(int index, int stepX, int stepY) const;
+    void JumpFrom(int index, int stepX, int stepY);
+
+    void BuildCells(int goal, std::vector<GridCell>& cells) const;
+
+    const GridMap* _map;
+    GridConnectivity _connectivity;
+    GridHeuristic _heuristic;
+    bool _jump;
+    const uint8_t* _cells = nullptr;
+    int _stride = 0;
+    int _goal = -1;
+    int _goalX = 0;
+    int _goalY = 0;
+    uint32_t _generation = 0;
+    std::vector<Node> _nodes;
+    std::vector<OpenEntry> _open;
+    double _cost = 0;
+    int _expanded = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/path/GridSearch.hpp"
+#include "platform/path/Path.hpp"
+#include "platform/path/PathRequester.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/Ref.hpp"
+
+#include <deque>
+#include <vector>
+
+namespace Platform {
+
+class GridObstacle;
+class PathGrid;
+
+// The engine's path-finding service: it knows the scene's PathGrid, keeps the enabled
+// GridObstacles stamped on its cells, and answers path requests at the start of each frame.
+//
+// Requests are answered first come, first served, on the frame after the one they were made in
+// at the earliest. Each frame's searches may expand up to the grid's searchBudget cells: once the
+// budget is spent, the rest wait for the next frame, so a burst of requests spreads over frames
+// instead of stalling one. A single search always runs to its end, so at least one request is
+// answered every frame.
+class PathService final : public EngineService {
+public:
+    explicit PathService(Engine& engine);
+    ~PathService() override;
+    PathService(const PathService&) = delete;
+    PathService& operator=(const PathService&) = delete;
+
+    void SetGrid(PathGrid& grid);
+    void ClearGrid(const PathGrid& grid);
+    PathGrid* Grid() const { return _grid.Get(); }
+
+    // An obstacle blocks the cells its box covers when it is enabled; disabling it frees the
+    // same cells, wherever it has moved since.
+    void ObstacleEnabled(GridObstacle& obstacle);
+    void ObstacleDisabled(const GridObstacle& obstacle);
+
+    void Request(PathRequester& requester, const glm::vec3& start, const glm::vec3& end, PathCallback callback);
+    size_t PendingRequests() const { return _requests.size(); }
+
+    // Run by the frame's input phase; public for tests that step it alone.
+    void ProcessRequests();
+
+private:
+    struct Stamp {
+        const GridObstacle* obstacle = nullptr;
+        Ref<GridObstacle> ref;
+        bool onGrid = false;
+        GridCell first;
+        GridCell last;
+    };
+    struct Request_ {
+        Ref<PathRequester> requester;
+        PathPtr path;
+        PathCallback callback;
+        uint64_t frame = 0;
+    };
+
+    void StampOnGrid(Stamp& stamp);
+    void LiftFromGrid(Stamp& stamp);
+
+    Engine& _engine;
+    Engine::PhaseHandlerId _handler = 0;
+    Ref<PathGrid> _grid;
+    std::vector<Stamp> _stamps;
+    std::deque<Request_> _requests;
+};
+
+}  // namespace Platform

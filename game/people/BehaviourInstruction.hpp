@@ -61,7 +61,7 @@ protected:
 
     std::shared_ptr<WorkerVisualPort> _visualModule;
     std::shared_ptr<WorkerMovePort> _moveModule;
-    std::shared_ptr<StackModule> _stackModule;
+    StackModuleHandle _stackModule;
     std::optional<InstructionOwnerInfo> _instructionBasis;
     bool _isCanceled = false;
     glm::vec4 _headerColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,14 +1,5 @@
 #include "game/people/InventoryCapacityLevel.hpp"
 
-#include "platform/scene/SceneFile.hpp"
-
-void InventoryCapacityLevel::Load(const Platform::SceneNode& node) {
-    maxWood = node.GetInt("maxWood", maxWood);
-    maxRock = node.GetInt("maxRock", maxRock);
-    maxFood = node.GetInt("maxFood", maxFood);
-    maxOre = node.GetInt("maxOre", maxOre);
-}
-
 int InventoryCapacityLevel::GetMaxResourceCount(ResourceType resourceType) const {
     switch (resourceType) {
         case ResourceType::Wood:

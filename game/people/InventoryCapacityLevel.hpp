@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-namespace Platform {
-class SceneNode;
-}
-
 // One row of a worker's carrying table: how many units of each type it may carry at one level
 // of the Inventory upgrade.
 class InventoryCapacityLevel {
@@ -17,7 +13,13 @@ public:
     int32_t maxFood = 2;
     int32_t maxOre = 1;
 
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("maxWood", maxWood);
+        v("maxRock", maxRock);
+        v("maxFood", maxFood);
+        v("maxOre", maxOre);
+    }
 
     // Metal and None are never carried: 0.
     int GetMaxResourceCount(ResourceType resourceType) const;

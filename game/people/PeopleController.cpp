@@ -1,6 +1,10 @@
 #include "game/people/PeopleController.hpp"
 
 #include "game/people/instructions/MoveInstruction.hpp"
+#include "game/people/module/SoundModule.hpp"
+#include "game/people/module/TouchModule.hpp"
+#include "game/people/module/VisualModule.hpp"
+#include "game/people/SceneWorkerModules.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/people/WorkerModulePorts.hpp"
 #include "game/persistence/SaveRecords.hpp"
@@ -16,43 +20,29 @@
 using Morlun::Types::DebugX;
 using Morlun::Types::MoveTargetPoint;
 
-PeopleController::PeopleController(const PeopleController& other)
-    : ComponentBase<PeopleController>(other),
-      stackModule(std::make_shared<::StackModule>(*other.stackModule)),
-      miningOptions(other.miningOptions) {}
-
-void PeopleController::Load(const Platform::SceneNode& node) {
-    if (node.Has("stackModule")) stackModule->Load(node.Child("stackModule"));
-    miningOptions.clear();
-    if (node.Has("miningOptions"))
-        for (const Platform::SceneNode& item : node.Child("miningOptions").Items()) {
-            miningOptions.emplace_back();
-            miningOptions.back().Load(item);
-        }
-    // Every work a worker can meet needs its option; a missing one would leave it striking for
-    // nothing.
-    for (MiningType type : {MiningType::Chop, MiningType::Mining, MiningType::Fishing, MiningType::PickUp}) {
-        bool found = false;
-        for (const ResourceMiningOption& option : miningOptions) found = found || option.MiningType() == type;
-        if (!found) node.Fail(std::string("miningOptions has no entry for ") + MiningTypeName(type));
-    }
+bool PeopleController::HasEveryMiningOption() const {
+    for (MiningType type : {MiningType::Chop, MiningType::Mining, MiningType::Fishing, MiningType::PickUp})
+        if (!GetMiningOption(type)) return false;
+    return true;
 }
 
-void PeopleController::UseModules(std::shared_ptr<WorkerVisualPort> visualModule,
-                                  std::shared_ptr<WorkerMovePort> moveModule,
-                                  std::shared_ptr<WorkerSoundPort> soundModule,
-                                  std::shared_ptr<WorkerTouchPort> touchModule) {
-    _visualModule = std::move(visualModule);
-    _moveModule = std::move(moveModule);
-    _soundModule = std::move(soundModule);
-    _touchModule = std::move(touchModule);
+void PeopleController::UseModules(std::shared_ptr<WorkerVisualPort> visualPort,
+                                  std::shared_ptr<WorkerMovePort> movePort, std::shared_ptr<WorkerSoundPort> soundPort,
+                                  std::shared_ptr<WorkerTouchPort> touchPort) {
+    _visualModule = std::move(visualPort);
+    _moveModule = std::move(movePort);
+    _soundModule = std::move(soundPort);
+    _touchModule = std::move(touchPort);
 }
 
 void PeopleController::BaseInit(PeoplesUpgradeManager* upgradeManager, InstructionCreator idleInstructionCreator) {
     _startPosition = GetTransform().Position();
     _upgradeManager = upgradeManager;
     for (ResourceMiningOption& option : miningOptions) option.Init(upgradeManager);
-    stackModule->Init(upgradeManager);
+    stackModule.Init(upgradeManager);
+    if (!_visualModule) _visualModule = std::make_shared<SceneVisualModule>(visualModule);
+    if (!_soundModule) _soundModule = std::make_shared<SceneSoundModule>(soundModule);
+    if (!_touchModule) _touchModule = std::make_shared<SceneTouchModule>(touchModule);
 
     Platform::Ref<PeopleController> self(this);
     if (_soundModule) _soundModule->Init();
@@ -80,7 +70,7 @@ void PeopleController::BaseInit(PeoplesUpgradeManager* upgradeManager, Instructi
     }
 
     _idleInstructionCreator = std::move(idleInstructionCreator);
-    _instructionBasis.emplace(self, _visualModule, _moveModule, stackModule,
+    _instructionBasis.emplace(self, _visualModule, _moveModule, StackModuleHandle(self),
                               [self](MiningType type) -> const ResourceMiningOption* {
                                   return self ? self->GetMiningOption(type) : nullptr;
                               });

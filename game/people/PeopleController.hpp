@@ -8,6 +8,7 @@
 #include "platform/core/Event.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Fields.hpp"
 
 #include <glm/glm.hpp>
 
@@ -20,9 +21,11 @@
 namespace Morlun::GameData::Loader {
 class PeopleData;
 }
-namespace Platform {
-class SceneNode;
-}
+namespace Game::People::Module {
+class SoundModule;
+class TouchModule;
+class VisualModule;
+}  // namespace Game::People::Module
 
 class PeoplesUpgradeManager;
 class WorkerMovePort;
@@ -43,24 +46,34 @@ public:
     using InstructionCreator = std::function<InstructionPtr()>;
     using StartPositionGetter = std::function<Morlun::Types::MoveTargetPoint()>;
 
-    std::shared_ptr<::StackModule> stackModule = std::make_shared<::StackModule>();
+    ::StackModule stackModule;
+    Platform::Ref<Game::People::Module::VisualModule> visualModule;
+    Platform::Ref<Game::People::Module::SoundModule> soundModule;
+    Platform::Ref<Game::People::Module::TouchModule> touchModule;
     std::vector<ResourceMiningOption> miningOptions;
+
+    // Every work a worker can meet needs its option: without one it would strike for nothing.
+    template <typename V>
+    void Fields(V& v) {
+        v("stackModule", stackModule);
+        v("visualModule", visualModule);
+        v("soundModule", soundModule);
+        v("touchModule", touchModule);
+        v("miningOptions", miningOptions, Platform::Required());
+        v.Check(HasEveryMiningOption(), "miningOptions needs an entry for each of Chop, Mining, Fishing and PickUp");
+    }
 
     // Whenever the worker sits down by the fire.
     Platform::Event<> OnHaventWork;
     // When a deactivated worker has walked back to its start position.
     Platform::Event<> OnStartPosition;
 
-    PeopleController() = default;
-    // A clone takes the tuning (its own stack and options), no modules, no state.
-    PeopleController(const PeopleController& other);
-
     const char* TypeName() const override { return "PeopleController"; }
-    void Load(const Platform::SceneNode& node);
 
-    // The modules the worker drives. Set before Init.
-    void UseModules(std::shared_ptr<WorkerVisualPort> visualModule, std::shared_ptr<WorkerMovePort> moveModule,
-                    std::shared_ptr<WorkerSoundPort> soundModule, std::shared_ptr<WorkerTouchPort> touchModule);
+    // The module ports the worker drives instead of its scene modules (the tests' scripted
+    // ones). Set before Init; without it Init uses the scene's modules.
+    void UseModules(std::shared_ptr<WorkerVisualPort> visualPort, std::shared_ptr<WorkerMovePort> movePort,
+                    std::shared_ptr<WorkerSoundPort> soundPort, std::shared_ptr<WorkerTouchPort> touchPort);
 
     // The reward worker: inactive, untappable, until SetAwailableFromReward.
     void Init(PeoplesUpgradeManager* upgradeManager, InstructionCreator idleInstructionCreator);
@@ -88,6 +101,7 @@ public:
     const Platform::RoutineHandle& BehaviourRoutine() const { return _behaviourRoutine; }
 
 private:
+    bool HasEveryMiningOption() const;
     void BaseInit(PeoplesUpgradeManager* upgradeManager, InstructionCreator idleInstructionCreator);
     InstructionPtr GetDefaultInstruction();
     Morlun::GameData::Loader::PeopleData* PeopleDataEntry() const;

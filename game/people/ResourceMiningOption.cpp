@@ -5,13 +5,10 @@
 
 #include <algorithm>
 
-void ResourceMiningOption::Load(const Platform::SceneNode& node) {
-    std::string type = node.GetString("miningType");
-    if (!ParseMiningType(type, miningType)) node.Fail("miningType \"" + type + "\" is not a mining type");
-    resourcePerAction = node.GetFloats("resourcePerAction");
-    maxGetCountCoeff = node.GetFloats("maxGetCountCoeff");
-    if (resourcePerAction.empty()) node.Fail("resourcePerAction needs at least one entry");
-    if (maxGetCountCoeff.empty()) node.Fail("maxGetCountCoeff needs at least one entry");
+void MiningTypeFormat::Read(const Platform::SceneNode& node, ::MiningType& out) {
+    const std::string name = node.AsString();
+    if (!ParseMiningType(name, out))
+        node.Fail("\"" + name + "\" is not a mining type (Chop, Mining, Fishing, PickUp, None)");
 }
 
 void ResourceMiningOption::Init(const PeoplesUpgradeManager* upgradeManager) {

@@ -2,12 +2,20 @@
 
 #include "game/people/upgrades/PeopleUpgradeType.hpp"
 #include "game/resources/world/MiningType.hpp"
+#include "platform/scene/Fields.hpp"
 
+#include <string>
 #include <vector>
 
 namespace Platform {
 class SceneNode;
 }
+
+// A mining type in scene files: its name ("Chop").
+struct MiningTypeFormat {
+    static void Read(const Platform::SceneNode& node, ::MiningType& out);
+    static std::string Describe(const ::MiningType& value) { return MiningTypeName(value); }
+};
 
 class PeoplesUpgradeManager;
 
@@ -20,8 +28,15 @@ public:
     std::vector<float> resourcePerAction;
     std::vector<float> maxGetCountCoeff;
 
-    // Both tables need at least one entry; the error names the node.
-    void Load(const Platform::SceneNode& node);
+    // Both tables need at least one entry.
+    template <typename V>
+    void Fields(V& v) {
+        v("miningType", miningType, MiningTypeFormat{}, Platform::Required());
+        v("resourcePerAction", resourcePerAction, Platform::Required());
+        v("maxGetCountCoeff", maxGetCountCoeff, Platform::Required());
+        v.Check(!resourcePerAction.empty(), "resourcePerAction needs at least one entry");
+        v.Check(!maxGetCountCoeff.empty(), "maxGetCountCoeff needs at least one entry");
+    }
 
     ::MiningType MiningType() const { return miningType; }
     void Init(const PeoplesUpgradeManager* upgradeManager);

@@ -3,7 +3,6 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/types/DebugX.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/scene/Transform.hpp"
 
 #include <algorithm>
@@ -11,19 +10,22 @@
 
 using Morlun::Types::DebugX;
 
-void StackModule::Load(const Platform::SceneNode& node) {
-    node.GetRef("baseResource", baseResource);
-    resourceDeltaDistance = node.GetFloat("resourceDeltaDistance", resourceDeltaDistance);
-    jumpHeight = node.GetFloat("jumpHeight", jumpHeight);
-    setDuration = node.GetFloat("setDuration", setDuration);
-    if (setDuration < 0) node.Fail("setDuration must not be negative");
-    capacityLevels.clear();
-    if (node.Has("capacityLevels"))
-        for (const Platform::SceneNode& row : node.Child("capacityLevels").Items()) {
-            capacityLevels.emplace_back();
-            capacityLevels.back().Load(row);
-        }
-    if (capacityLevels.empty()) node.Fail("capacityLevels needs at least one row");
+StackModule::StackModule(const StackModule& other)
+    : baseResource(other.baseResource),
+      resourceDeltaDistance(other.resourceDeltaDistance),
+      jumpHeight(other.jumpHeight),
+      setDuration(other.setDuration),
+      capacityLevels(other.capacityLevels) {}
+
+StackModule& StackModule::operator=(const StackModule& other) {
+    if (this != &other) {
+        baseResource = other.baseResource;
+        resourceDeltaDistance = other.resourceDeltaDistance;
+        jumpHeight = other.jumpHeight;
+        setDuration = other.setDuration;
+        capacityLevels = other.capacityLevels;
+    }
+    return *this;
 }
 
 void StackModule::Prune() {

@@ -2,6 +2,7 @@
 
 #include "game/people/InventoryCapacityLevel.hpp"
 #include "game/types/ResourceType.hpp"
+#include "platform/scene/Fields.hpp"
 #include "platform/scene/Ref.hpp"
 
 #include <vector>
@@ -25,8 +26,21 @@ public:
     float setDuration = 0.3f;
     std::vector<InventoryCapacityLevel> capacityLevels;
 
-    // Reads the tuning; the anchor is a reference into the worker's own hierarchy.
-    void Load(const Platform::SceneNode& node);
+    StackModule() = default;
+    // A copy (a worker cloned from its template) takes the tuning only, never carried units.
+    StackModule(const StackModule& other);
+    StackModule& operator=(const StackModule& other);
+
+    // The anchor is a reference into the worker's own hierarchy.
+    template <typename V>
+    void Fields(V& v) {
+        v("baseResource", baseResource);
+        v("resourceDeltaDistance", resourceDeltaDistance);
+        v("jumpHeight", jumpHeight);
+        v("setDuration", setDuration, Platform::NotNegative());
+        v("capacityLevels", capacityLevels, Platform::Required());
+        v.Check(!capacityLevels.empty(), "capacityLevels needs at least one row");
+    }
 
     void Init(const PeoplesUpgradeManager* upgradeManager) { _upgradeManager = upgradeManager; }
     int ResourceCount() const;

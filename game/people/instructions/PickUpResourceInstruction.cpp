@@ -19,7 +19,7 @@ PickUpResourceInstruction::PickUpResourceInstruction(::WorkState workState,
 Platform::Routine PickUpResourceInstruction::PickUpResourceCorr() {
     Message("Start " + Header("Pick Up") + " Instruction");
     std::shared_ptr<WorkerVisualPort> visual = _visualModule;
-    std::shared_ptr<StackModule> stack = _stackModule;
+    StackModuleHandle stack = _stackModule;
     if (!_resource || !visual || !stack) {
         Message("Свободный ресурс не найден. Инструкция поднятия отменена");
         SetCompleteState(false);

@@ -78,7 +78,7 @@ int TakeContiniousResourceInstruction::TakeResource(BaseContiniouslyResource& re
     Platform::Transform* worker = OwnerTransform();
     if (!worker || !_stackModule) return 0;
     std::vector<Platform::Ref<BaseResource>> units = resource.GetResource(*worker, count, coefficient);
-    std::shared_ptr<StackModule> stack = _stackModule;
+    StackModuleHandle stack = _stackModule;
     if (resource.ResourceType() == ::ResourceType::Eat) {
         for (const auto& unit : units) stack->TakeResource(unit.Get());
     } else {
@@ -92,13 +92,13 @@ int TakeContiniousResourceInstruction::TakeResource(BaseContiniouslyResource& re
             Platform::Transform& transform = unit->GetTransform();
             transform.SetParent(nullptr, true);
             Platform::Ref<BaseResource> mined = unit;
-            // The stack is shared with the worker, so the unit still finds it if the routine is
-            // gone by the time the unit has landed.
+            // The unit joins the stack after the routine may have moved on; a worker gone by
+            // then leaves the unit where it landed, free on the ground.
             Platform::Tween::Sequence()
                 .Append(Platform::Tween::Jump(transform, landing, power, 1, duration))
                 .AppendInterval(0.5f)
                 .AppendCallback([stack, mined] {
-                    if (mined) stack->TakeResource(mined.Get());
+                    if (mined && stack) stack->TakeResource(mined.Get());
                 });
         }
     }

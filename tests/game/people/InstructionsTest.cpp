@@ -106,8 +106,8 @@ TEST_F(InstructionsTest, ASourceRunningDryEndsTheWorkIncomplete) {
 TEST_F(InstructionsTest, CollectingFreeUnitsCountsWhatIsAlreadyCarried) {
     upgrades->SetUpgradeLevel(PeopleUpgradeType::Inventory, 0);
     Worker worker = MakeIdleWorker("Orc", {0, 0, -2});
-    worker.controller->stackModule->TakeResource(&UnitFixtures::MakeUnit());
-    worker.controller->stackModule->TakeResource(&UnitFixtures::MakeUnit());
+    worker.controller->stackModule.TakeResource(&UnitFixtures::MakeUnit());
+    worker.controller->stackModule.TakeResource(&UnitFixtures::MakeUnit());
     std::vector<BaseResource*> free = FreeUnits();
     size_t next = 0;
     auto collect = std::make_shared<CollectFreeResourceInstruction>(
@@ -144,7 +144,7 @@ TEST_F(InstructionsTest, StorageHandOversReportExactCounts) {
     ASSERT_EQ(storage.CountCanGetResources(), 3);
 
     Worker worker = MakeIdleWorker("Orc", {0, 0, 0});
-    StackModule& stack = *worker.controller->stackModule;
+    StackModule& stack = worker.controller->stackModule;
     stack.TakeResource(&UnitFixtures::MakeUnit());
     auto take = std::make_shared<GetFromStorageInstruction>(
         WorkState::Neccessary, worker.controller->InstructionBasis(), Ref<ResourceStorage>(&storage), false, 2, 0.5f);

@@ -43,7 +43,7 @@ TEST_F(InventoryTest, CarryingLimitsFollowTheInventoryLevelAndKeepTheLastRow) {
 
 TEST_F(InventoryTest, TheStackGivesFromEitherEndAndNothingWhenEmpty) {
     Worker worker = MakeIdleWorker("Orc", {0, 0, 0});
-    StackModule& stack = *worker.controller->stackModule;
+    StackModule& stack = worker.controller->stackModule;
     EXPECT_EQ(stack.GiveResource(true), nullptr);
     BaseResource& a = UnitFixtures::MakeUnit();
     BaseResource& b = UnitFixtures::MakeUnit();

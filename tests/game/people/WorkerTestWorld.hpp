@@ -114,7 +114,7 @@ struct Worker {
     std::shared_ptr<ScriptedMove> move;
     std::shared_ptr<ScriptedTouch> touch;
     Platform::Transform* back = nullptr;
-    int Carried() const { return controller->stackModule->ResourceCount(); }
+    int Carried() const { return controller->stackModule.ResourceCount(); }
 };
 
 // A world with the save files loaded, an upgrade manager for `peoples` regular workers and
@@ -140,8 +140,8 @@ struct WorkerTestWorld : WorldTestScene {
         Worker worker;
         worker.controller = &object.AddComponent<PeopleController>();
         worker.back = &back.GetTransform();
-        worker.controller->stackModule->baseResource = worker.back;
-        worker.controller->stackModule->capacityLevels = {InventoryCapacityLevel{}};
+        worker.controller->stackModule.baseResource = worker.back;
+        worker.controller->stackModule.capacityLevels = {InventoryCapacityLevel{}};
         for (MiningType type : {MiningType::Chop, MiningType::Mining, MiningType::Fishing, MiningType::PickUp}) {
             ResourceMiningOption option;
             option.miningType = type;

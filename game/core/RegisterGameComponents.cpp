@@ -8,6 +8,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/module/RegisterPeopleModuleComponents.hpp"
+#include "game/people/module/RegisterModuleComponents.hpp"
 #include "game/persistence/RegisterPersistenceComponents.hpp"
 #include "game/resources/RegisterResourceComponents.hpp"
 #include "game/resources/world/RegisterWorldComponents.hpp"
@@ -38,5 +39,6 @@ void RegisterGameComponents() {
     RegisterUpgradeComponents();
     RegisterPeopleComponents();
     Game::People::Module::RegisterPeopleModuleComponents();
+    Game::People::Module::RegisterModuleComponents();
     RegisterCoreComponents();
 }

@@ -11,8 +11,8 @@ class SceneNode;
 // A box that blocks the walkable grid while the component is enabled (a building's footprint,
 // a rock). Enabling it stamps the cells its box covers then onto the scene's PathGrid; disabling
 // or destroying it frees those cells again, and paths requested afterwards see the change. The
-// box is given in the object's local space (position, rotation and scale apply when it is
-// stamped; moving an enabled obstacle does not move its stamp).
+// box is given in the object's local space and follows the object's position, rotation and
+// scale (a moved or resized obstacle is stamped again before the next path search).
 //
 // Scene settings: "center" and "size" (local, default a unit cube at the origin), "enabled".
 class GridObstacle final : public ComponentBase<GridObstacle> {

@@ -82,8 +82,25 @@ void PathService::Request(PathRequester& requester, const glm::vec3& start, cons
     _requests.push_back(std::move(request));
 }
 
+void PathService::RefreshStamps() {
+    PathGrid* grid = _grid.Get();
+    if (!grid) return;
+    for (Stamp& stamp : _stamps) {
+        GridObstacle* obstacle = stamp.ref.Get();
+        if (!obstacle) continue;
+        glm::vec3 min, max;
+        obstacle->WorldBounds(min, max);
+        GridCell first, last;
+        bool covers = grid->CellsOfBox(min, max, first, last);
+        if (covers == stamp.onGrid && (!covers || (first == stamp.first && last == stamp.last))) continue;
+        LiftFromGrid(stamp);
+        StampOnGrid(stamp);
+    }
+}
+
 void PathService::ProcessRequests() {
     const uint64_t frame = _engine.FrameCount();
+    if (!_requests.empty()) RefreshStamps();
     PathGrid* grid = _grid.Get();
     const long budget = grid ? grid->searchBudget : 0;
     long work = 0;

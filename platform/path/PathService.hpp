@@ -33,8 +33,8 @@ public:
     void ClearGrid(const PathGrid& grid);
     PathGrid* Grid() const { return _grid.Get(); }
 
-    // An obstacle blocks the cells its box covers when it is enabled; disabling it frees the
-    // same cells, wherever it has moved since.
+    // An obstacle blocks the cells its box covers while it is enabled (moved or resized, it is
+    // stamped again before the next searches); disabling it frees the cells it covered.
     void ObstacleEnabled(GridObstacle& obstacle);
     void ObstacleDisabled(const GridObstacle& obstacle);
 
@@ -59,6 +59,9 @@ private:
         uint64_t frame = 0;
     };
 
+    // An enabled obstacle that moved or changed its box since it was stamped goes onto its new
+    // cells; run before the searches of a frame.
+    void RefreshStamps();
     void StampOnGrid(Stamp& stamp);
     void LiftFromGrid(Stamp& stamp);
 

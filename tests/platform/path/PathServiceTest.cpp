@@ -35,9 +35,7 @@ struct PathServiceTest : ::testing::Test {
         GameObject& object = GameObject::Create("Wall");
         object.GetTransform().SetPosition(position);
         GridObstacle& obstacle = object.AddComponent<GridObstacle>();
-        obstacle.size = size;
-        obstacle.SetEnabled(false);
-        obstacle.SetEnabled(true);
+        obstacle.size = size;  // stamped anew before the next search
         return obstacle;
     }
 
@@ -115,6 +113,18 @@ TEST_F(PathServiceTest, ObstacleOnThePathChangesTheNextPathAndDisablingFreesIt) 
     Destroy(rock.GetGameObject());
     world.Step();
     EXPECT_TRUE(grid->Map().IsWalkable(5, 5));
+}
+
+TEST_F(PathServiceTest, AMovedObstacleBlocksItsNewCellsAndFreesTheOld) {
+    GridObstacle& rock = Wall({2.5f, 0, 2.5f}, {1, 1, 1});
+    Ask({0.5f, 0, 0.5f}, {9.5f, 0, 9.5f});
+    EXPECT_FALSE(grid->Map().IsWalkable(2, 2));
+    rock.GetTransform().SetPosition({7.5f, 0, 2.5f});
+    PathPtr path = Ask({0.5f, 0, 2.5f}, {9.5f, 0, 2.5f});
+    EXPECT_TRUE(grid->Map().IsWalkable(2, 2));
+    EXPECT_FALSE(grid->Map().IsWalkable(7, 2));
+    ExpectClear(*path);
+    EXPECT_GE(path->vectorPath.size(), 3u) << "round the rock's new place";
 }
 
 TEST_F(PathServiceTest, EndsInsideBlockedCellsSnapToTheNearestOpenCell) {

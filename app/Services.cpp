@@ -1,6 +1,7 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
+#include "app/OrcDemo.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
@@ -19,6 +20,7 @@ namespace {
 void RegisterComponentTypes() {
     RegisterGameComponents();
     RegisterDemoComponents();
+    RegisterOrcDemoComponents();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/audio/AudioSynth.hpp"
 #include "platform/audio/MusicComposer.hpp"
 
+#include <algorithm>
+
 namespace Platform {
 namespace {
 
@@ -155,6 +157,20 @@ std::vector<std::string> SoundRecipes::MusicNames() {
     return names;
 }
 
+namespace {
+
+std::vector<void (*)(AudioClipLibrary&)>& RecipeSets() {
+    static std::vector<void (*)(AudioClipLibrary&)> sets;
+    return sets;
+}
+
+}  // namespace
+
+void SoundRecipes::AddRecipeSet(void (*registerSet)(AudioClipLibrary&)) {
+    auto& sets = RecipeSets();
+    if (std::find(sets.begin(), sets.end(), registerSet) == sets.end()) sets.push_back(registerSet);
+}
+
 void SoundRecipes::RegisterAll(AudioClipLibrary& library) {
     library.Register("WoodChop", &SoundRecipes::WoodChop);
     library.Register("RockHit", &SoundRecipes::RockHit);
@@ -167,6 +183,7 @@ void SoundRecipes::RegisterAll(AudioClipLibrary& library) {
     for (const MusicStyle& style : MusicComposer::Playlist()) {
         library.Register(style.name, [style] { return MusicComposer::Compose(style, SampleRate); });
     }
+    for (auto registerSet : RecipeSets()) registerSet(library);
 }
 
 }  // namespace Platform

@@ -16,8 +16,12 @@ class SoundRecipes {
 public:
     static constexpr int SampleRate = 22050;
 
-    // Registers every sound below with `library`, to be made on first use.
+    // Registers every sound below with `library`, to be made on first use, then the sets added
+    // with AddRecipeSet.
     static void RegisterAll(AudioClipLibrary& library);
+    // Sounds made by the game itself join every library made after this call (the game adds
+    // its sets once at start-up, before any engine has sound). Adding a set twice keeps one.
+    static void AddRecipeSet(void (*registerSet)(AudioClipLibrary&));
     static std::vector<std::string> EffectNames();
     static std::vector<std::string> MusicNames();
 

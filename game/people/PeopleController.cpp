@@ -1,6 +1,7 @@
 #include "game/people/PeopleController.hpp"
 
 #include "game/people/instructions/MoveInstruction.hpp"
+#include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SoundModule.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
@@ -40,6 +41,7 @@ void PeopleController::BaseInit(PeoplesUpgradeManager* upgradeManager, Instructi
     _upgradeManager = upgradeManager;
     for (ResourceMiningOption& option : miningOptions) option.Init(upgradeManager);
     stackModule.Init(upgradeManager);
+    if (!_moveModule) _moveModule = std::make_shared<SceneMoveModule>(moveModule);
     if (!_visualModule) _visualModule = std::make_shared<SceneVisualModule>(visualModule);
     if (!_soundModule) _soundModule = std::make_shared<SceneSoundModule>(soundModule);
     if (!_touchModule) _touchModule = std::make_shared<SceneTouchModule>(touchModule);

@@ -22,6 +22,7 @@ namespace Morlun::GameData::Loader {
 class PeopleData;
 }
 namespace Game::People::Module {
+class PathfindingMoveModule;
 class SoundModule;
 class TouchModule;
 class VisualModule;
@@ -46,6 +47,7 @@ public:
     using InstructionCreator = std::function<InstructionPtr()>;
     using StartPositionGetter = std::function<Morlun::Types::MoveTargetPoint()>;
 
+    Platform::Ref<Game::People::Module::PathfindingMoveModule> moveModule;
     ::StackModule stackModule;
     Platform::Ref<Game::People::Module::VisualModule> visualModule;
     Platform::Ref<Game::People::Module::SoundModule> soundModule;
@@ -55,6 +57,7 @@ public:
     // Every work a worker can meet needs its option: without one it would strike for nothing.
     template <typename V>
     void Fields(V& v) {
+        v("moveModule", moveModule);
         v("stackModule", stackModule);
         v("visualModule", visualModule);
         v("soundModule", soundModule);

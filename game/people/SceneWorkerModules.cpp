@@ -1,10 +1,48 @@
 #include "game/people/SceneWorkerModules.hpp"
 
+#include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SoundModule.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
 
+using Game::People::Module::PathfindingMoveModule;
 using Game::People::Module::VisualModule;
+
+void SceneMoveModule::Init() {
+    if (PathfindingMoveModule* module = _module.Get()) module->Init();
+}
+
+void SceneMoveModule::SetTarget(const Morlun::Types::MoveTargetPoint& target, float targetAvoidance) {
+    if (PathfindingMoveModule* module = _module.Get()) module->SetTarget(target, targetAvoidance);
+}
+
+Platform::Routine SceneMoveModule::WaitForCompletePath() {
+    Platform::Ref<PathfindingMoveModule> module = _module;
+    // Checked each frame through the reference: a module gone mid-walk ends the wait. A named
+    // awaiter: g++ 12 destroys a lambda made inside the co_await expression twice.
+    Platform::WaitUntil complete([module] { return !module || module->PathIsComplete(); });
+    co_await complete;
+}
+
+Platform::Event<>& SceneMoveModule::OnStartMove() {
+    PathfindingMoveModule* module = _module.Get();
+    return module ? module->OnStartMove : _noEvent;
+}
+
+Platform::Event<>& SceneMoveModule::OnEndMove() {
+    PathfindingMoveModule* module = _module.Get();
+    return module ? module->OnEndMove : _noEvent;
+}
+
+Platform::Event<float>& SceneMoveModule::OnChangeSpeed() {
+    PathfindingMoveModule* module = _module.Get();
+    return module ? module->OnChangeSpeed : _noSpeed;
+}
+
+Platform::Event<const std::string&>& SceneMoveModule::OnSendMessage() {
+    PathfindingMoveModule* module = _module.Get();
+    return module ? module->OnSendMessage : _noMessage;
+}
 
 void SceneSoundModule::Init() {
     if (auto* module = _module.Get()) module->Init();

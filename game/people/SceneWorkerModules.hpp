@@ -4,6 +4,7 @@
 #include "platform/scene/Ref.hpp"
 
 namespace Game::People::Module {
+class PathfindingMoveModule;
 class SoundModule;
 class TouchModule;
 class VisualModule;
@@ -11,6 +12,25 @@ class VisualModule;
 
 // The ports over the scene's own modules of a worker. Each holds its module by reference and does
 // nothing once the module is gone.
+
+class SceneMoveModule final : public WorkerMovePort {
+public:
+    explicit SceneMoveModule(Platform::Ref<Game::People::Module::PathfindingMoveModule> module)
+        : _module(std::move(module)) {}
+    void Init() override;
+    void SetTarget(const Morlun::Types::MoveTargetPoint& target, float targetAvoidance) override;
+    Platform::Routine WaitForCompletePath() override;
+    Platform::Event<>& OnStartMove() override;
+    Platform::Event<>& OnEndMove() override;
+    Platform::Event<float>& OnChangeSpeed() override;
+    Platform::Event<const std::string&>& OnSendMessage() override;
+
+private:
+    Platform::Ref<Game::People::Module::PathfindingMoveModule> _module;
+    Platform::Event<> _noEvent;
+    Platform::Event<float> _noSpeed;
+    Platform::Event<const std::string&> _noMessage;
+};
 
 class SceneSoundModule final : public WorkerSoundPort {
 public:

@@ -5,6 +5,7 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/people/WorkerModulePorts.hpp"
 #include "game/resources/BaseResource.hpp"
+#include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "tests/game/buildings/BuildingFixtures.hpp"
@@ -167,6 +168,16 @@ struct WorkerTestWorld : WorldTestScene {
         WoodStorage& storage = BuildingFixtures::MakeStorage({slots}, *woodTemplate);
         storage.GetGameObject().SetName(name);
         storage.GetTransform().SetPosition(position);
+        // Stand points on a ring around it, as the scene's storages have, so that workers
+        // arriving together do not all aim at one point.
+        auto& stands = storage.GetGameObject().AddComponent<Morlun::Types::RandomPositionGetterObject>();
+        stands.randomPositionGetter.centerTransform = &storage.GetTransform();
+        stands.randomPositionGetter.positionType = Morlun::Types::PositionType::FromRadius;
+        stands.randomPositionGetter.radius = 2.0f;
+        stands.randomPositionGetter.amountToSpawn = 12;
+        stands.randomPositionGetter.lookType = Morlun::Types::LookType::ToPoint;
+        stands.randomPositionGetter.lookTargetTransform = &storage.GetTransform();
+        storage.randomPositionCreator = &stands;
         storage.Init(BuildingFixtures::AtLevel(1));
         return storage;
     }

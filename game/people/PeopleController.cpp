@@ -36,7 +36,30 @@ void PeopleController::UseModules(std::shared_ptr<WorkerVisualPort> visualPort,
     _touchModule = std::move(touchPort);
 }
 
+namespace {
+
+Platform::Transform* FindPart(Platform::Transform& root, const std::string& name) {
+    for (Platform::Transform* child : root.Children()) {
+        if (child->GetGameObject().Name() == name) return child;
+        if (Platform::Transform* found = FindPart(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PeopleController::FindOwnModules() {
+    Platform::GameObject& self = GetGameObject();
+    if (!moveModule) moveModule = self.GetComponentInChildren<Game::People::Module::PathfindingMoveModule>(true);
+    if (!visualModule) visualModule = self.GetComponentInChildren<Game::People::Module::VisualModule>(true);
+    if (!soundModule) soundModule = self.GetComponentInChildren<Game::People::Module::SoundModule>(true);
+    if (!touchModule) touchModule = self.GetComponentInChildren<Game::People::Module::TouchModule>(true);
+    if (!stackModule.baseResource && !backAnchorName.empty())
+        stackModule.baseResource = FindPart(GetTransform(), backAnchorName);
+}
+
 void PeopleController::BaseInit(PeoplesUpgradeManager* upgradeManager, InstructionCreator idleInstructionCreator) {
+    FindOwnModules();
     _startPosition = GetTransform().Position();
     _upgradeManager = upgradeManager;
     for (ResourceMiningOption& option : miningOptions) option.Init(upgradeManager);

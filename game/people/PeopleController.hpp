@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Morlun::GameData::Loader {
@@ -53,8 +54,13 @@ public:
     Platform::Ref<Game::People::Module::SoundModule> soundModule;
     Platform::Ref<Game::People::Module::TouchModule> touchModule;
     std::vector<ResourceMiningOption> miningOptions;
+    // The stack's anchor when stackModule names none: the part of this name in the worker's own
+    // hierarchy (the model's back).
+    std::string backAnchorName = "BackAnchor";
 
-    // Every work a worker can meet needs its option: without one it would strike for nothing.
+    // Modules left unset in the scene are the worker's own: the first of each kind in its
+    // hierarchy (the model is a clone of the worker template, which the scene cannot reach
+    // into). Every work a worker can meet needs its option: without one it would strike for nothing.
     template <typename V>
     void Fields(V& v) {
         v("moveModule", moveModule);
@@ -63,6 +69,7 @@ public:
         v("soundModule", soundModule);
         v("touchModule", touchModule);
         v("miningOptions", miningOptions, Platform::Required());
+        v("backAnchorName", backAnchorName);
         v.Check(HasEveryMiningOption(), "miningOptions needs an entry for each of Chop, Mining, Fishing and PickUp");
     }
 
@@ -105,6 +112,7 @@ public:
 
 private:
     bool HasEveryMiningOption() const;
+    void FindOwnModules();
     void BaseInit(PeoplesUpgradeManager* upgradeManager, InstructionCreator idleInstructionCreator);
     InstructionPtr GetDefaultInstruction();
     Morlun::GameData::Loader::PeopleData* PeopleDataEntry() const;

@@ -4,11 +4,11 @@
 // for a tap.
 #include "game/core/GameManager.hpp"
 #include "game/core/RegisterGameComponents.hpp"
-#include "game/people/PeopleController.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SoundModule.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
+#include "game/people/PeopleController.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/prefs/PrefsStore.hpp"

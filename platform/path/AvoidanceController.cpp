@@ -2,37 +2,10 @@
 
 #include "platform/path/AvoidanceSimulator.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <cmath>
 
 namespace Platform {
-
-AvoidanceController::AvoidanceController(const AvoidanceController& other)
-    : ComponentBase(other),
-      radius(other.radius),
-      neighbourDist(other.neighbourDist),
-      maxNeighbours(other.maxNeighbours),
-      timeHorizon(other.timeHorizon),
-      plane(other.plane) {}
-
-void AvoidanceController::Load(const SceneNode& node) {
-    radius = node.GetFloat("radius", radius);
-    neighbourDist = node.GetFloat("neighbourDist", neighbourDist);
-    maxNeighbours = node.GetInt("maxNeighbours", maxNeighbours);
-    timeHorizon = node.GetFloat("timeHorizon", timeHorizon);
-    std::string planeName = node.GetString("plane", "XZ");
-    if (planeName == "XZ")
-        plane = MovementPlane::XZ;
-    else if (planeName == "XY")
-        plane = MovementPlane::XY;
-    else
-        node.Fail("plane must be \"XZ\" or \"XY\", not \"" + planeName + "\"");
-    if (!(radius > 0.0f)) node.Fail("radius must be above 0");
-    if (!(neighbourDist > 0.0f)) node.Fail("neighbourDist must be above 0");
-    if (maxNeighbours < 0) node.Fail("maxNeighbours must not be negative");
-    if (!(timeHorizon > 0.0f)) node.Fail("timeHorizon must be above 0");
-}
 
 void AvoidanceController::OnEnable() {
     GetGameObject().GetEngine().Service<AvoidanceSimulator>().Add(*this);

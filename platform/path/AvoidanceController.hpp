@@ -8,9 +8,11 @@
 
 namespace Platform {
 
-class SceneNode;
-
 enum class MovementPlane { XZ, XY };
+constexpr EnumName<MovementPlane> kMovementPlaneNames[] = {{"XZ", MovementPlane::XZ}, {"XY", MovementPlane::XY}};
+constexpr const auto& EnumNames(MovementPlane) {
+    return kMovementPlaneNames;
+}
 
 // Local avoidance for one walking character. Each frame its owner sets a target with a desired
 // and a maximum speed, then asks for the movement delta of the frame: the displacement toward
@@ -29,11 +31,16 @@ public:
     float timeHorizon = 2.0f;
     MovementPlane plane = MovementPlane::XZ;
 
-    AvoidanceController() = default;
-    AvoidanceController(const AvoidanceController& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("radius", radius, Positive());
+        v("neighbourDist", neighbourDist, Positive());
+        v("maxNeighbours", maxNeighbours, NotNegative());
+        v("timeHorizon", timeHorizon, Positive());
+        v("plane", plane);
+    }
 
     const char* TypeName() const override { return "AvoidanceController"; }
-    void Load(const SceneNode& node);
 
     void OnEnable() override;
     void OnDisable() override;

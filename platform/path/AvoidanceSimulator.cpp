@@ -129,24 +129,36 @@ uint32_t AvoidanceSimulator::Bucket(int cx, int cy) const {
 
 void AvoidanceSimulator::RebuildHash() {
     _hashFrame = _engine.FrameCount();
-    size_t n = _agents.size();
+    const size_t n = _agents.size();
     float reach = 1.0f;
     for (AvoidanceController* agent : _agents) reach = std::max(reach, agent->neighbourDist);
-    _cellSize = reach;
+    // Cells of half the reach: a query visits 5 × 5 of them, a smaller area than 3 × 3 cells of
+    // the whole reach.
+    _cellSize = reach * 0.5f;
     uint32_t buckets = 16;
     while (buckets < n * 2) buckets <<= 1;
     _mask = buckets - 1;
-    _heads.assign(buckets, -1);
-    _next.assign(n, -1);
     _positions.resize(n);
+    _bucketOf.resize(n);
+    _starts.assign(buckets + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         AvoidanceController& agent = *_agents[i];
         _positions[i] = agent.To2D(agent.GetTransform().Position());
-        int cx = static_cast<int>(std::floor(_positions[i].x / _cellSize));
-        int cy = static_cast<int>(std::floor(_positions[i].y / _cellSize));
-        uint32_t b = Bucket(cx, cy);
-        _next[i] = _heads[b];
-        _heads[b] = static_cast<int32_t>(i);
+        uint32_t b = Bucket(static_cast<int>(std::floor(_positions[i].x / _cellSize)),
+                            static_cast<int>(std::floor(_positions[i].y / _cellSize)));
+        _bucketOf[i] = b;
+        ++_starts[b + 1];
+    }
+    for (uint32_t b = 0; b < buckets; ++b) _starts[b + 1] += _starts[b];
+    // The agents of one bucket lie side by side, with their positions, for the queries to scan.
+    _sorted.resize(n);
+    _sortedPositions.resize(n);
+    std::vector<uint32_t>& fill = _fill;
+    fill.assign(_starts.begin(), _starts.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t at = fill[_bucketOf[i]]++;
+        _sorted[at] = static_cast<int32_t>(i);
+        _sortedPositions[at] = _positions[i];
     }
 }
 
@@ -155,33 +167,40 @@ glm::vec2 AvoidanceSimulator::ComputeVelocity(AvoidanceController& agent, const 
     const uint64_t frame = _engine.FrameCount();
     if (_hashFrame != frame) RebuildHash();
 
-    // The nearest others within reach, at most maxNeighbours of them.
+    // The nearest others within reach, at most maxNeighbours of them, kept sorted by distance.
     _near.clear();
+    const size_t keep = static_cast<size_t>(std::max(agent.maxNeighbours, 0));
     const float reach = agent.neighbourDist;
-    const float reachSq = reach * reach;
-    int cx = static_cast<int>(std::floor(position.x / _cellSize));
-    int cy = static_cast<int>(std::floor(position.y / _cellSize));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int32_t i = _heads[Bucket(cx + dx, cy + dy)]; i >= 0; i = _next[static_cast<size_t>(i)]) {
-                const AvoidanceController* other = _agents[static_cast<size_t>(i)];
-                if (other == &agent) continue;
-                glm::vec2 offset = _positions[static_cast<size_t>(i)] - position;
-                float distanceSq = glm::dot(offset, offset);
-                if (distanceSq >= reachSq) continue;
-                // Hash collisions can list one agent under two visited buckets.
-                bool listed = false;
-                for (const Near& n : _near)
-                    if (n.index == i) listed = true;
-                if (!listed) _near.push_back(Near{distanceSq, i});
+    float limitSq = reach * reach;
+    const int self = agent._slot;
+    const int cx = static_cast<int>(std::floor(position.x / _cellSize));
+    const int cy = static_cast<int>(std::floor(position.y / _cellSize));
+    const int span = static_cast<int>(std::ceil(reach / _cellSize));
+    // Cells that share a bucket are visited once, so no agent is listed twice.
+    _visited.clear();
+    for (int dy = -span; dy <= span; ++dy)
+        for (int dx = -span; dx <= span; ++dx) {
+            uint32_t b = Bucket(cx + dx, cy + dy);
+            if (std::find(_visited.begin(), _visited.end(), b) != _visited.end()) continue;
+            _visited.push_back(b);
+            for (uint32_t j = _starts[b], end = _starts[b + 1]; j < end; ++j) {
+                glm::vec2 offset = _sortedPositions[j] - position;
+                float distanceSq = offset.x * offset.x + offset.y * offset.y;
+                if (distanceSq >= limitSq || _sorted[j] == self || keep == 0) continue;
+                // Insertion into the short sorted list; once full, only nearer ones get in.
+                size_t at = _near.size();
+                if (at < keep)
+                    _near.push_back(Near{});
+                else
+                    --at;
+                while (at > 0 && _near[at - 1].distanceSq > distanceSq) {
+                    _near[at] = _near[at - 1];
+                    --at;
+                }
+                _near[at] = Near{distanceSq, _sorted[j]};
+                if (_near.size() == keep) limitSq = _near.back().distanceSq;
             }
         }
-    size_t keep = std::min(_near.size(), static_cast<size_t>(std::max(agent.maxNeighbours, 0)));
-    if (keep < _near.size()) {
-        std::nth_element(_near.begin(), _near.begin() + static_cast<long>(keep), _near.end(),
-                         [](const Near& a, const Near& b) { return a.distanceSq < b.distanceSq; });
-        _near.resize(keep);
-    }
 
     _lines.clear();
     const glm::vec2 velocity = agent._velocity;

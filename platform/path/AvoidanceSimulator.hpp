@@ -44,8 +44,12 @@ private:
     uint64_t _hashFrame = UINT64_MAX;
     float _cellSize = 1.0f;
     std::vector<glm::vec2> _positions;
-    std::vector<int32_t> _heads;
-    std::vector<int32_t> _next;
+    std::vector<uint32_t> _bucketOf;
+    std::vector<uint32_t> _starts;
+    std::vector<uint32_t> _fill;
+    std::vector<int32_t> _sorted;
+    std::vector<glm::vec2> _sortedPositions;
+    std::vector<uint32_t> _visited;
     uint32_t _mask = 0;
     std::vector<Line> _lines;
     struct Near {

@@ -1,30 +1,11 @@
 #include "platform/path/CapsuleMover.hpp"
 
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/scene/Transform.hpp"
 
 #include <algorithm>
 
 namespace Platform {
-
-CapsuleMover::CapsuleMover(const CapsuleMover& other)
-    : ComponentBase(other),
-      radius(other.radius),
-      height(other.height),
-      center(other.center),
-      groundHeight(other.groundHeight),
-      gravity(other.gravity) {}
-
-void CapsuleMover::Load(const SceneNode& node) {
-    radius = node.GetFloat("radius", radius);
-    height = node.GetFloat("height", height);
-    center = node.GetVec3("center", center);
-    groundHeight = node.GetFloat("groundHeight", groundHeight);
-    gravity = node.GetFloat("gravity", gravity);
-    if (!(radius > 0.0f)) node.Fail("radius must be above 0");
-    if (height < 2.0f * radius) node.Fail("height must be at least twice the radius");
-}
 
 float CapsuleMover::Bottom() const {
     const Transform& transform = GetTransform();

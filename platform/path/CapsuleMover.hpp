@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // Moves a character's capsule, standing on the ground plane: no move takes the capsule's bottom
 // below the ground's height. Move displaces by a vector; SimpleMove walks at a velocity in units
 // per second over the frame's time, ignoring its vertical part, and adds gravity while the
@@ -23,11 +21,17 @@ public:
     float groundHeight = 0.0f;
     float gravity = 9.81f;
 
-    CapsuleMover() = default;
-    CapsuleMover(const CapsuleMover& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("radius", radius, Positive());
+        v("height", height, Positive());
+        v("center", center);
+        v("groundHeight", groundHeight);
+        v("gravity", gravity, NotNegative());
+        v.Check(height >= 2.0f * radius, "height must be at least twice the radius");
+    }
 
     const char* TypeName() const override { return "CapsuleMover"; }
-    void Load(const SceneNode& node);
 
     void Move(const glm::vec3& motion);
     // True when the capsule stands on the ground after the move.

@@ -2,17 +2,10 @@
 
 #include "platform/path/PathService.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <cmath>
 
 namespace Platform {
-
-void GridObstacle::Load(const SceneNode& node) {
-    center = node.GetVec3("center", center);
-    size = node.GetVec3("size", size);
-    SetEnabled(node.GetBool("enabled", true));
-}
 
 void GridObstacle::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     const glm::mat4 world = GetTransform().LocalToWorldMatrix();

@@ -6,8 +6,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // A box that blocks the walkable grid while the component is enabled (a building's footprint,
 // a rock). Enabling it stamps the cells its box covers then onto the scene's PathGrid; disabling
 // or destroying it frees those cells again, and paths requested afterwards see the change. The
@@ -20,8 +18,15 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
+    template <typename V>
+    void Fields(V& v) {
+        v("center", center);
+        v("size", size,
+          Check([](const glm::vec3& s) { return s.x >= 0 && s.y >= 0 && s.z >= 0; }, "size must not be negative"));
+        EnabledField(v);
+    }
+
     const char* TypeName() const override { return "GridObstacle"; }
-    void Load(const SceneNode& node);
 
     void OnEnable() override;
     void OnDisable() override;

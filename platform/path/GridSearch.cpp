@@ -49,16 +49,26 @@ double GridSearch::Distance(int from, int to) const {
     return dx > dy ? dx + (kSqrt2 - 1.0) * dy : dy + (kSqrt2 - 1.0) * dx;
 }
 
+namespace {
+
+// Before in the open list: the lower f; among equal f the deeper entry (larger g), which heads
+// for the goal instead of widening a front of equal estimates.
+template <typename Entry>
+bool Before(const Entry& a, const Entry& b) {
+    return a.f < b.f || (a.f == b.f && a.g > b.g);
+}
+
+}  // namespace
+
+// The open list is a 4-ary heap: half the levels of a binary one, and the four children of a
+// node share a cache line.
 void GridSearch::Push(const OpenEntry& entry) {
-    // Binary heap ordered by f; among equal f the deeper entry (larger g) first, which heads for
-    // the goal instead of widening a front of equal estimates.
     _open.push_back(entry);
     size_t child = _open.size() - 1;
     while (child > 0) {
-        size_t parent = (child - 1) / 2;
-        const OpenEntry& p = _open[parent];
-        if (p.f < entry.f || (p.f == entry.f && p.g >= entry.g)) break;
-        _open[child] = p;
+        size_t parent = (child - 1) / 4;
+        if (!Before(entry, _open[parent])) break;
+        _open[child] = _open[parent];
         child = parent;
     }
     _open[child] = entry;
@@ -68,21 +78,19 @@ GridSearch::OpenEntry GridSearch::Pop() {
     OpenEntry top = _open.front();
     OpenEntry last = _open.back();
     _open.pop_back();
-    size_t size = _open.size();
+    const size_t size = _open.size();
     if (size == 0) return top;
     size_t hole = 0;
     for (;;) {
-        size_t child = hole * 2 + 1;
-        if (child >= size) break;
-        if (child + 1 < size) {
-            const OpenEntry& a = _open[child];
-            const OpenEntry& b = _open[child + 1];
-            if (b.f < a.f || (b.f == a.f && b.g > a.g)) ++child;
-        }
-        const OpenEntry& c = _open[child];
-        if (last.f < c.f || (last.f == c.f && last.g >= c.g)) break;
-        _open[hole] = c;
-        hole = child;
+        size_t first = hole * 4 + 1;
+        if (first >= size) break;
+        size_t best = first;
+        size_t end = first + 4 < size ? first + 4 : size;
+        for (size_t c = first + 1; c < end; ++c)
+            if (Before(_open[c], _open[best])) best = c;
+        if (!Before(_open[best], last)) break;
+        _open[hole] = _open[best];
+        hole = best;
     }
     _open[hole] = last;
     return top;
@@ -96,7 +104,7 @@ void GridSearch::Reach(int from, int to, double g) {
     node.g = g;
     node.parent = from;
     node.stamp = _generation * 2;
-    Push(OpenEntry{g + Heuristic(to), g, to});
+    Push(OpenEntry{g + Heuristic(to), static_cast<float>(g), to});
 }
 
 bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells) {
@@ -114,13 +122,15 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
     first.g = 0;
     first.parent = -1;
     first.stamp = _generation * 2;
-    Push(OpenEntry{Heuristic(from), 0.0, from});
+    Push(OpenEntry{Heuristic(from), 0.0f, from});
 
     while (!_open.empty()) {
         OpenEntry entry = Pop();
         Node& node = _nodes[entry.node];
-        // A node is pushed again when a cheaper way to it turns up; the older entries are stale.
-        if (node.stamp != _generation * 2 || entry.g > node.g) continue;
+        // A node is pushed again when a cheaper way to it turns up. The cheaper entry has the lower
+        // f and leaves the list first (the heuristic is consistent), so an older entry finds its
+        // node closed.
+        if (node.stamp != _generation * 2) continue;
         node.stamp = _generation * 2 + 1;
         ++_expanded;
         if (entry.node == _goal) {

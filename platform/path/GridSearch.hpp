@@ -54,9 +54,10 @@ private:
         int32_t parent;
         uint32_t stamp;  // generation * 2, + 1 once closed
     };
+    // 16 bytes: f decides the order exactly; g only breaks ties, so a float is enough for it.
     struct OpenEntry {
         double f;
-        double g;
+        float g;
         int32_t node;
     };
 

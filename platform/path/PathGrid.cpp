@@ -15,25 +15,6 @@
 
 namespace Platform {
 
-PathGrid::PathGrid(const PathGrid& other)
-    : ComponentBase(other),
-      center(other.center),
-      size(other.size),
-      cellSize(other.cellSize),
-      searchBudget(other.searchBudget) {}
-
-void PathGrid::Load(const SceneNode& node) {
-    center = node.GetVec3("center", center);
-    size = node.GetVec2("size", size);
-    cellSize = node.GetFloat("cellSize", cellSize);
-    searchBudget = node.GetInt("searchBudget", searchBudget);
-    if (!(cellSize > 0.0f)) node.Fail("cellSize must be above 0");
-    if (!(size.x > 0.0f) || !(size.y > 0.0f)) node.Fail("size must be above 0 in both directions");
-    if (size.x / cellSize > 4096.0f || size.y / cellSize > 4096.0f)
-        node.Fail("size / cellSize gives more than 4096 cells along a side");
-    if (searchBudget < 1) node.Fail("searchBudget must be at least 1");
-}
-
 void PathGrid::Awake() {
     Build();
 }

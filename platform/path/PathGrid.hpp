@@ -12,8 +12,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 // The walkable grid over the scene's ground, in the X-Z plane: cell (x, z) covers
 // [origin.x + x * cellSize, + cellSize) × [origin.z + z * cellSize, + cellSize), where origin is
 // the corner of the area at centre - size / 2. Built when it wakes; from then on every enabled
@@ -31,11 +29,17 @@ public:
     float cellSize = 0.5f;
     int searchBudget = 20000;
 
-    PathGrid() = default;
-    PathGrid(const PathGrid& other);
+    template <typename V>
+    void Fields(V& v) {
+        v("center", center);
+        v("size", size, Check([](const glm::vec2& s) { return s.x > 0 && s.y > 0; }, "size must be above 0"));
+        v("cellSize", cellSize, Positive());
+        v("searchBudget", searchBudget, AtLeast(1));
+        v.Check(size.x / cellSize <= 4096.0f && size.y / cellSize <= 4096.0f,
+                "size / cellSize gives more than 4096 cells along a side");
+    }
 
     const char* TypeName() const override { return "PathGrid"; }
-    void Load(const SceneNode& node);
 
     void Awake() override;
     void OnDestroy() override;

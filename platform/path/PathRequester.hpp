@@ -9,8 +9,6 @@
 
 namespace Platform {
 
-class SceneNode;
-
 using PathCallback = std::function<void(const PathPtr&)>;
 
 // A character's way to ask for paths. StartPath queues the request with the scene's path
@@ -21,7 +19,6 @@ using PathCallback = std::function<void(const PathPtr&)>;
 class PathRequester final : public ComponentBase<PathRequester> {
 public:
     const char* TypeName() const override { return "PathRequester"; }
-    void Load(const SceneNode& node) { (void)node; }
 
     void StartPath(const glm::vec3& start, const glm::vec3& end, PathCallback callback);
 };

@@ -119,6 +119,8 @@ void PathService::ProcessRequests() {
         } else {
             request.path->error = true;
             request.path->errorLog = "no path grid in the scene";
+            if (!_warnedNoGrid) Log::Warning("A path was requested, but the scene has no PathGrid: every path fails");
+            _warnedNoGrid = true;
         }
         answered = true;
         if (request.callback) request.callback(request.path);

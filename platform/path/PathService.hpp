@@ -70,6 +70,7 @@ private:
     Ref<PathGrid> _grid;
     std::vector<Stamp> _stamps;
     std::deque<Request_> _requests;
+    bool _warnedNoGrid = false;
 };
 
 }  // namespace Platform

@@ -8,7 +8,6 @@
 #include "platform/path/PathRequester.hpp"
 #include "platform/render/DebugDraw.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/tween/Tween.hpp"
 
@@ -48,36 +47,8 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-PathfindingMoveModule::PathfindingMoveModule(const PathfindingMoveModule& other)
-    : ComponentBase(other),
-      rotationSpeed(other.rotationSpeed),
-      speed(other.speed),
-      trashold(other.trashold),
-      notMoveDistance(other.notMoveDistance),
-      repathRate(other.repathRate),
-      avoidanceController(other.avoidanceController),
-      moveController(other.moveController),
-      pathRequester(other.pathRequester),
-      moveNextDist(other.moveNextDist),
-      slowdownDistance(other.slowdownDistance),
-      pathColor(other.pathColor) {}
-
 PathfindingMoveModule::~PathfindingMoveModule() {
     if (_path) _path->Release(this);
-}
-
-void PathfindingMoveModule::Load(const Platform::SceneNode& node) {
-    rotationSpeed = node.GetFloat("rotationSpeed", rotationSpeed);
-    speed = node.GetFloat("speed", speed);
-    trashold = node.GetFloat("trashold", trashold);
-    notMoveDistance = node.GetFloat("notMoveDistance", notMoveDistance);
-    repathRate = node.GetFloat("repathRate", repathRate);
-    node.GetRef("avoidanceController", avoidanceController);
-    node.GetRef("moveController", moveController);
-    node.GetRef("pathRequester", pathRequester);
-    moveNextDist = node.GetFloat("moveNextDist", moveNextDist);
-    slowdownDistance = node.GetFloat("slowdownDistance", slowdownDistance);
-    pathColor = node.GetColor("pathColor", pathColor);
 }
 
 void PathfindingMoveModule::Init() {

@@ -19,7 +19,6 @@ namespace Platform {
 class AvoidanceController;
 class CapsuleMover;
 class PathRequester;
-class SceneNode;
 }  // namespace Platform
 
 namespace Game::People::Module {
@@ -63,13 +62,26 @@ public:
     static constexpr float _maxNotMoveTime = 0.7f;
     static constexpr float _notMoveDelta = 0.1f;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("rotationSpeed", rotationSpeed);
+        v("speed", speed, Platform::NotNegative());
+        v("trashold", trashold);
+        v("notMoveDistance", notMoveDistance);
+        v("repathRate", repathRate, Platform::NotNegative());
+        v("avoidanceController", avoidanceController);
+        v("moveController", moveController);
+        v("pathRequester", pathRequester);
+        v("moveNextDist", moveNextDist);
+        v("slowdownDistance", slowdownDistance);
+        v("pathColor", pathColor);
+    }
+
     PathfindingMoveModule() = default;
-    // A clone takes the scene settings; its events, path and move start empty.
-    PathfindingMoveModule(const PathfindingMoveModule& other);
+    PathfindingMoveModule(const PathfindingMoveModule&) = delete;
     ~PathfindingMoveModule() override;
 
     const char* TypeName() const override { return "PathfindingMoveModule"; }
-    void Load(const Platform::SceneNode& node);
 
     void Init();
     // Starts a move, cancelling any move in progress without its end events. targetAvoidance

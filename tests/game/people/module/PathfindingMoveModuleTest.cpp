@@ -110,7 +110,25 @@ TEST_F(MoveModuleTest, WalksALongPathAtFullSpeedThenSlowsAndTurnsToTheLookTarget
     world.RunFor(2.0);
     EXPECT_FLOAT_EQ(w.module->CurrentSpeed(), 5.0f);
     EXPECT_NEAR(Pos(w).x, -8.0f + 5.0f * 2.0f, 0.4f);
-    ASSERT_TRUE(world.RunUntil([&] { return w.module->PathIsComplete(); }, 200));
+    // The speed profile: full speed while more than a unit is left, then in proportion to what is
+    // left (read after each frame's step, so against the distance before the step).
+    int slowFrames = 0;
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            float remaining = w.module->RemainingDistance();
+            float speedNow = w.module->CurrentSpeed();
+            if (w.module->IsMoving() && remaining > 0.0f) {
+                if (remaining >= 1.0f) {
+                    EXPECT_FLOAT_EQ(speedNow, 5.0f) << "at " << remaining;
+                } else {
+                    EXPECT_NEAR(speedNow, 5.0f * remaining, 1e-4f) << "at " << remaining;
+                    ++slowFrames;
+                }
+            }
+            return w.module->PathIsComplete();
+        },
+        200));
+    EXPECT_GE(slowFrames, 3) << "it slows down over the last unit";
     EXPECT_EQ(w.starts, 1);
     EXPECT_EQ(w.ends, 1);
     EXPECT_LE(std::fabs(Pos(w).x - 8.0f), 0.1f + 0.2f);

@@ -72,10 +72,6 @@ const std::vector<Step>& Steps() {
 
 }  // namespace
 
-void OrcDemo::Load(const Platform::SceneNode& node) {
-    node.GetRef("orcTemplate", orcTemplate);
-}
-
 void OrcDemo::Start() {
     if (Platform::GameObject* original = orcTemplate.Get()) {
         Platform::GameObject& orc =

@@ -7,8 +7,7 @@
 
 namespace Platform {
 class GameObject;
-class SceneNode;
-}  // namespace Platform
+}
 
 namespace Game::People::Module {
 class SoundModule;
@@ -32,8 +31,12 @@ class OrcDemo final : public Platform::ComponentBase<OrcDemo> {
 public:
     Platform::Ref<Platform::GameObject> orcTemplate;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("orcTemplate", orcTemplate, Platform::Required());
+    }
+
     const char* TypeName() const override { return "OrcDemo"; }
-    void Load(const Platform::SceneNode& node);
 
     void Start() override;
     void Update() override;

@@ -4,41 +4,21 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/scene/SceneFile.hpp"
 #include "platform/scene/Transform.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
 
 namespace Platform {
 
-Animator::Animator(const Animator& other) : ComponentBase<Animator>(other), speed(other.speed) {
-    if (other._playback) _playback = std::make_unique<AnimatorPlayback>(other._playback->SharedController());
-}
-
-void Animator::Load(const SceneNode& node) {
-    SetEnabled(node.GetBool("enabled", Enabled()));
-    speed = node.GetFloat("speed", speed);
-    if (speed < 0.0f) node.Child("speed").Fail("an animator's speed cannot be negative");
-    const SceneNode controllerNode = node.Child("controller");
-    std::shared_ptr<const AnimatorController> controller;
-    try {
-        if (controllerNode.Json().is_string()) {
-            const std::filesystem::path base = std::filesystem::path(node.SourceName()).parent_path();
-            controller = AnimatorController::LoadFile((base / controllerNode.AsString()).string());
-        } else {
-            controller = AnimatorController::Parse(controllerNode.Json(), "controller");
-        }
-    } catch (const AnimationDataError& error) {
-        controllerNode.Fail(error.what());
-    }
-    SetController(std::move(controller));
-}
-
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    _playback = controller ? std::make_unique<AnimatorPlayback>(std::move(controller)) : nullptr;
+void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
+    controller = std::move(value);
+    _playback.reset();
     if (_awake) BindParts();
+}
+
+AnimatorPlayback* Animator::Playback() const {
+    if (!controller) return nullptr;
+    if (!_playback || _playback->SharedController() != controller)
+        _playback = std::make_unique<AnimatorPlayback>(controller);
+    return _playback.get();
 }
 
 void Animator::Awake() {
@@ -49,8 +29,8 @@ void Animator::Awake() {
 void Animator::BindParts() {
     _parts.clear();
     _rest.clear();
-    if (!_playback) return;
-    for (const AnimatorController::Part& part : _playback->Controller().parts) {
+    if (!controller) return;
+    for (const AnimatorController::Part& part : controller->parts) {
         Transform* transform = part.path.empty() ? &GetTransform() : GetTransform().Find(part.path);
         if (!transform && _reported.insert("part:" + part.path).second)
             Log::Warning("Animator on \"" + GetGameObject().Name() + "\": no part \"" + part.path + "\" to animate");
@@ -66,9 +46,9 @@ void Animator::BindParts() {
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
-    if (!_playback) return -1;
-    const int index = _playback->Controller().FindParameter(name);
-    if (index >= 0 && _playback->Controller().parameters[static_cast<size_t>(index)].type == type) return index;
+    if (!controller) return -1;
+    const int index = controller->FindParameter(name);
+    if (index >= 0 && controller->parameters[static_cast<size_t>(index)].type == type) return index;
     std::string key = "parameter:" + std::string(name);
     if (_reported.insert(key).second)
         Log::Warning("Animator on \"" + GetGameObject().Name() + "\": no " +
@@ -79,46 +59,47 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 
 void Animator::SetTrigger(std::string_view name) {
     const int index = Parameter(name, AnimatorParameterType::Trigger);
-    if (index >= 0) _playback->SetTrigger(index);
+    if (index >= 0) Playback()->SetTrigger(index);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     const int index = Parameter(name, AnimatorParameterType::Trigger);
-    if (index >= 0) _playback->ResetTrigger(index);
+    if (index >= 0) Playback()->ResetTrigger(index);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
     const int index = Parameter(name, AnimatorParameterType::Float);
-    if (index >= 0) _playback->SetFloat(index, value);
+    if (index >= 0) Playback()->SetFloat(index, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
     const int index = Parameter(name, AnimatorParameterType::Float);
-    return index >= 0 ? _playback->GetFloat(index) : 0.0f;
+    return index >= 0 ? Playback()->GetFloat(index) : 0.0f;
 }
 
 bool Animator::Play(std::string_view stateName) {
-    const int state = _playback ? _playback->Controller().FindState(stateName) : -1;
+    const int state = controller ? controller->FindState(stateName) : -1;
     if (state < 0) {
         Log::Error("Animator on \"" + GetGameObject().Name() + "\": no state \"" + std::string(stateName) + "\"");
         return false;
     }
-    _playback->Play(state);
+    Playback()->Play(state);
     return true;
 }
 
 const std::string& Animator::CurrentStateName() const {
     static const std::string none;
-    if (!_playback) return none;
-    return _playback->Controller().states[static_cast<size_t>(_playback->CurrentState())].name;
+    if (!Playback()) return none;
+    return controller->states[static_cast<size_t>(_playback->CurrentState())].name;
 }
 
 void Animator::Advance(float seconds) {
-    if (!_playback) return;
+    AnimatorPlayback* playback = Playback();
+    if (!playback) return;
     _events.clear();
-    _playback->Advance(seconds * speed, _events);
-    _playback->Evaluate(_rest, _pose);
-    const std::vector<AnimatorController::Part>& parts = _playback->Controller().parts;
+    playback->Advance(seconds * speed, _events);
+    playback->Evaluate(_rest, _pose);
+    const std::vector<AnimatorController::Part>& parts = controller->parts;
     for (size_t i = 0; i < _parts.size(); ++i) {
         Transform* transform = _parts[i].Get();
         if (!transform) continue;

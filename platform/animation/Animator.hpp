@@ -26,20 +26,29 @@ class Transform;
 // left out. Unknown parameter names are reported once per name and change nothing.
 //
 // Scene settings: "controller" (a controller file relative to the scene file, or the controller
-// itself as an object), "speed" (a multiplier of every state, default 1).
+// itself as an object), "speed" (a multiplier of every state, default 1), "enabled". A clone
+// plays the same controller from its default state and binds its own parts.
 class Animator final : public ComponentBase<Animator> {
 public:
+    // How a scene gives the controller: a file name or the controller itself.
+    struct ControllerSource {
+        static void Read(const SceneNode& node, std::shared_ptr<const AnimatorController>& out);
+    };
+
+    std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f;
 
-    Animator() = default;
-    // A clone plays the same controller from its default state and binds its own parts.
-    Animator(const Animator& other);
+    template <typename V>
+    void Fields(V& v) {
+        EnabledField(v);
+        v("controller", controller, Required(), ControllerSource());
+        v("speed", speed, NotNegative());
+    }
 
     const char* TypeName() const override { return "Animator"; }
-    void Load(const SceneNode& node);
 
-    void SetController(std::shared_ptr<const AnimatorController> controller);
-    const AnimatorController* Controller() const { return _playback ? &_playback->Controller() : nullptr; }
+    void SetController(std::shared_ptr<const AnimatorController> value);
+    const AnimatorController* Controller() const { return controller.get(); }
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -50,8 +59,8 @@ public:
 
     // Empty without a controller.
     const std::string& CurrentStateName() const;
-    float NormalizedTime() const { return _playback ? _playback->NormalizedTime() : 0.0f; }
-    bool IsInTransition() const { return _playback && _playback->IsInTransition(); }
+    float NormalizedTime() const { return Playback() ? Playback()->NormalizedTime() : 0.0f; }
+    bool IsInTransition() const { return Playback() && Playback()->IsInTransition(); }
 
     // Moves the machine on by this many seconds, poses the parts and calls the events passed
     // (Update does this with the frame's game time).
@@ -61,11 +70,13 @@ public:
     void Update() override;
 
 private:
+    // The playback of `controller`, made when first needed (a clone gets its own).
+    AnimatorPlayback* Playback() const;
     void BindParts();
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     void Dispatch(const std::string& function);
 
-    std::unique_ptr<AnimatorPlayback> _playback;
+    mutable std::unique_ptr<AnimatorPlayback> _playback;
     std::vector<Ref<Transform>> _parts;
     std::vector<PartPose> _rest;
     std::vector<PartPose> _pose;

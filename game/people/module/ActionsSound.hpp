@@ -1,13 +1,11 @@
 #pragma once
 
 #include "game/resources/world/MiningType.hpp"
+#include "platform/scene/Fields.hpp"
 #include "platform/scene/Ref.hpp"
 
 #include <vector>
 
-namespace Platform {
-class SceneNode;
-}
 namespace Game::Audio {
 class AudioLink;
 }
@@ -26,7 +24,11 @@ struct ActionsSound {
     // One of `sounds`, uniformly at random; null when there are none.
     Game::Audio::AudioLink* GetAudioLink() const;
 
-    void Load(const Platform::SceneNode& node);
+    template <typename V>
+    void Fields(V& v) {
+        v("miningType", miningType, Platform::Required());
+        v("sounds", sounds);
+    }
 };
 
 }  // namespace Game::People::Module

@@ -4,10 +4,6 @@
 #include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Game::People::Module {
 
 // Relays a clip's "AnimationEvent" call to code that subscribes to OnInvokeEvent.
@@ -19,7 +15,6 @@ public:
     Platform::Event<> OnInvokeEvent;
 
     const char* TypeName() const override { return "AnimationEventListener"; }
-    void Load(const Platform::SceneNode& node) { (void)node; }
 
     void AnimationEvent() { OnInvokeEvent.Invoke(); }
     bool ReceiveAnimationEvent(const std::string& function) override;

@@ -1,14 +1,8 @@
 #include "game/people/module/SkinRenderer.hpp"
 
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 namespace Game::People::Module {
-
-void SkinRenderer::Load(const Platform::SceneNode& node) {
-    node.GetRefs("parts", parts);
-    _color = node.GetColor("color", _color);
-}
 
 void SkinRenderer::Awake() {
     _baseColors.clear();
@@ -16,14 +10,14 @@ void SkinRenderer::Awake() {
     Apply();
 }
 
-void SkinRenderer::SetColor(const glm::vec4& color) {
-    _color = color;
+void SkinRenderer::SetColor(const glm::vec4& tint) {
+    color = tint;
     Apply();
 }
 
 void SkinRenderer::Apply() {
     for (size_t i = 0; i < parts.size() && i < _baseColors.size(); ++i)
-        if (auto* part = parts[i].Get()) part->SetColor(_baseColors[i] * _color);
+        if (auto* part = parts[i].Get()) part->SetColor(_baseColors[i] * color);
 }
 
 }  // namespace Game::People::Module

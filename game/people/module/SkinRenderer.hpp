@@ -9,8 +9,7 @@
 
 namespace Platform {
 class MeshRenderer;
-class SceneNode;
-}  // namespace Platform
+}
 
 namespace Game::People::Module {
 
@@ -22,19 +21,24 @@ namespace Game::People::Module {
 class SkinRenderer final : public Platform::ComponentBase<SkinRenderer> {
 public:
     std::vector<Platform::Ref<Platform::MeshRenderer>> parts;
+    glm::vec4 color{1.0f};
+
+    template <typename V>
+    void Fields(V& v) {
+        v("parts", parts);
+        v("color", color);
+    }
 
     const char* TypeName() const override { return "SkinRenderer"; }
-    void Load(const Platform::SceneNode& node);
 
-    glm::vec4 GetColor() const { return _color; }
-    void SetColor(const glm::vec4& color);
+    glm::vec4 GetColor() const { return color; }
+    void SetColor(const glm::vec4& tint);
 
     void Awake() override;
 
 private:
     void Apply();
 
-    glm::vec4 _color{1.0f};
     std::vector<glm::vec4> _baseColors;
 };
 

@@ -3,22 +3,8 @@
 #include "game/audio/AudioLink.hpp"
 #include "game/types/Extansions.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 namespace Game::People::Module {
-
-void SoundModule::Load(const Platform::SceneNode& node) {
-    node.GetRef("sfxSoundSource", sfxSoundSource);
-    node.GetRef("activateSound", activateSound);
-    node.GetRefs("buildProccessSound", buildProccessSound);
-    // References are filled in once the whole scene is read, into the records where they will
-    // stay: size the list first so that no record moves afterwards.
-    actionsSounds.clear();
-    if (!node.Has("actionsSounds")) return;
-    const std::vector<Platform::SceneNode> items = node.Child("actionsSounds").Items();
-    actionsSounds.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) actionsSounds[i].Load(items[i]);
-}
 
 void SoundModule::SetMiningAction(MiningType miningType) {
     _currentActionSound.reset();

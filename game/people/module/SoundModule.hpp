@@ -9,8 +9,7 @@
 
 namespace Platform {
 class AudioSource;
-class SceneNode;
-}  // namespace Platform
+}
 
 namespace Game::People::Module {
 
@@ -28,8 +27,15 @@ public:
     std::vector<Platform::Ref<Game::Audio::AudioLink>> buildProccessSound;
     std::vector<ActionsSound> actionsSounds;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("sfxSoundSource", sfxSoundSource);
+        v("activateSound", activateSound);
+        v("buildProccessSound", buildProccessSound);
+        v("actionsSounds", actionsSounds);
+    }
+
     const char* TypeName() const override { return "SoundModule"; }
-    void Load(const Platform::SceneNode& node);
 
     void Init() {}
     void SetMiningAction(MiningType miningType);

@@ -3,10 +3,6 @@
 #include "game/resources/world/MiningType.hpp"
 #include "platform/scene/Component.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Game::People::Module {
 
 // One tool model in the worker's hand (axe, pickaxe, rod, basket), marked with the work it is
@@ -17,8 +13,12 @@ class ToolController final : public Platform::ComponentBase<ToolController> {
 public:
     ::MiningType miningType = ::MiningType::None;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("miningType", miningType, Platform::Required());
+    }
+
     const char* TypeName() const override { return "ToolController"; }
-    void Load(const Platform::SceneNode& node);
 
     ::MiningType MiningType() const { return miningType; }
     // Shows or hides the tool's object.

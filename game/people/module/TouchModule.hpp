@@ -3,10 +3,6 @@
 #include "platform/core/Event.hpp"
 #include "platform/input/TapHandler.hpp"
 
-namespace Platform {
-class SceneNode;
-}
-
 namespace Game::People::Module {
 
 // The worker's tap target: a tap on its collider raises OnClickPeople. It sits on an object of
@@ -16,7 +12,6 @@ public:
     Platform::Event<> OnClickPeople;
 
     const char* TypeName() const override { return "TouchModule"; }
-    void Load(const Platform::SceneNode& node);
 
     void HandleTap() override;
     // Enables or disables the tap target (its object).

@@ -9,7 +9,6 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/Engine.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
 
@@ -18,30 +17,11 @@ namespace Game::People::Module {
 using Morlun::Types::DebugX;
 using Morlun::Types::Extansions;
 
-namespace {
-
-// A speed table indexed by upgrade level: at least one entry, every one a real speed.
-std::vector<float> ReadSpeedLevels(const Platform::SceneNode& node, const char* key) {
-    const Platform::SceneNode table = node.Child(key);
-    std::vector<float> levels = node.GetFloats(key);
-    if (levels.empty()) table.Fail("at least one speed is required");
+std::string VisualModule::SpeedTableError(const std::vector<float>& levels) {
+    if (levels.empty()) return "at least one speed is required";
     for (float speed : levels)
-        if (!(speed > 0.0f)) table.Fail("every speed must be above 0");
-    return levels;
-}
-
-}  // namespace
-
-void VisualModule::Load(const Platform::SceneNode& node) {
-    node.GetRefs("tools", tools);
-    node.GetRef("peopleAnimation", peopleAnimation);
-    node.GetRef("skinRenderer", skinRenderer);
-    unactiveColor = node.GetColor("unactiveColor", unactiveColor);
-    node.GetRef("tapMePS", tapMePS);
-    node.GetRef("tapCompletePS", tapCompletePS);
-    node.GetRef("activatePS", activatePS);
-    woodChopSpeedLevels = ReadSpeedLevels(node, "woodChopSpeedLevels");
-    rockChopSpeedLevels = ReadSpeedLevels(node, "rockChopSpeedLevels");
+        if (!(speed > 0.0f)) return "every speed must be above 0";
+    return {};
 }
 
 void VisualModule::Init(const PeoplesUpgradeManager* upgradeManager, SoundModule* soundModule) {

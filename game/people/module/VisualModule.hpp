@@ -18,7 +18,6 @@ class PeoplesUpgradeManager;
 namespace Platform {
 class Animator;
 class ParticleSystem;
-class SceneNode;
 }  // namespace Platform
 
 namespace Game::People::Module {
@@ -58,8 +57,20 @@ public:
     std::vector<float> rockChopSpeedLevels;
     Platform::Event<> OnHaventWork;
 
+    template <typename V>
+    void Fields(V& v) {
+        v("tools", tools);
+        v("peopleAnimation", peopleAnimation);
+        v("skinRenderer", skinRenderer);
+        v("unactiveColor", unactiveColor);
+        v("tapMePS", tapMePS);
+        v("tapCompletePS", tapCompletePS);
+        v("activatePS", activatePS);
+        v("woodChopSpeedLevels", woodChopSpeedLevels, Platform::Required(), Platform::Validate(&SpeedTableError));
+        v("rockChopSpeedLevels", rockChopSpeedLevels, Platform::Required(), Platform::Validate(&SpeedTableError));
+    }
+
     const char* TypeName() const override { return "VisualModule"; }
-    void Load(const Platform::SceneNode& node);
 
     bool IsSit() const { return _isSit; }
     bool IsReady() const { return _isReady; }
@@ -97,6 +108,8 @@ public:
     bool IsCheckingReady() const { return static_cast<bool>(_checkIdleCorrutine); }
 
 private:
+    // A speed table indexed by upgrade level: at least one entry, every one a real speed.
+    static std::string SpeedTableError(const std::vector<float>& levels);
     void PlayAction(const std::string& trigger);
     float GetSpeedLevel(const std::vector<float>& levels, int level) const;
     Platform::Routine CheckReadyEvent(float timeout);

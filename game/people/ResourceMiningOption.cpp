@@ -1,15 +1,8 @@
 #include "game/people/ResourceMiningOption.hpp"
 
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
-#include "platform/scene/SceneFile.hpp"
 
 #include <algorithm>
-
-void MiningTypeFormat::Read(const Platform::SceneNode& node, ::MiningType& out) {
-    const std::string name = node.AsString();
-    if (!ParseMiningType(name, out))
-        node.Fail("\"" + name + "\" is not a mining type (Chop, Mining, Fishing, PickUp, None)");
-}
 
 void ResourceMiningOption::Init(const PeoplesUpgradeManager* upgradeManager) {
     _upgradeManager = upgradeManager;

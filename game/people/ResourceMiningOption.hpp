@@ -4,18 +4,7 @@
 #include "game/resources/world/MiningType.hpp"
 #include "platform/scene/Fields.hpp"
 
-#include <string>
 #include <vector>
-
-namespace Platform {
-class SceneNode;
-}
-
-// A mining type in scene files: its name ("Chop").
-struct MiningTypeFormat {
-    static void Read(const Platform::SceneNode& node, ::MiningType& out);
-    static std::string Describe(const ::MiningType& value) { return MiningTypeName(value); }
-};
 
 class PeoplesUpgradeManager;
 
@@ -31,7 +20,7 @@ public:
     // Both tables need at least one entry.
     template <typename V>
     void Fields(V& v) {
-        v("miningType", miningType, MiningTypeFormat{}, Platform::Required());
+        v("miningType", miningType, Platform::Required());
         v("resourcePerAction", resourcePerAction, Platform::Required());
         v("maxGetCountCoeff", maxGetCountCoeff, Platform::Required());
         v.Check(!resourcePerAction.empty(), "resourcePerAction needs at least one entry");

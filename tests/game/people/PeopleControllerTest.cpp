@@ -157,7 +157,7 @@ TEST_F(PeopleControllerTest, TheRewardWorkerStopsAndStartsAgain) {
     EXPECT_FALSE(worker.touch->active);
     int atStart = 0;
     worker.controller->OnStartPosition.Add([&atStart] { ++atStart; });
-    auto toCamp = [&worker] {
+    auto toCamp = [] {
         return std::make_shared<MoveInstruction>(Morlun::Types::MoveTargetPoint({0, 0, 0}, {0, 0, 1}), 0.0f);
     };
     world.GetEngine().SetTimeScale(2.0);  // the stay runs in real time, the walk in game time

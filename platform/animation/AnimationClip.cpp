@@ -43,7 +43,7 @@ glm::quat AnimationTrack::SampleRotation(float normalizedTime) const {
     size_t index = 0;
     float blend = 0.0f;
     if (!FindSegment(keys, normalizedTime, smooth, index, blend)) return keys[index].rotation;
-    return glm::slerp(keys[index].rotation, keys[index + 1].rotation, blend);
+    return BlendRotation(keys[index].rotation, keys[index + 1].rotation, blend);
 }
 
 }  // namespace Platform

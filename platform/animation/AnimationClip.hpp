@@ -8,6 +8,14 @@
 
 namespace Platform {
 
+// The rotation between a and b at t, the short way: a normalised blend of the two, which for
+// the small steps between keys and cross-fade ends is indistinguishable from a slerp and needs
+// no trigonometry (a thousand models sample several rotations each every frame).
+inline glm::quat BlendRotation(const glm::quat& a, const glm::quat& b, float t) {
+    const glm::quat end = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(a * (1.0f - t) + end * t);
+}
+
 // Which local property of a model part a track moves.
 enum class AnimationProperty { Position, Rotation, Scale };
 

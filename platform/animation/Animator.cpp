@@ -103,9 +103,12 @@ void Animator::Advance(float seconds) {
     for (size_t i = 0; i < _parts.size(); ++i) {
         Transform* transform = _parts[i].Get();
         if (!transform) continue;
-        if (parts[i].position) transform->SetLocalPosition(_pose[i].position);
-        if (parts[i].rotation) transform->SetLocalRotation(_pose[i].rotation);
-        if (parts[i].scale) transform->SetLocalScale(_pose[i].scale);
+        // A part a clip holds still is not written: a write marks its whole subtree moved.
+        if (parts[i].position && transform->LocalPosition() != _pose[i].position)
+            transform->SetLocalPosition(_pose[i].position);
+        if (parts[i].rotation && transform->LocalRotation() != _pose[i].rotation)
+            transform->SetLocalRotation(_pose[i].rotation);
+        if (parts[i].scale && transform->LocalScale() != _pose[i].scale) transform->SetLocalScale(_pose[i].scale);
     }
     // Receivers may set triggers, play states or destroy the model: the events were collected
     // first, and a destroyed object stops the calls.

@@ -253,6 +253,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohma
             controller->transitions.push_back(transition);
         }
 
+    for (const AnimatorTransition& transition : controller->transitions)
+        if (transition.exitTime >= 0.0f && transition.from >= 0)
+            controller->states[static_cast<size_t>(transition.from)].hasExitTime = true;
     // Any-state transitions are looked at first; keep the authored order within each group.
     std::stable_partition(controller->transitions.begin(), controller->transitions.end(),
                           [](const AnimatorTransition& t) { return t.from < 0; });

@@ -35,6 +35,7 @@ struct AnimatorStateInfo {
     bool loop = true;
     float speed = 1.0f;
     int speedParameter = -1;
+    bool hasExitTime = false;  // some transition leaves this state by exit time
 };
 
 // A change of state, cross-fading over `duration` seconds. It starts on the update after its

@@ -22,11 +22,19 @@ AnimatorPlayback::AnimatorPlayback(std::shared_ptr<const AnimatorController> con
 }
 
 void AnimatorPlayback::SetTrigger(int parameter) {
-    if (parameter >= 0 && parameter < static_cast<int>(_values.size())) _values[static_cast<size_t>(parameter)] = 1.0f;
+    if (parameter < 0 || parameter >= static_cast<int>(_values.size())) return;
+    if (_controller->parameters[static_cast<size_t>(parameter)].type != AnimatorParameterType::Trigger) return;
+    float& value = _values[static_cast<size_t>(parameter)];
+    if (value == 0.0f) ++_setTriggers;
+    value = 1.0f;
 }
 
 void AnimatorPlayback::ResetTrigger(int parameter) {
-    if (parameter >= 0 && parameter < static_cast<int>(_values.size())) _values[static_cast<size_t>(parameter)] = 0.0f;
+    if (parameter < 0 || parameter >= static_cast<int>(_values.size())) return;
+    if (_controller->parameters[static_cast<size_t>(parameter)].type != AnimatorParameterType::Trigger) return;
+    float& value = _values[static_cast<size_t>(parameter)];
+    if (value != 0.0f) --_setTriggers;
+    value = 0.0f;
 }
 
 bool AnimatorPlayback::IsTriggerSet(int parameter) const {
@@ -35,7 +43,9 @@ bool AnimatorPlayback::IsTriggerSet(int parameter) const {
 }
 
 void AnimatorPlayback::SetFloat(int parameter, float value) {
-    if (parameter >= 0 && parameter < static_cast<int>(_values.size())) _values[static_cast<size_t>(parameter)] = value;
+    if (parameter < 0 || parameter >= static_cast<int>(_values.size())) return;
+    if (_controller->parameters[static_cast<size_t>(parameter)].type != AnimatorParameterType::Float) return;
+    _values[static_cast<size_t>(parameter)] = value;
 }
 
 float AnimatorPlayback::GetFloat(int parameter) const {
@@ -63,6 +73,7 @@ float AnimatorPlayback::StateSpeed(int state) const {
 }
 
 bool AnimatorPlayback::TryStartTransition() {
+    if (_setTriggers == 0 && !_controller->states[static_cast<size_t>(_current)].hasExitTime) return false;
     for (const AnimatorTransition& transition : _controller->transitions) {
         if (transition.from >= 0 && transition.from != _current) continue;
         if (transition.trigger >= 0 && !IsTriggerSet(transition.trigger)) continue;
@@ -155,7 +166,7 @@ void AnimatorPlayback::Evaluate(const std::vector<PartPose>& rest, std::vector<P
     const float weight = _fadeDuration > 0.0f ? std::min(_fadeElapsed / _fadeDuration, 1.0f) : 1.0f;
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].position = glm::mix(_scratch[i].position, out[i].position, weight);
-        out[i].rotation = glm::slerp(_scratch[i].rotation, out[i].rotation, weight);
+        out[i].rotation = BlendRotation(_scratch[i].rotation, out[i].rotation, weight);
         out[i].scale = glm::mix(_scratch[i].scale, out[i].scale, weight);
     }
 }

@@ -62,6 +62,7 @@ private:
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<float> _values;  // floats, and 1 for a set trigger
+    int _setTriggers = 0;        // how many triggers are set
     int _current = 0;
     float _time = 0.0f;
     bool _entered = false;  // the current state's first Advance has happened

@@ -1,5 +1,6 @@
 // The orc's authored state machine: every trigger of the worker vocabulary reaches its state, and
 // each clip calls the events the instructions wait on, in order.
+#include "game/people/module/AnimationEventListener.hpp"
 #include "tests/game/people/module/OrcFixture.hpp"
 
 namespace {
@@ -51,6 +52,28 @@ TEST_F(OrcModelTest, WalkCycleFollowsMoveSpeed) {
     world.RunFor(1.0);
     const float half = animator->NormalizedTime() - halfStart;
     EXPECT_NEAR(half / full, 0.5f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationEventListener, RelaysTheClipsAnimationEventCalls) {
+    Platform::Testing::TestWorld world(0.125);
+    RegisterGameComponents();
+    Platform::LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Door", "components": [
+        { "type": "Animator", "controller": { "clips": [ { "name": "swing", "length": 1,
+            "events": [ { "time": 0.5, "function": "AnimationEvent" } ] } ],
+          "states": [ { "name": "Swing", "clip": "swing" } ] } },
+        { "type": "AnimationEventListener" } ] } ] })",
+                            "listener-test.json");
+    auto* listener = world.GetEngine().Find("Door")->GetComponent<Game::People::Module::AnimationEventListener>();
+    ASSERT_NE(listener, nullptr);
+    int raised = 0;
+    listener->OnInvokeEvent.Add([&] { ++raised; });
+    world.Step(18);  // two and a quarter passes
+    EXPECT_EQ(raised, 2);
+    EXPECT_TRUE(world.Lines(Platform::LogLevel::Warning).empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/people/PeopleController.hpp"
 #include "game/people/module/AnimationEventListener.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SkinRenderer.hpp"
@@ -100,6 +101,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<WorldLevelResources>("WorldLevelResources");
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
     // people
+    ComponentRegistry::Register<PeopleController>("PeopleController");
     ComponentRegistry::Register<Game::People::Module::VisualModule>("VisualModule");
     ComponentRegistry::Register<Game::People::Module::SoundModule>("SoundModule");
     ComponentRegistry::Register<Game::People::Module::ToolController>("ToolController");

@@ -25,8 +25,18 @@ SequenceHandle BaseResource::Jump(float jumpHeight, float duration) {
     return sequence;
 }
 
+Ref<GameObject> BaseResource::StopMove() {
+    _moveSequence.Kill(false);
+    _useJump.Kill(false);
+    Ref<GameObject> landing = _landingTarget;
+    _landingTarget.Reset();
+    return landing;
+}
+
 SequenceHandle BaseResource::SetResourcePosition(Transform& resourceParent, BaseResource* prevResource, float height,
                                                  float jumpPower, float duration) {
+    // The old landing target may be this unit's parent: it goes only once the unit has left it.
+    Ref<GameObject> oldLanding = StopMove();
     DeleteFromQuery();
     SequenceHandle sequence;
     if (!prevResource) {
@@ -39,6 +49,7 @@ SequenceHandle BaseResource::SetResourcePosition(Transform& resourceParent, Base
         target.GetTransform().SetLocalPosition(glm::vec3(0.0f, height, 0.0f));
         target.GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         GetTransform().SetParent(&target.GetTransform(), true);
+        _landingTarget = &target;
         sequence = Jump(jumpPower, duration);
         Ref<BaseResource> self(this);
         Ref<Transform> parent(&resourceParent);
@@ -51,6 +62,8 @@ SequenceHandle BaseResource::SetResourcePosition(Transform& resourceParent, Base
     sequence.AppendCallback([self] {
         if (self) self->EndTake();
     });
+    _moveSequence = sequence;
+    if (GameObject* old = oldLanding.Get()) Destroy(*old);
     OnTake.Invoke();
     return sequence;
 }
@@ -62,6 +75,7 @@ void BaseResource::InitDownResource(BaseResource& prevResource) {
 
 void BaseResource::EndJoin(Transform& resourceParent, GameObject& target) {
     GetTransform().SetParent(&resourceParent, true);
+    _landingTarget.Reset();
     Destroy(target);
     if (isNeedCreateJoint && selfBody && _downResource) CreateJoint(*_downResource);
 }
@@ -125,10 +139,13 @@ void BaseResource::DeleteFromQuery() {
 
 TweenHandle BaseResource::UseResource(Transform& movePosition, float jumpPower, float duration) {
     OnUsed.Invoke();
+    Ref<GameObject> oldLanding = StopMove();
     DeleteFromQuery();
     Transform& self = GetTransform();
     self.SetParent(&movePosition, true);
+    if (GameObject* old = oldLanding.Get()) Destroy(*old);
     TweenHandle jump = Tween::LocalJump(self, glm::vec3(0.0f), jumpPower, 1, duration);
+    _useJump = jump;
     Ref<GameObject> object(&GetGameObject());
     Tween::Scale(self, endUseScale, 1.5f * duration).OnComplete([object] {
         if (object) Destroy(*object, 0.1);

@@ -54,7 +54,9 @@ public:
     void ClearSubscribe();
     // Moves the unit onto resourceParent (a slot, a pile), or with prevResource on top of that
     // unit, ending as a child of resourceParent (the base of a stack). OnTake is raised before
-    // any movement. Callers attach their own completion to the returned sequence.
+    // any movement. Callers attach their own completion to the returned sequence. A move still
+    // under way is stopped first, its completions unrun: the unit lands only where it was sent
+    // last.
     Platform::SequenceHandle SetResourcePosition(Platform::Transform& resourceParent, BaseResource* prevResource,
                                                  float height, float jumpPower, float duration);
     // Consumes the unit into movePosition: a jump there, a scale to endUseScale over 1.5 x
@@ -73,8 +75,14 @@ private:
     void CreateJoint(BaseResource& prevResource);
     void EndJoin(Platform::Transform& resourceParent, Platform::GameObject& target);
     void EndTake();
+    // A new move replaces the one under way: its tweens and callbacks (the landing on the old
+    // holder) must not run after the unit has been sent elsewhere.
+    Platform::Ref<Platform::GameObject> StopMove();
 
     Platform::Ref<BaseResource> _upperResource;
     Platform::Ref<BaseResource> _downResource;
     Platform::Ref<Platform::HingeJoint> _hingeJoint;
+    Platform::SequenceHandle _moveSequence;
+    Platform::TweenHandle _useJump;
+    Platform::Ref<Platform::GameObject> _landingTarget;
 };

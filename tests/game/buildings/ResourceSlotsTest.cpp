@@ -172,3 +172,43 @@ TEST(ResourceCountModule, StopsListeningWhenReplaced) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(slots[0]->OnSetStateChange.Count(), 1u);
 }
+
+// A unit sent on while it is still jumping onto a stack (0.1 s into its 0.2 s stacking jump)
+// lands only where it was sent last: the stacking jump's end must not pull it back onto the
+// stack while the slot counts it as landed. Both ways on: kept in a slot, consumed at one.
+TEST(ResourcePosition, AUnitSentOnDuringItsStackingJumpLandsOnlyInTheNewSlot) {
+    for (bool consume : {false, true}) {
+        SCOPED_TRACE(consume ? "consumed" : "kept");
+        TestWorld world;
+        GameObject& back = GameObject::Create("Back");
+        GameObject& slotObject = GameObject::Create("Slot");
+        slotObject.GetTransform().SetPosition({5, 0, 0});
+        ResourcePosition& slot = slotObject.AddComponent<ResourcePosition>();
+        BaseResource& bottom = MakeUnit();
+        BaseResource& top = MakeUnit();
+        top.GetTransform().SetPosition({0, 0, 3});
+        bottom.SetResourcePosition(back.GetTransform(), nullptr, 0.4f, 1, 0.3f);
+        world.RunFor(0.4);
+        top.SetResourcePosition(back.GetTransform(), &bottom, 0.4f, 1, 0.3f);
+        world.RunFor(0.1);
+        Ref<GameObject> unit(&top.GetGameObject());
+        slot.SetResource(top, consume);
+        world.RunFor(0.25);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(top.GetTransform().Parent(), &slot.GetTransform());
+        EXPECT_EQ(bottom.UpperResource(), nullptr);
+        EXPECT_EQ(top.DownResource(), nullptr);
+        EXPECT_EQ(world.GetEngine().Find("Back/Wood/LandingTarget"), nullptr);
+        world.RunFor(0.2);
+        if (!consume) {
+            EXPECT_FALSE(slot.IsEmptyFactical());
+            EXPECT_TRUE(Near(top.GetTransform().Position(), {5, 0, 0}));
+            world.RunFor(1.0);
+            EXPECT_EQ(top.GetTransform().Parent(), &slot.GetTransform());
+            EXPECT_TRUE(Near(top.GetTransform().Position(), {5, 0, 0}));
+        } else {
+            world.RunFor(0.5);
+            EXPECT_FALSE(unit);
+        }
+    }
+}

@@ -13,7 +13,7 @@ public:
     float maxValue = 0.75f;
 
     Interval() = default;
-    Interval(float minValue_, float maxValue_) : minValue(minValue_), maxValue(maxValue_) {}
+    Interval(float low, float high) : minValue(low), maxValue(high) {}
 
     // Reads "minValue" and "maxValue", keeping the defaults for what is not given.
     void Load(const Platform::SceneNode& node);

@@ -28,7 +28,9 @@ void TweenPlayer::Call(std::function<void()>& callback) {
     if (!callback) return;
     // Held aside while it runs: the callback may replace itself (OnComplete inside OnComplete).
     // Cores do not move and are not released during a frame, so the slot outlives the call.
-    std::function<void()> run = std::move(callback);
+    // Swapped out, not moved: the slot is then certainly empty, so a replacement shows.
+    std::function<void()> run;
+    run.swap(callback);
     run();
     if (!callback) callback = std::move(run);
 }

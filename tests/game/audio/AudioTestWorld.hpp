@@ -18,11 +18,9 @@ struct AudioTestWorld : ::testing::Test {
     Platform::Testing::TestWorld world;
 
     AudioTestWorld() {
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
         Platform::AudioService::RegisterComponents();
         Game::Audio::RegisterAudioComponents();
     }
-    ~AudioTestWorld() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 
     Platform::AudioService& Audio() { return world.GetEngine().Service<Platform::AudioService>(); }
 

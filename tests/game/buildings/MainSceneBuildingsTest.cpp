@@ -40,10 +40,6 @@ protected:
         RegisterEverything();
         Start();
     }
-    void TearDown() override {
-        DataLoader::ResetForTests();
-        GameManagerState::IsTest = false;
-    }
 
     // Loads the scene on the stores the game itself uses and lets the game manager initialise
     // the buildings.
@@ -57,7 +53,6 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     void Restart() {
-        DataLoader::ResetForTests();
         world.Restart();
         Start();
     }

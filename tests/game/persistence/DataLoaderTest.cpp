@@ -26,11 +26,6 @@ namespace {
 class DataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override { Install(); }
-    void TearDown() override {
-        DataLoader::ResetForTests();
-        SaveFileWriter::BeforeRename = nullptr;
-        BasePrefsHandler::ResetOldDataSwitchForTests();
-    }
     void Install() {
         writer = &world.GetEngine().SetService<Platform::Data::BackgroundWriter>(
             std::make_unique<DeferredBackgroundWriter>(world.GetEngine()));
@@ -63,7 +58,6 @@ TEST_F(DataLoaderTest, FirstStartWritesTheFourDefaultsAndTheNextStartLoadsThem) 
     DataLoader::LoadGameData();  // a second call after success does nothing
     EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 3);
 
-    DataLoader::ResetForTests();
     world.Restart();
     Install();
     DataLoader::LoadGameData();
@@ -260,7 +254,6 @@ TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(SaveFormat::Decode<AllPeoplesData>(bytes.Value().data(), bytes.Value().size()).Value()->MoveSpeedLevel,
               50);
-    DataLoader::ResetForTests();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePrefsStore.hpp"
 
 #include "platform/core/Log.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,10 @@ protected:
         char pattern[] = "/tmp/qs-prefs-XXXXXX";
         folder = mkdtemp(pattern);
         path = folder + "/prefs.sqlite";
-        previous =
-            Platform::Log::SetSink([this](Platform::LogLevel, std::string_view line) { errors.emplace_back(line); });
     }
-    void TearDown() override {
-        Platform::Log::SetSink(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string folder, path;
-    std::vector<std::string> errors;
-    Platform::Log::Sink previous;
+    Platform::Testing::LogCapture log;
 };
 
 TEST_F(SqlitePrefsStoreTest, ValuesAreVisibleAtOnceAndSurviveAReopenAfterTheCommit) {
@@ -51,13 +46,14 @@ TEST_F(SqlitePrefsStoreTest, ValuesAreVisibleAtOnceAndSurviveAReopenAfterTheComm
     EXPECT_EQ(reopened.Value()->GetFloat("Volume"), 0.25f);
     EXPECT_EQ(reopened.Value()->GetString("AnalitycTimer"), "{\"sessions\":1}");
     EXPECT_FALSE(reopened.Value()->HasKey("Gone"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(SqlitePrefsStoreTest, ADamagedDatabaseIsReportedAndKeptAside) {
     std::ofstream(path) << "this is not a database, but it may be somebody's data";
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_TRUE(store) << store.Error();
+    const std::vector<std::string> errors = log.Texts();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("preference store " + path), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("kept as " + path + ".damaged"), std::string::npos) << errors[0];

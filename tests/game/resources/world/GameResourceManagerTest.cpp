@@ -69,10 +69,7 @@ struct GameResourceManagerTest : WorldTestScene {
     std::shared_ptr<std::atomic<int>> writes = std::make_shared<std::atomic<int>>(0);
 
     void SetUp() override { Start(); }
-    void TearDown() override {
-        WaitForWrites();
-        SaveFileWriter::BeforeRename = nullptr;
-    }
+    void TearDown() override { WaitForWrites(); }
 
     // The game's start as far as this Part goes: the save files, the scene, the manager's Init.
     void Start() {
@@ -90,8 +87,6 @@ struct GameResourceManagerTest : WorldTestScene {
 
     void RestartGame() {
         WaitForWrites();
-        SaveFileWriter::BeforeRename = nullptr;
-        DataLoader::ResetForTests();
         world.Restart();
         writes->store(0);
         Start();

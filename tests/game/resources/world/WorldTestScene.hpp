@@ -19,11 +19,7 @@
 struct WorldTestScene : ::testing::Test {
     Platform::Testing::TestWorld world;
 
-    WorldTestScene() {
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
-        RegisterComponents();
-    }
-    ~WorldTestScene() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
+    WorldTestScene() { RegisterComponents(); }
 
     static void RegisterComponents() { RegisterGameComponents(); }
 

@@ -3,6 +3,7 @@
 #include "game/persistence/SaveFormat.hpp"
 #include "game/resources/world/BigRock.hpp"
 #include "game/resources/world/TreeController.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "tests/game/resources/world/WorldTestScene.hpp"
 
@@ -74,7 +75,9 @@ struct GameResourceManagerTest : WorldTestScene {
     // The game's start as far as this Part goes: the save files, the scene, the manager's Init.
     void Start() {
         LoadSaveData();
-        WaitForWrites();
+        // Every file of the new game is written before the counter goes in: the hook sees the
+        // writes of all four files, not only the world's.
+        Platform::Data::BackgroundWriter::Current().WaitAll();
         auto counter = writes;
         SaveFileWriter::BeforeRename = [counter] {
             ++*counter;

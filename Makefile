@@ -2,9 +2,10 @@
 #   make play    build and start the game (headless where there is no display)
 #   make test    build the asan preset and run every test
 #   make bench   build the release preset and run the benchmarks
+#   make lint    formatting check and clang-tidy (make format fixes the formatting)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps play test bench fuzz clean
+.PHONY: deps play test bench fuzz lint format clean
 
 deps:
 	scripts/install-deps
@@ -22,7 +23,7 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	if [ -n "$${DISPLAY:-}" ]; then ctest --preset asan -j $(JOBS); \
-	else xvfb-run -a -s '-screen 0 720x1280x24' ctest --preset asan -j $(JOBS); fi
+	else xvfb-run -a -s '-screen 0 720x1280x24 -noreset' ctest --preset asan -j $(JOBS); fi
 	$(MAKE) --no-print-directory test-web
 
 bench: deps
@@ -34,6 +35,16 @@ fuzz:
 	scripts/install-deps --fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The format check and clang-tidy over the asan build's compile database (configuring is enough).
+lint:
+	scripts/install-deps --lint
+	cmake --preset asan >/dev/null
+	scripts/lint -j $(JOBS)
+
+format:
+	scripts/install-deps --lint
+	git ls-files -z -- '*.cpp' '*.hpp' '*.h' | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf build

@@ -26,7 +26,8 @@ std::string Help() {
     return Usage() +
            "\n"
            "  --headless          no window and no sound device; prints what happened\n"
-           "  --seconds S         run S seconds of game time as fast as possible, then exit\n"
+           "  --seconds S         run S seconds of game time, then exit (paced to real time in a\n"
+           "                      window, as fast as possible headless or with --screenshot)\n"
            "  --seed N            seed of the random generator (repeatable runs)\n"
            "  --data-dir DIR      where save files and stored values live\n"
            "                      (default: $XDG_DATA_HOME/quillstead or ~/.local/share/quillstead)\n"
@@ -104,11 +105,19 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
         exitCode = Fail("--scene: no such file: " + options.scene);
         return ParseOutcome::Exit;
     }
+    if (!options.screenshot.empty() && options.headless) {
+        exitCode = Fail("--screenshot: draws a window's frame, so it cannot be used with --headless");
+        return ParseOutcome::Exit;
+    }
     if (!options.screenshot.empty() && !options.seconds) {
         exitCode = Fail("--screenshot: needs --seconds S (the moment of the frame to write)");
         return ParseOutcome::Exit;
     }
     return ParseOutcome::Run;
+}
+
+bool PacedToRealTime(const Options& options, bool windowed) {
+    return windowed && options.screenshot.empty();
 }
 
 }  // namespace App

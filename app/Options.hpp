@@ -28,4 +28,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
 
 const char* Version();
 
+// Whether frames wait for real time: only a window someone watches. Headless runs and screenshot
+// runs step their fixed frames as fast as they can.
+bool PacedToRealTime(const Options& options, bool windowed);
+
 }  // namespace App

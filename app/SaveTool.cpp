@@ -14,6 +14,14 @@ using Platform::Data::Status;
 
 namespace {
 
+// A call the tools cannot make sense of: one line naming it, the usage, exit 2 (as every bad
+// argument of the executable).
+int UsageError(std::ostream& err, const std::string& what) {
+    err << "quillstead: " << what << "\n"
+        << "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
+    return 2;
+}
+
 // Runs the record through its typed form, which refuses shapes the game cannot hold (a null entry
 // inside the reward list) and corrects values out of bounds as the game's reader does, so that
 // what the tools accept is what the game loads. `value` becomes the corrected record when
@@ -61,9 +69,8 @@ int Write(const std::string& className, const std::string& outPath, std::istream
             schema = SaveFormat::Schema().Find(full);
     }
     if (!schema) {
-        err << "unknown record class " << className
-            << " (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n";
-        return 1;
+        return UsageError(err, "save write: unknown record class " + className +
+                                   " (SettingData, AllBuildingsData, WorldData or AllPeoplesData)");
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto value = Platform::Data::NrbfJson::Parse(*schema, text);
@@ -94,8 +101,14 @@ int Write(const std::string& className, const std::string& outPath, std::istream
 }  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
-    if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2], in, err);
-    err << "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
-    return 1;
+    if (!args.empty() && args[0] == "dump") {
+        if (args.size() != 2) return UsageError(err, "save dump: expected one FILE");
+        return Dump(args[1], out, err);
+    }
+    if (!args.empty() && args[0] == "write") {
+        if (args.size() != 3) return UsageError(err, "save write: expected CLASS OUT");
+        return Write(args[1], args[2], in, err);
+    }
+    if (args.empty()) return UsageError(err, "save: expected 'dump FILE' or 'write CLASS OUT'");
+    return UsageError(err, "save: unknown command '" + args[0] + "' (dump or write)");
 }

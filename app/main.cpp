@@ -16,13 +16,14 @@ constexpr double kFrameTime = 1.0 / 30.0;
 int RunGame(App::GameApp& app) {
     if (!app.Start()) return app.ExitCode();
     const bool fixedSteps = !app.Windowed() || app.GetOptions().seconds.has_value();
-    // Paced to 30 frames per second in a window; headless runs go as fast as they can.
+    const bool paced = App::PacedToRealTime(app.GetOptions(), app.Windowed());
+    // Paced to 30 frames per second in a window; headless and screenshot runs go as fast as they can.
     Platform::FramePacer pacer(30);
     while (app.Running()) {
         if (fixedSteps) {
             // Headless runs, screenshots and timed runs step a fixed frame time, so a seed repeats.
             app.Frame(kFrameTime);
-            if (app.Windowed()) pacer.Wait();
+            if (paced) pacer.Wait();
         } else {
             app.Frame(pacer.Wait());
         }

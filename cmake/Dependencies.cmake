@@ -1,4 +1,6 @@
-# Third-party dependencies, all from Debian packages. Each is wrapped in a qs_dep_* target so the
+# Third-party dependencies, all from Debian packages. Their headers are system headers (imported
+# targets' include folders are, and plain folders are marked SYSTEM), so warnings in them are not
+# ours and -Werror does not stop on them. Each is wrapped in a qs_dep_* target so the
 # browser build can supply its own form (header-only copies, built-in ports) under the same name.
 if(NOT QS_WEB)
   find_package(PkgConfig REQUIRED)
@@ -33,9 +35,10 @@ if(NOT QS_WEB)
   add_library(qs_dep_gl INTERFACE)
   target_link_libraries(qs_dep_gl INTERFACE PkgConfig::EPOXY)
   # stb's implementations are compiled in one of our own files (platform/render), so only the
-  # headers are taken from the package; the browser build has no libstb.
+  # headers are taken from the package; the browser build has no libstb. A plain include folder
+  # would make stb's warnings ours: it is a system folder, as imported targets' folders are.
   add_library(qs_dep_stb INTERFACE)
-  target_include_directories(qs_dep_stb INTERFACE ${STB_INCLUDE_DIRS})
+  target_include_directories(qs_dep_stb SYSTEM INTERFACE ${STB_INCLUDE_DIRS})
   add_library(qs_dep_threads INTERFACE)
   target_link_libraries(qs_dep_threads INTERFACE Threads::Threads)
   add_library(qs_dep_cli INTERFACE)

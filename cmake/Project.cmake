@@ -50,6 +50,10 @@ function(qs_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} qs_testsupport qs_gtest_main)
+  # Tests of the game (directly or through the app) get the game's switches reset by TestWorld.
+  if(TARGET qs_game_testsupport AND ("game" IN_LIST ARG_DEPS OR "quillstead_app" IN_LIST ARG_DEPS))
+    target_link_libraries(${ARG_NAME} PRIVATE qs_game_testsupport)
+  endif()
   # Tests find fixtures and assets through the source tree (also under node, which passes no
   # environment to the browser build).
   target_compile_definitions(${ARG_NAME} PRIVATE QS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -116,12 +116,12 @@ void SoundController::PlayAudioList() {
         Platform::Log::Warning("SoundController: the playlist is empty, no music plays");
         return;
     }
-    const AudioLink* track = musicList[static_cast<size_t>(numSound)].Get();
+    const AudioLink* track = musicList[static_cast<size_t>(_numSound)].Get();
     PlayMusic(track);
     std::shared_ptr<const Platform::AudioClip> clip = track ? track->AudioClip() : nullptr;
     float length = clip ? clip->Length() : 0.0f;
     float wait = std::max(length + playMusicDelay, 0.0f);
-    numSound = static_cast<int32_t>((numSound + 1) % static_cast<int32_t>(musicList.size()));
+    _numSound = static_cast<int32_t>((_numSound + 1) % static_cast<int32_t>(musicList.size()));
 
     Platform::Tween::Sequence()
         .AppendInterval(wait)

@@ -79,7 +79,7 @@ public:
         PlaySound(audioLink.Get(), createSoundSource);
     }
 
-    int32_t NumSound() const { return numSound; }
+    int32_t NumSound() const { return _numSound; }
     Platform::AudioSource* CurrentSoundSource() const { return _currentSoundSource.Get(); }
 
 private:
@@ -95,7 +95,7 @@ private:
 
     std::string _effectGroupName = "Environment";
     Platform::Ref<Platform::AudioSource> _currentSoundSource;
-    int32_t numSound = 0;
+    int32_t _numSound = 0;
     std::shared_ptr<Morlun::GameData::Loader::SettingData> _settingData;
 };
 

@@ -23,7 +23,7 @@ public:
     Platform::Event<BuildingHandler&> OnBuildComplete;
 
     BuildingHandler() = default;
-    explicit BuildingHandler(Platform::Ref<BaseBuilding> building_) : building(std::move(building_)) {}
+    explicit BuildingHandler(Platform::Ref<BaseBuilding> handled) : building(std::move(handled)) {}
     // A copy refers to the same building but has no listeners and no subscription of its own.
     BuildingHandler(const BuildingHandler& other) : building(other.building) {}
     BuildingHandler& operator=(const BuildingHandler&) = delete;

@@ -30,6 +30,10 @@ public:
         RenameHook& operator=(std::nullptr_t);
         // The hook for the write of `path`, or nullptr when none is set.
         std::function<bool()> For(const std::string& path) const;
+        explicit operator bool() const {
+            std::lock_guard<std::mutex> guard(_lock);
+            return static_cast<bool>(_hook);
+        }
 
     private:
         mutable std::mutex _lock;

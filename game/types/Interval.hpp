@@ -9,7 +9,7 @@ public:
     float maxValue = 0.75f;
 
     Interval() = default;
-    Interval(float minValue_, float maxValue_) : minValue(minValue_), maxValue(maxValue_) {}
+    Interval(float low, float high) : minValue(low), maxValue(high) {}
 
     template <typename V>
     void Fields(V& v) {

@@ -8,13 +8,13 @@
 class ResourceCapacity {
 public:
     ResourceCapacity() = default;
-    ResourceCapacity(::ResourceType resourceType_, int32_t count_) : resourceType(resourceType_), count(count_) {}
+    ResourceCapacity(::ResourceType type, int32_t amount) : resourceType(type), count(amount) {}
 
     ::ResourceType ResourceType() const { return resourceType; }
     int32_t Count() const { return count; }
-    void SetValues(::ResourceType resourceType_, int32_t count_) {
-        resourceType = resourceType_;
-        count = count_;
+    void SetValues(::ResourceType type, int32_t amount) {
+        resourceType = type;
+        count = amount;
     }
 
     bool operator==(const ResourceCapacity& other) const {
@@ -22,6 +22,7 @@ public:
     }
 
 private:
-    ::ResourceType resourceType = ::ResourceType::Wood;
-    int32_t count = 0;
+    // Serialized fields (the world record stores them): camelCase without the underscore.
+    ::ResourceType resourceType = ::ResourceType::Wood;  // NOLINT(readability-identifier-naming)
+    int32_t count = 0;                                   // NOLINT(readability-identifier-naming)
 };

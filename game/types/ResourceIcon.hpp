@@ -10,15 +10,16 @@
 class ResourceIcon {
 public:
     ResourceIcon() = default;
-    ResourceIcon(::ResourceType resourceType_, std::string icon_, float correctSize_ = 1.0f)
-        : resourceType(resourceType_), icon(std::move(icon_)), correctSize(correctSize_) {}
+    ResourceIcon(::ResourceType type, std::string sprite, float scale = 1.0f)
+        : resourceType(type), icon(std::move(sprite)), correctSize(scale) {}
 
     ::ResourceType ResourceType() const { return resourceType; }
     const std::string& Icon() const { return icon; }
     float CorrectSize() const { return correctSize; }
 
 private:
-    ::ResourceType resourceType = ::ResourceType::Wood;
-    std::string icon;
-    float correctSize = 1.0f;
+    // Serialized fields (the icon list's data asset holds them): camelCase without the underscore.
+    ::ResourceType resourceType = ::ResourceType::Wood;  // NOLINT(readability-identifier-naming)
+    std::string icon;                                    // NOLINT(readability-identifier-naming)
+    float correctSize = 1.0f;                            // NOLINT(readability-identifier-naming)
 };

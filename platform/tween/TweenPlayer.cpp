@@ -28,10 +28,11 @@ void TweenPlayer::Call(std::function<void()>& callback) {
     if (!callback) return;
     // Held aside while it runs: the callback may replace itself (OnComplete inside OnComplete).
     // Cores do not move and are not released during a frame, so the slot outlives the call. The
-    // slot is emptied explicitly: a moved-from std::function is not guaranteed to be empty (libc++
-    // copies a small callable), and putting back the copy would lose what the call changed.
-    std::function<void()> run = std::move(callback);
-    callback = nullptr;
+    // callback is swapped out, not moved: a moved-from std::function is not guaranteed to be empty
+    // (libc++ copies a small callable), and putting back such a copy would lose what the call
+    // changed; after the swap the slot is certainly empty, so a replacement shows.
+    std::function<void()> run;
+    run.swap(callback);
     run();
     if (!callback) callback = std::move(run);
 }

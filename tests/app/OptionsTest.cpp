@@ -47,6 +47,8 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         {{"--seed", "-3"}, "quillstead: --seed: expected a whole number from 0, got -3"},
         {{"--scene", "/no/such/scene.json"}, "quillstead: --scene: no such file: /no/such/scene.json"},
         {{"--screenshot", "a.png"}, "quillstead: --screenshot: needs --seconds S (the moment of the frame to write)"},
+        {{"--headless", "--screenshot", "a.png", "--seconds", "1"},
+         "quillstead: --screenshot: draws a window's frame, so it cannot be used with --headless"},
         {{"save"}, "quillstead: save: expected 'dump FILE' or 'write CLASS OUT'"},
     };
     for (const Case& c : cases) {
@@ -61,6 +63,18 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         EXPECT_EQ(p.exitCode, 2) << words[0];
         EXPECT_EQ(p.err.rfind("quillstead: ", 0), 0u) << p.err;
     }
+}
+
+TEST(Options, OnlyAWatchedWindowIsPacedToRealTime) {
+    App::Options screenshot;
+    screenshot.screenshot = "frame.png";
+    screenshot.seconds = 5;
+    App::Options timed;
+    timed.seconds = 5;
+    EXPECT_FALSE(App::PacedToRealTime(screenshot, true));
+    EXPECT_TRUE(App::PacedToRealTime(timed, true));
+    EXPECT_TRUE(App::PacedToRealTime(App::Options{}, true));
+    EXPECT_FALSE(App::PacedToRealTime(timed, false));
 }
 
 TEST(Options, HelpAndVersionExitZero) {

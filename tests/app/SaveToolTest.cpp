@@ -67,16 +67,12 @@ TEST(SaveTool, BadInputGetsOneLineAndWritesNothing) {
          R"({"BuildingsDatas": [{"BuildingLevel": 2147483648}]})",
          "$.BuildingsDatas[0].BuildingLevel: expected an integer from -2147483648 to 2147483647\n"},
         {{"write", "AllBuildingsData", out}, "{", "$: not valid JSON\n"},
-        {{"write", "Money", out},
-         "{}",
-         "unknown record class Money (SettingData, AllBuildingsData, WorldData or AllPeoplesData)\n"},
         {{"dump", notSave},
          "",
          notSave + ": the stream starts with unknown record type 0x23, not a SerializedStreamHeader (at byte 0x0)\n"},
         {{"dump", TempPath("missing.dat")},
          "",
          "cannot open " + TempPath("missing.dat") + ": No such file or directory\n"},
-        {{"dump"}, "", "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n"},
         {{"write", "WorldData", out},
          R"({"WorldLevel": 0, "WorldLevelDatas": [], "RewardResources": {"capacity": 2000000000, "items": []}})",
          "$.RewardResources.capacity: 2000000000 slots exceed the 1048576 a save file may hold\n"},
@@ -123,6 +119,31 @@ TEST(SaveTool, OutOfBoundsValuesAreCorrectedAsTheGameReadsThem) {
     EXPECT_NE(rawDump.Out.find("\"BuildingLevel\": 0"), std::string::npos) << rawDump.Out;
     FileSystem::RemoveFile(file);
     FileSystem::RemoveFile(raw);
+}
+
+TEST(SaveTool, UsageErrorsNameTheWordThenGiveTheUsageAndExitTwo) {
+    const std::string out = TempPath("never.dat");
+    const std::string usage = "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string FirstLine;
+    };
+    const std::vector<Case> cases = {
+        {{"dump"}, "quillstead: save dump: expected one FILE\n"},
+        {{"dump", "a.dat", "b.dat"}, "quillstead: save dump: expected one FILE\n"},
+        {{"write", "WorldData"}, "quillstead: save write: expected CLASS OUT\n"},
+        {{"load", "a.dat"}, "quillstead: save: unknown command 'load' (dump or write)\n"},
+        {{"write", "Money", out},
+         "quillstead: save write: unknown record class Money (SettingData, AllBuildingsData, WorldData or "
+         "AllPeoplesData)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FirstLine);
+        ToolRun run = SaveTool(c.Args, "{}");
+        EXPECT_EQ(run.Code, 2);
+        EXPECT_EQ(run.Err, c.FirstLine + usage);
+        EXPECT_EQ(FileSystem::Exists(out), FileSystem::Presence::Missing);
+    }
 }
 
 }  // namespace

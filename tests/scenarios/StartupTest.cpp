@@ -38,11 +38,7 @@ std::string ReadAll(const fs::path& path) {
 
 struct StartupTest : ::testing::Test {
     TestWorld world;
-    void SetUp() override {
-        DataLoader::ResetForTests();
-        RegisterGameComponents();
-    }
-    void TearDown() override { DataLoader::ResetForTests(); }
+    void SetUp() override { RegisterGameComponents(); }
     GameManager* Start() {
         Platform::LoadSceneText(world.GetEngine(), kScene, "startup.json");
         world.Step(3);
@@ -65,7 +61,6 @@ TEST_F(StartupTest, FirstRunCreatesTheFourFilesAndARestartLoadsThem) {
     }
 
     world.Restart();
-    DataLoader::ResetForTests();
     GameManager* again = Start();
     EXPECT_TRUE(again->Initialized());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadAll(fs::path(world.DataDir()) / kFiles[i]), written[i]) << kFiles[i];

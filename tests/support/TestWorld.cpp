@@ -17,7 +17,20 @@ std::string MakeTempDir() {
     return made ? std::string(made) : std::string();
 }
 
+std::vector<std::function<void()>>& ProcessResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
 }  // namespace
+
+void AddProcessReset(std::function<void()> reset) {
+    ProcessResets().push_back(std::move(reset));
+}
+
+void RunProcessResets() {
+    for (const auto& reset : ProcessResets()) reset();
+}
 
 std::string SourcePath(const std::string& relative) {
     const char* env = std::getenv("QS_TEST_SOURCE_DIR");
@@ -25,18 +38,15 @@ std::string SourcePath(const std::string& relative) {
     return root + "/" + relative;
 }
 
-TestWorld::TestWorld(double frameTime, uint64_t seed)
-    : _frameTime(frameTime), _seed(seed), _dataDir(MakeTempDir()), _logs(std::make_shared<std::vector<LogLine>>()) {
-    auto logs = _logs;
-    _previousSink = Log::SetSink([logs](LogLevel level, std::string_view text) {
-        logs->push_back(LogLine{level, std::string(text)});
-    });
+TestWorld::TestWorld(double frameTime, uint64_t seed) : _frameTime(frameTime), _seed(seed), _dataDir(MakeTempDir()) {
+    RunProcessResets();
     StartEngine();
 }
 
 TestWorld::~TestWorld() {
+    // Resets may wait for the engine's file writes, so they run before it goes.
+    RunProcessResets();
     _engine.reset();
-    Log::SetSink(std::move(_previousSink));
     std::error_code ignored;
     if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ignored);
 }
@@ -50,6 +60,8 @@ void TestWorld::StartEngine() {
 }
 
 void TestWorld::Restart() {
+    // A restart is a new process: the switches start over too.
+    RunProcessResets();
     _engine.reset();
     StartEngine();
 }
@@ -69,25 +81,6 @@ bool TestWorld::RunUntil(const std::function<bool()>& condition, int maxFrames) 
         _engine->Step(_frameTime);
     }
     return condition();
-}
-
-std::vector<std::string> TestWorld::Lines(LogLevel level) const {
-    std::vector<std::string> result;
-    for (const auto& line : *_logs)
-        if (line.level == level) result.push_back(line.text);
-    return result;
-}
-
-bool TestWorld::HasLine(LogLevel level, const std::string& text) const {
-    for (const auto& line : *_logs)
-        if (line.level == level && line.text == text) return true;
-    return false;
-}
-
-bool TestWorld::HasLineContaining(LogLevel level, const std::string& part) const {
-    for (const auto& line : *_logs)
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
 }
 
 }  // namespace Platform::Testing

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,14 +15,17 @@ namespace Platform::Testing {
 // else the tree the test was built from.
 std::string SourcePath(const std::string& relative);
 
-struct LogLine {
-    LogLevel level;
-    std::string text;
-};
+// Process-wide state that outlives an engine (a mode switch, a cache of loaded data) and that a
+// test may change: every reset added here runs when a TestWorld starts and again when it ends
+// (while its engine still exists), so no test inherits another's and none resets by hand. The
+// game's own switches are added by tests/support/GameSwitches.cpp, linked into every game test.
+void AddProcessReset(std::function<void()> reset);
+void RunProcessResets();
 
 // A headless engine for one test: fixed frame time (1/30 s unless told otherwise), clocks only
 // the loop advances, a seeded random generator, a fresh temporary data folder (never the
-// player's) and the log captured line by line. Tears everything down when it goes.
+// player's), the log captured line by line and the process-wide switches reset. Tears everything
+// down when it goes.
 class TestWorld {
 public:
     explicit TestWorld(double frameTime = 1.0 / 30.0, uint64_t seed = 1);
@@ -39,15 +42,19 @@ public:
     // Steps until the condition holds; false if it did not within maxFrames.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000);
 
-    const std::vector<LogLine>& Logs() const { return *_logs; }
-    std::vector<std::string> Lines(LogLevel level) const;
-    bool HasLine(LogLevel level, const std::string& text) const;
-    bool HasLineContaining(LogLevel level, const std::string& part) const;
-    void ClearLogs() { _logs->clear(); }
+    const LogCapture& GetLog() const { return _log; }
+    const std::vector<LogLine>& Logs() const { return _log.Logs(); }
+    std::vector<std::string> Lines(LogLevel level) const { return _log.Lines(level); }
+    bool HasLine(LogLevel level, const std::string& text) const { return _log.HasLine(level, text); }
+    bool HasLineContaining(LogLevel level, const std::string& part) const {
+        return _log.HasLineContaining(level, part);
+    }
+    void ClearLogs() { _log.Clear(); }
 
     const std::string& DataDir() const { return _dataDir; }
 
-    // Ends this engine and starts a new one on the same data folder, as a restart of the game.
+    // Ends this engine and starts a new one on the same data folder, as a restart of the game
+    // (the process-wide switches are reset as well).
     void Restart();
 
 private:
@@ -56,9 +63,8 @@ private:
     double _frameTime;
     uint64_t _seed;
     std::string _dataDir;
-    std::shared_ptr<std::vector<LogLine>> _logs;
+    LogCapture _log;
     std::unique_ptr<Engine> _engine;
-    Log::Sink _previousSink;
 };
 
 }  // namespace Platform::Testing

@@ -24,7 +24,6 @@ struct AudioTestWorld : ::testing::Test {
         Platform::Audio::RegisterComponents();
         RegisterGameComponents();
     }
-    ~AudioTestWorld() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 
     Platform::AudioService& Audio() { return world.GetEngine().Service<Platform::AudioService>(); }
 

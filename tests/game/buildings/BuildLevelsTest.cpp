@@ -224,7 +224,6 @@ TEST(BaseBuilding, TestModeNeedsTwoWoodAndTwoRockWhateverTheLevelSays) {
     GameManagerState::IsTest = true;
     TestBuilding& building = MakeBuilding(MakeLevels({{{{ResourceType::Ore, 40}}, 100.0f}}, false), 1);
     building.StartBuild();
-    GameManagerState::IsTest = false;
     ASSERT_EQ(building.RequiredResources().size(), 2u);
     EXPECT_EQ(building.RequiredResources()[0]->GetResourceType(), ResourceType::Wood);
     EXPECT_EQ(building.RequiredResources()[0]->MaxCapacity(), 2);

@@ -96,7 +96,6 @@ protected:
             std::make_unique<Platform::Data::DeferredBackgroundWriter>(world.GetEngine()));
         Load();
     }
-    void TearDown() override { DataLoader::ResetForTests(); }
 
     void Load() {
         DataLoader::LoadGameData();

@@ -145,7 +145,6 @@ TEST(ConstructionScenario, TestModeBuildsInFourSeconds) {
     EXPECT_EQ(site.building->BuildingLevel(), 0);
     world.RunFor(0.6);
     EXPECT_EQ(site.building->BuildingLevel(), 1);
-    GameManagerState::IsTest = false;
 }
 
 TEST(TableBuildingProccess, FacesTheCameraEveryPhysicsStep) {
@@ -186,5 +185,4 @@ TEST(TableBuildingProccess, CraftSpeedLevelPicksItsFactorAndTheLastOneBeyondTheT
         EXPECT_EQ(site.building->BuildingLevel(), 1);
     }
     world.Step();
-    Morlun::GameData::Loader::DataLoader::ResetForTests();
 }

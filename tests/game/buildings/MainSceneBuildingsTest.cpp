@@ -44,10 +44,6 @@ protected:
         RegisterEverything();
         Start();
     }
-    void TearDown() override {
-        DataLoader::ResetForTests();
-        GameManagerState::IsTest = false;
-    }
 
     // Loads the scene on the stores the game itself uses and lets the game manager initialise
     // the buildings.
@@ -61,7 +57,6 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     void Restart() {
-        DataLoader::ResetForTests();
         world.Restart();
         Start();
     }

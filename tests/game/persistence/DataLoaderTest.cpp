@@ -32,11 +32,6 @@ namespace {
 class DataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override { Install(); }
-    void TearDown() override {
-        DataLoader::ResetForTests();
-        SaveFileWriter::BeforeRename = nullptr;
-        BasePrefsHandler::ResetOldDataSwitchForTests();
-    }
     void Install() {
         writer = &world.GetEngine().SetService<Platform::Data::BackgroundWriter>(
             std::make_unique<DeferredBackgroundWriter>(world.GetEngine()));
@@ -69,7 +64,6 @@ TEST_F(DataLoaderTest, FirstStartWritesTheFourDefaultsAndTheNextStartLoadsThem) 
     DataLoader::LoadGameData();  // a second call after success does nothing
     EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 3);
 
-    DataLoader::ResetForTests();
     world.Restart();
     Install();
     DataLoader::LoadGameData();
@@ -317,7 +311,6 @@ TEST(DataLoaderThreads, ManySavesWhileWritingEndWithTheNewestState) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(SaveFormat::Decode<AllPeoplesData>(bytes.Value().data(), bytes.Value().size()).Value()->MoveSpeedLevel,
               50);
-    DataLoader::ResetForTests();
 }
 
 // A file saved again and again must not keep the others waiting: while one write of it runs, a

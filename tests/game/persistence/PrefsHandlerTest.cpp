@@ -23,7 +23,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TimerRecord, sessions, seconds)
 
 class PrefsHandlerTest : public ::testing::Test {
 protected:
-    void TearDown() override { BasePrefsHandler::ResetOldDataSwitchForTests(); }
     PrefsStore& Store() { return PrefsStore::Current(); }
     Platform::Testing::TestWorld world;
 };

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/AudioVoice.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
-#include "tests/platform/audio/CapturedLog.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(AudioMixer, ParametersDriveTheirGroupAndEverythingBelowIt) {
 }
 
 TEST(AudioMixer, BadParameterRequestsAreRefusedAndNamed) {
-    Testing::CapturedLog log;
+    Testing::LogCapture log;
     AudioMixer mixer;
     mixer.AddStandardGroups();
     mixer.SetFloat("MusicVolume", -30.0f);

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioVoice.hpp"
 #include "platform/audio/NullAudioBackend.hpp"
 #include "platform/audio/OpenAlAudioBackend.hpp"
-#include "tests/platform/audio/CapturedLog.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(AudioPlayback, OneShotsAreKeptUntilTheyEndThenReleased) {
 }
 
 TEST(AudioBackendChoice, MissingDeviceFallsBackToSilenceWithOneWarning) {
-    Testing::CapturedLog log;
+    Testing::LogCapture log;
     auto backend = AudioBackend::Create(AudioOutput::Device, [](std::string& reason) -> std::shared_ptr<AudioBackend> {
         reason = "no sound card or sound server found";
         return nullptr;
@@ -143,7 +143,7 @@ TEST(AudioBackendChoice, MissingDeviceFallsBackToSilenceWithOneWarning) {
 }
 
 TEST(AudioBackendChoice, SilentRunsNeverTouchADevice) {
-    Testing::CapturedLog log;
+    Testing::LogCapture log;
     bool opened = false;
     auto backend = AudioBackend::Create(AudioOutput::Silent, [&opened](std::string&) -> std::shared_ptr<AudioBackend> {
         opened = true;
@@ -157,7 +157,7 @@ TEST(AudioBackendChoice, SilentRunsNeverTouchADevice) {
 // Runs on whatever this machine has: a real device plays with no warning, no device gives the
 // fallback's one line. Either way playback time is the same.
 TEST(AudioBackendChoice, ThisMachinesDeviceOrItsFallbackKeepsTime) {
-    Testing::CapturedLog log;
+    Testing::LogCapture log;
     auto backend = AudioBackend::Create(AudioOutput::Device);
     EXPECT_EQ(log.Warnings().size(), backend->IsAudible() ? 0u : 1u);
     AudioSystem system(backend);

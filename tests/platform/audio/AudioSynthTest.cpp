@@ -2,7 +2,7 @@
 #include "platform/audio/AudioClipLibrary.hpp"
 #include "platform/audio/AudioSynth.hpp"
 #include "platform/audio/MusicComposer.hpp"
-#include "tests/platform/audio/CapturedLog.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(AudioSynth, NoiseBurstIsSeededAndFilteringShapesIt) {
 }
 
 TEST(AudioClipLibrary, UnknownAndDuplicateNamesAreReported) {
-    Testing::CapturedLog log;
+    Testing::LogCapture log;
     AudioClipLibrary library;
     int made = 0;
     library.Register("Beep", [&made] {

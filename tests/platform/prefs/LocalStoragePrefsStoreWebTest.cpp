@@ -7,6 +7,7 @@
 #include "platform/prefs/LocalStoragePrefsStore.hpp"
 
 #include "platform/core/Log.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -68,16 +69,9 @@ std::unique_ptr<LocalStoragePrefsStore> OpenStore() {
 
 class LocalStoragePrefsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetFakeStorage();
-        _previousSink = Log::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    void TearDown() override { Log::SetSink(_previousSink); }
+    void SetUp() override { ResetFakeStorage(); }
 
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previousSink;
+    Testing::LogCapture log;
 };
 
 TEST_F(LocalStoragePrefsStoreTest, ValuesComeBackWithTheirKindsInANewStore) {
@@ -98,7 +92,7 @@ TEST_F(LocalStoragePrefsStoreTest, ValuesComeBackWithTheirKindsInANewStore) {
     // Read as another kind than written: the default, as before the reload.
     EXPECT_EQ(store->GetInt("volume", 7), 7);
     EXPECT_EQ(store->GetString("coins", "none"), "none");
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(LocalStoragePrefsStoreTest, DeletingTouchesOnlyTheStoresOwnEntries) {
@@ -132,8 +126,8 @@ TEST_F(LocalStoragePrefsStoreTest, ForeignEntriesUnderThePrefixAreReportedAndKep
     auto store = OpenStore();
     EXPECT_EQ(store->GetInt("good"), 5);
     EXPECT_FALSE(store->HasKey("bad 12"));
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0],
+    ASSERT_EQ(log.Texts().size(), 5u);
+    EXPECT_EQ(log.Texts()[0],
               "The preference 'bad 12' in the browser's storage is not a stored value (\"12\"); it is left out.");
     EXPECT_EQ(Raw("quillstead.prefs/bad x:1"), "x:1");
 }

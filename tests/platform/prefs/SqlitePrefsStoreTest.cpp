@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/scene/Engine.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,16 +22,10 @@ protected:
         char pattern[] = "/tmp/qs-prefs-XXXXXX";
         folder = mkdtemp(pattern);
         path = folder + "/prefs.sqlite";
-        previous =
-            Platform::Log::SetSink([this](Platform::LogLevel, std::string_view line) { errors.emplace_back(line); });
     }
-    void TearDown() override {
-        Platform::Log::SetSink(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string folder, path;
-    std::vector<std::string> errors;
-    Platform::Log::Sink previous;
+    Platform::Testing::LogCapture log;
 };
 
 TEST_F(SqlitePrefsStoreTest, ValuesAreVisibleAtOnceAndSurviveAReopenAfterTheCommit) {
@@ -54,16 +49,17 @@ TEST_F(SqlitePrefsStoreTest, ValuesAreVisibleAtOnceAndSurviveAReopenAfterTheComm
     EXPECT_EQ(reopened.Value()->GetFloat("Volume"), 0.25f);
     EXPECT_EQ(reopened.Value()->GetString("AnalitycTimer"), "{\"sessions\":1}");
     EXPECT_FALSE(reopened.Value()->HasKey("Gone"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(SqlitePrefsStoreTest, ADamagedDatabaseIsReportedAndKeptAside) {
     std::ofstream(path) << "this is not a database, but it may be somebody's data";
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_TRUE(store) << store.Error();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("preference store " + path), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("kept as " + path + ".damaged"), std::string::npos) << errors[0];
+    const std::vector<std::string> errors = log.Texts();
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("preference store " + path), std::string::npos) << log.Texts()[0];
+    EXPECT_NE(log.Texts()[0].find("kept as " + path + ".damaged"), std::string::npos) << log.Texts()[0];
     std::ifstream aside(path + ".damaged");
     std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "this is not a database, but it may be somebody's data");
@@ -133,9 +129,9 @@ TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeReadNowIsLeftAsItIs) {
 
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_TRUE(store) << store.Error();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("preference store " + path), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("left as it is"), std::string::npos) << errors[0];
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("preference store " + path), std::string::npos) << log.Texts()[0];
+    EXPECT_NE(log.Texts()[0].find("left as it is"), std::string::npos) << log.Texts()[0];
     store.Value()->SetInt("TutorialProgress", 0);
     EXPECT_TRUE(store.Value()->Commit());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -145,7 +141,7 @@ TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeReadNowIsLeftAsItIs) {
     store.Value().reset();
     EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
     EXPECT_EQ(Contents(path), before);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.Texts().size(), 1u);
 }
 
 // A file that can be read but not written (here made immutable, which holds even for root): its
@@ -166,8 +162,8 @@ TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsReadAndWrittenBackWhenItCanBe) {
         prefs.SetInt("TutorialProgress", 8 + frame);
         engine.Step(1.0 / 30.0);
     }
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("its values were read"), std::string::npos) << errors[0];
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("its values were read"), std::string::npos) << log.Texts()[0];
     EXPECT_EQ(prefs.PendingCount(), 1u);
 
     std::system(("chattr -i " + path).c_str());
@@ -192,8 +188,8 @@ TEST_F(SqlitePrefsStoreTest, OnlyAFileThatIsNoDatabaseOrIsCorruptIsMovedAside) {
     }
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_TRUE(store) << store.Error();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("kept as " + path + ".damaged"), std::string::npos) << errors[0];
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("kept as " + path + ".damaged"), std::string::npos) << log.Texts()[0];
 }
 
 // Failing commits are reported once per kind of failure, not on every frame, and once more when
@@ -212,13 +208,13 @@ TEST_F(SqlitePrefsStoreTest, CommitFailuresOfTheAttachedStoreAreLoggedOncePerKin
         prefs.SetInt("WoodCount", frame);
         engine.Step(1.0 / 30.0);
     }
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.Texts().size(), 1u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     engine.Step(1.0 / 30.0);
     EXPECT_EQ(prefs.PendingCount(), 0u);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[1].find("written again"), std::string::npos) << errors[1];
+    ASSERT_EQ(log.Texts().size(), 2u);
+    EXPECT_NE(log.Texts()[1].find("written again"), std::string::npos) << log.Texts()[1];
 }
 
 }  // namespace

@@ -97,7 +97,6 @@ protected:
         ASSERT_TRUE(DataLoader::Loaded());
         world.Step();
     }
-    void TearDown() override { DataLoader::ResetForTests(); }
 
     // The record as the file now holds it.
     AllPeoplesData Stored() {

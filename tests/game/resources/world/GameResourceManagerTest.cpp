@@ -3,6 +3,7 @@
 #include "game/persistence/SaveFormat.hpp"
 #include "game/resources/world/BigRock.hpp"
 #include "game/resources/world/TreeController.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "tests/game/resources/world/WorldTestScene.hpp"
 
@@ -69,15 +70,14 @@ struct GameResourceManagerTest : WorldTestScene {
     std::shared_ptr<std::atomic<int>> writes = std::make_shared<std::atomic<int>>(0);
 
     void SetUp() override { Start(); }
-    void TearDown() override {
-        WaitForWrites();
-        SaveFileWriter::BeforeRename = nullptr;
-    }
+    void TearDown() override { WaitForWrites(); }
 
     // The game's start as far as this Part goes: the save files, the scene, the manager's Init.
     void Start() {
         LoadSaveData();
-        WaitForWrites();
+        // Every file of the new game is written before the counter goes in: the hook sees the
+        // writes of all four files, not only the world's.
+        Platform::Data::BackgroundWriter::Current().WaitAll();
         auto counter = writes;
         SaveFileWriter::BeforeRename = [counter] {
             ++*counter;
@@ -90,8 +90,6 @@ struct GameResourceManagerTest : WorldTestScene {
 
     void RestartGame() {
         WaitForWrites();
-        SaveFileWriter::BeforeRename = nullptr;
-        DataLoader::ResetForTests();
         world.Restart();
         writes->store(0);
         Start();

@@ -20,11 +20,7 @@
 struct WorldTestScene : ::testing::Test {
     Platform::Testing::TestWorld world;
 
-    WorldTestScene() {
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
-        RegisterComponents();
-    }
-    ~WorldTestScene() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
+    WorldTestScene() { RegisterComponents(); }
 
     static void RegisterComponents() {
         InstallGameContent();

@@ -3,16 +3,15 @@
 #include "game/persistence/SaveFormat.hpp"
 #include "game/resources/world/BigRock.hpp"
 #include "game/resources/world/TreeController.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "tests/game/resources/world/WorldTestScene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Platform;
@@ -74,15 +73,17 @@ struct GameResourceManagerTest : WorldTestScene {
         SaveFileWriter::BeforeRename = nullptr;
     }
 
-    // The game's start as far as this Part goes: the save files, the scene, the manager's Init.
+    // The game's start as far as these tests go: the save files, the scene, the manager's Init.
     void Start() {
         LoadSaveData();
         WaitForWrites();
+        // The hook is shared by all four save files: only the world file's writes are counted.
         auto counter = writes;
-        SaveFileWriter::BeforeRename = [counter] {
-            ++*counter;
-            return true;
-        };
+        SaveFileWriter::BeforeRename =
+            [counter, worldFile = DataLoader::WorldDataHandler()->FilePath()](const std::string& path) {
+                if (path == worldFile) ++*counter;
+                return true;
+            };
         Load(kWorld);
         manager = &Get<GameResourceManager>("Resources");
         manager->Init(onUpgradeTower, DataLoader::WorldDataHandler());
@@ -97,13 +98,10 @@ struct GameResourceManagerTest : WorldTestScene {
         Start();
     }
 
-    // Writes run in the background; a test reads the file once they have ended.
+    // Writes run in the background; a test reads the file or counts the writes once every queued
+    // or running write of every save file has ended (a rewrite kept while one ran included).
     void WaitForWrites() {
-        auto* handler = DataLoader::WorldDataHandler();
-        for (int i = 0; handler && i < 300 && !handler->Ready(); ++i) {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (auto* writer = world.GetEngine().FindService<Platform::Data::BackgroundWriter>()) writer->WaitAll();
     }
 
     std::shared_ptr<WorldData> File() {

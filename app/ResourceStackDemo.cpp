@@ -27,7 +27,9 @@ Routine ResourceStackDemo::DemoCorr() {
         {ResourceCapacity(ResourceType::Wood, count)});
     // The fall while the pile is in flight; the pile's own timer says when it has landed.
     Tween::Move(pile.GetTransform(), ground, pile.flyTime).SetEase(Ease::OutBounce);
-    co_await WaitUntil([this] { return _landed; });
+    // A named awaiter: g++ 12 destroys one made inside the co_await expression twice.
+    WaitUntil landed([this] { return _landed; });
+    co_await landed;
 
     BaseResource* top = nullptr;
     while (_pile && !_pile->CreatedResources().empty()) {

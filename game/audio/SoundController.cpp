@@ -50,7 +50,9 @@ void SoundController::OnDestroy() {
 }
 
 Platform::Routine SoundController::LoadCorr() {
-    co_await DataLoader::WaitForLoaded();
+    // A named awaiter: g++ 12 destroys one made inside the co_await expression twice.
+    Platform::WaitUntil loaded = DataLoader::WaitForLoaded();
+    co_await loaded;
     IsInitialized = true;
     _settingData = DataLoader::SettingDataHandler()->Value();
     SetVolume(_settingData->MusicVolume, _settingData->SoundVolume);

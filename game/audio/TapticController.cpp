@@ -13,7 +13,9 @@ void TapticController::Start() {
 }
 
 Platform::Routine TapticController::StartCorr() {
-    co_await DataLoader::WaitForLoaded();
+    // A named awaiter: g++ 12 destroys one made inside the co_await expression twice.
+    Platform::WaitUntil loaded = DataLoader::WaitForLoaded();
+    co_await loaded;
     SetTapticEnabled(DataLoader::SettingDataHandler()->Value()->EnableTaptic);
     IsInitialize = true;
 }

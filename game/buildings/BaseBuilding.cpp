@@ -214,14 +214,17 @@ Platform::Routine BaseBuilding::WaitForStartBuild() {
     if (_activeBuildProccess != BuildingState::ReadyToBuild) co_return;
     Platform::Ref<BaseBuilding> self(this);
     auto started = [self] { return !self || self->_activeBuildProccess != BuildingState::ReadyToBuild; };
-    co_await Platform::WaitUntil(started);
+    // A named awaiter: g++ 12 destroys one made inside the co_await expression twice.
+    Platform::WaitUntil wait(started);
+    co_await wait;
 }
 
 Platform::Routine BaseBuilding::WaitForCompleteBuild() {
     if (_activeBuildProccess != BuildingState::StartedBuilding) co_return;
     Platform::Ref<BaseBuilding> self(this);
     auto completed = [self] { return !self || self->_activeBuildProccess != BuildingState::StartedBuilding; };
-    co_await Platform::WaitUntil(completed);
+    Platform::WaitUntil wait(completed);
+    co_await wait;
 }
 
 GroundBlock* BaseBuilding::GetGroundBlock() const {

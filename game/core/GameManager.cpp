@@ -31,12 +31,15 @@ void GameManager::OnDestroy() {
 
 Platform::Routine GameManager::LoadCorr() {
     using Morlun::GameData::Loader::DataLoader;
-    co_await Platform::WaitUntil([] { return DataLoader::Loaded() || DataLoader::Failure().has_value(); });
+    // Named awaiters: g++ 12 destroys one made inside the co_await expression twice.
+    Platform::WaitUntil loadedOrFailed([] { return DataLoader::Loaded() || DataLoader::Failure().has_value(); });
+    co_await loadedOrFailed;
     if (!DataLoader::Loaded()) {
         // Not an endless wait over a half-started world: the player sees what is wrong and
         // chooses. The panel goes once the files have loaded.
         Game::UI::SaveErrorPanel::Show();
-        co_await DataLoader::WaitForLoaded();
+        Platform::WaitUntil loaded = DataLoader::WaitForLoaded();
+        co_await loaded;
     }
     // The core fragment is shared by scenes with and without buildings, so the reference may be
     // left out there; the scene's own manager is then used.

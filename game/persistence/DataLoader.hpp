@@ -45,7 +45,8 @@ public:
 
     // The engine's persistent data path followed by the folder suffix.
     static std::string DataPath();
-    // Holds (evaluated every frame) once all four files are loaded.
+    // Holds (evaluated every frame) once all four files are loaded. Name the awaiter before
+    // awaiting it (g++ 12 destroys one made inside the co_await expression twice).
     static Platform::WaitUntil WaitForLoaded() {
         return Platform::WaitUntil([] { return _loaded; });
     }

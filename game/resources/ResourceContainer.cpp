@@ -112,11 +112,13 @@ void ResourceContainer::TakeResource(BaseResource& resource) {
 }
 
 Routine ResourceContainer::WaitForEmptyCorr() {
-    // A claimed unit destroyed before its pick-up no longer holds the pile up.
-    co_await WaitUntil([this] {
+    // A claimed unit destroyed before its pick-up no longer holds the pile up. A named awaiter:
+    // g++ 12 destroys one made inside the co_await expression twice.
+    WaitUntil emptied([this] {
         return std::none_of(_waitForTakeResources.begin(), _waitForTakeResources.end(),
                             [](const Ref<BaseResource>& r) { return bool(r); });
     });
+    co_await emptied;
     co_await WaitForSeconds(0.2);
     DestroyContainer();
 }

@@ -21,11 +21,12 @@ Platform::Routine YieldSimpleEvent::WaitForEvent() {
 
 // A static coroutine with the state as a by-value parameter: the frame keeps the state alive on
 // its own, whatever happens to the signal object while the routine waits. The condition reads it
-// through a plain pointer: the frame's copy is what keeps it alive, and a shared_ptr captured in
-// an awaited temporary is released twice by g++ 12's coroutine code.
+// through a plain pointer: the frame's copy is what keeps it alive. The awaiter is named before it
+// is awaited: g++ 12 destroys an awaiter or lambda made inside the co_await expression twice.
 Platform::Routine YieldSimpleEvent::WaitCorr(std::shared_ptr<State> state) {
     State* flag = state.get();
-    co_await Platform::WaitUntil([flag] { return flag->happened; });
+    Platform::WaitUntil happened([flag] { return flag->happened; });
+    co_await happened;
     state->happened = false;
 }
 

@@ -77,10 +77,17 @@ Platform::WaitUntil PathfindingMoveModule::WaitForCompletePath() {
 }
 
 Platform::Routine PathfindingMoveModule::SetTargetCorr(MoveTargetPoint target, float targetAvoidance) {
-    // A request of an earlier move may still be in flight.
-    if (!_canSearchAgain) co_await Platform::WaitUntil([this] { return _canSearchAgain; });
+    // A request of an earlier move may still be in flight. The awaiters are named: g++ 12
+    // destroys one made inside the co_await expression twice.
+    if (!_canSearchAgain) {
+        Platform::WaitUntil searchable([this] { return _canSearchAgain; });
+        co_await searchable;
+    }
     RecalculatePath(target);
-    if (!_canSearchAgain) co_await Platform::WaitUntil([this] { return _canSearchAgain; });
+    if (!_canSearchAgain) {
+        Platform::WaitUntil searchable([this] { return _canSearchAgain; });
+        co_await searchable;
+    }
     co_await MoveToTargetLogicCorr(target, targetAvoidance);
     _moveCor = Platform::RoutineHandle();
 }

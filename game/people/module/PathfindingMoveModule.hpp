@@ -88,7 +88,8 @@ public:
     // widens both margins: how close counts as arrived.
     void SetTarget(const Morlun::Types::MoveTargetPoint& target, float targetAvoidance);
     void SetSpeed(float newSpeed) { _maxSpeed = newSpeed; }
-    // Holds once the last move has fully ended (after its final turn).
+    // Holds once the last move has fully ended (after its final turn). Name the awaiter before
+    // awaiting it (g++ 12 destroys one made inside the co_await expression twice).
     Platform::WaitUntil WaitForCompletePath();
 
     float RemainingDistance() const { return _remainingDistance; }

@@ -148,11 +148,13 @@ Platform::Routine VisualModule::WaitForReady() {
 
 // A static routine holding the module by a weak reference: a worker destroyed while it waits
 // ends the wait instead of reading a dead module. The condition reads the frame's copy through a
-// plain pointer (see YieldSimpleEvent for why no shared state is captured in the awaited lambda).
+// plain pointer, and the awaiter is named before it is awaited (see YieldSimpleEvent: g++ 12
+// destroys an awaiter made inside the co_await expression twice).
 Platform::Routine VisualModule::WaitReadyCorr(Platform::Ref<VisualModule> module) {
     if (!module || module->_isReady) co_return;
     const Platform::Ref<VisualModule>* self = &module;
-    co_await Platform::WaitUntil([self] { return !*self || (*self)->_isReady; });
+    Platform::WaitUntil ready([self] { return !*self || (*self)->_isReady; });
+    co_await ready;
 }
 
 void VisualModule::AnimEvent_StartAction() {

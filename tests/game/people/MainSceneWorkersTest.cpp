@@ -11,6 +11,7 @@
 #include "game/people/PeopleController.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "platform/data/BackgroundWriter.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "tests/game/AllComponents.hpp"
@@ -98,7 +99,9 @@ TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
         upgrades.CheckForInitData(5);
         upgrades.GetPeopleData(1)->IsAwailable = true;
         upgrades.Save();
-        ASSERT_TRUE(world.RunUntil([] { return DataLoader::PeoplesDataHandler()->Ready(); }, 300));
+        // The write runs on the writer's thread: wait for it, not for a number of frames.
+        Platform::Data::BackgroundWriter::Current().WaitAll();
+        ASSERT_TRUE(DataLoader::PeoplesDataHandler()->Ready());
     }
     world.Restart();
     DataLoader::ResetForTests();

@@ -201,3 +201,43 @@ TEST(Routine, ExceptionEndsTheRoutineWithAnErrorLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the copies of a lambda's capture that are alive.
+struct Tracked {
+    static inline int alive = 0;
+    Tracked() { ++alive; }
+    Tracked(const Tracked&) { ++alive; }
+    Tracked(Tracked&&) noexcept { ++alive; }
+    Tracked& operator=(const Tracked&) = default;
+    Tracked& operator=(Tracked&&) noexcept = default;
+    ~Tracked() { --alive; }
+};
+
+// The awaiter is named before it is awaited. Written inside the co_await expression instead,
+// g++ 12 destroys the awaiter (and the lambda's captures in it) twice: this count goes below zero
+// and a captured shared_ptr is released twice.
+Routine NamedConditionWait(const bool* done) {
+    Tracked tracked;
+    WaitUntil until([tracked, done] { return *done; });
+    co_await until;
+    WaitWhile whileNot([tracked, done] { return !*done; });
+    co_await whileNot;
+}
+
+TEST(Routine, ANamedAwaiterDestroysItsCapturesOnce) {
+    TestWorld world;
+    GameObject& object = GameObject::Create("host");
+    Host& host = object.AddComponent<Host>();
+    bool done = false;
+    RoutineHandle handle = host.StartCoroutine(NamedConditionWait(&done));
+    world.Step();
+    EXPECT_TRUE(handle.IsRunning());
+    done = true;
+    world.Step(2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+}  // namespace

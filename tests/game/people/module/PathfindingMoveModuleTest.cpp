@@ -34,7 +34,9 @@ struct Pin : ComponentBase<Pin> {
 struct Waiter : ComponentBase<Waiter> {
     bool released = false;
     Routine WaitCorr(PathfindingMoveModule* module) {
-        co_await module->WaitForCompletePath();
+        // A named awaiter: g++ 12 destroys one made inside the co_await expression twice.
+        WaitUntil complete = module->WaitForCompletePath();
+        co_await complete;
         released = true;
     }
 };

@@ -10,10 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace Platform;
@@ -72,17 +70,17 @@ struct GameResourceManagerTest : WorldTestScene {
     void SetUp() override { Start(); }
     void TearDown() override { WaitForWrites(); }
 
-    // The game's start as far as this Part goes: the save files, the scene, the manager's Init.
+    // The game's start as far as these tests go: the save files, the scene, the manager's Init.
     void Start() {
         LoadSaveData();
-        // Every file of the new game is written before the counter goes in: the hook sees the
-        // writes of all four files, not only the world's.
-        Platform::Data::BackgroundWriter::Current().WaitAll();
+        WaitForWrites();
+        // The hook is shared by all four save files: only the world file's writes are counted.
         auto counter = writes;
-        SaveFileWriter::BeforeRename = [counter] {
-            ++*counter;
-            return true;
-        };
+        SaveFileWriter::BeforeRename =
+            [counter, worldFile = DataLoader::WorldDataHandler()->FilePath()](const std::string& path) {
+                if (path == worldFile) ++*counter;
+                return true;
+            };
         Load(kWorld);
         manager = &Get<GameResourceManager>("Resources");
         manager->Init(onUpgradeTower, DataLoader::WorldDataHandler());
@@ -95,13 +93,10 @@ struct GameResourceManagerTest : WorldTestScene {
         Start();
     }
 
-    // Writes run in the background; a test reads the file once they have ended.
+    // Writes run in the background; a test reads the file or counts the writes once every queued
+    // or running write of every save file has ended (a rewrite kept while one ran included).
     void WaitForWrites() {
-        auto* handler = DataLoader::WorldDataHandler();
-        for (int i = 0; handler && i < 300 && !handler->Ready(); ++i) {
-            world.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (auto* writer = world.GetEngine().FindService<Platform::Data::BackgroundWriter>()) writer->WaitAll();
     }
 
     std::shared_ptr<WorldData> File() {

@@ -258,4 +258,3 @@ bool PeopleController::HasntWork() const {
 void PeopleController::SendMessage(const std::string& text) {
     Platform::Log::Info(DebugX::ColorPart(Name(), DebugX::White) + " " + text);
 }
-

@@ -142,4 +142,3 @@ private:
     std::deque<InstructionPtr> _behaviourInstructionQueue;
     InstructionCreator _idleInstructionCreator;
 };
-

@@ -1,6 +1,7 @@
+#include "platform/audio/AudioSynth.hpp"
+
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioClipLibrary.hpp"
-#include "platform/audio/AudioSynth.hpp"
 #include "platform/audio/MusicComposer.hpp"
 #include "tests/support/LogCapture.hpp"
 

@@ -72,7 +72,7 @@ void PathService::ObstacleDisabled(const GridObstacle& obstacle) {
 
 void PathService::Request(PathRequester& requester, const glm::vec3& start, const glm::vec3& end,
                           PathCallback callback) {
-    Request_ request;
+    PendingRequest request;
     request.requester = Ref<PathRequester>(requester);
     request.path = std::make_shared<GridPath>();
     request.path->startPoint = start;
@@ -108,7 +108,7 @@ void PathService::ProcessRequests() {
     // Requests made while answering (a callback asking again) carry this frame and wait.
     while (!_requests.empty() && _requests.front().frame != frame) {
         if (answered && work >= budget) break;
-        Request_ request = std::move(_requests.front());
+        PendingRequest request = std::move(_requests.front());
         _requests.pop_front();
         // A requester on its way out (destroyed, or to be at the end of this frame) is not called.
         PathRequester* requester = request.requester.Get();

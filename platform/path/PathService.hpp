@@ -52,7 +52,7 @@ private:
         GridCell first;
         GridCell last;
     };
-    struct Request_ {
+    struct PendingRequest {
         Ref<PathRequester> requester;
         PathPtr path;
         PathCallback callback;
@@ -69,7 +69,7 @@ private:
     Engine::PhaseHandlerId _handler = 0;
     Ref<PathGrid> _grid;
     std::vector<Stamp> _stamps;
-    std::deque<Request_> _requests;
+    std::deque<PendingRequest> _requests;
     bool _warnedNoGrid = false;
 };
 

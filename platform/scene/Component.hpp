@@ -69,7 +69,7 @@ protected:
         v("enabled", _enabled);
     }
     // The per-frame calls a component type overrides; the frame loop calls only those.
-    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+    enum FrameHook : unsigned { FixedUpdateHook = 1u, UpdateHook = 2u, LateUpdateHook = 4u };
 
 private:
     friend class GameObject;
@@ -83,7 +83,7 @@ private:
     // Calls the component's ApplyFields, if it has one, once it is on its object.
     virtual void FieldsSet() = 0;
     friend class ComponentIndex;
-    virtual unsigned FrameHooks() const { return kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
+    virtual unsigned FrameHooks() const { return FixedUpdateHook | UpdateHook | LateUpdateHook; }
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -147,9 +147,9 @@ private:
         Self().Fields(redirect);
     }
     unsigned FrameHooks() const override {
-        return (Detail::OverridesFixedUpdate<Derived>::value ? Component::kFixedUpdateHook : 0u) |
-               (Detail::OverridesUpdate<Derived>::value ? Component::kUpdateHook : 0u) |
-               (Detail::OverridesLateUpdate<Derived>::value ? Component::kLateUpdateHook : 0u);
+        return (Detail::OverridesFixedUpdate<Derived>::value ? Component::FixedUpdateHook : 0u) |
+               (Detail::OverridesUpdate<Derived>::value ? Component::UpdateHook : 0u) |
+               (Detail::OverridesLateUpdate<Derived>::value ? Component::LateUpdateHook : 0u);
     }
 };
 

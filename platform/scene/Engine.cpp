@@ -240,9 +240,9 @@ GameObject& Engine::CreateTemplate(std::string name) {
 void Engine::RegisterComponent(Component& component) {
     _components.push_back(&component);
     const unsigned hooks = component.FrameHooks();
-    if (hooks & Component::kFixedUpdateHook) _fixedUpdaters.push_back(&component);
-    if (hooks & Component::kUpdateHook) _updaters.push_back(&component);
-    if (hooks & Component::kLateUpdateHook) _lateUpdaters.push_back(&component);
+    if (hooks & Component::FixedUpdateHook) _fixedUpdaters.push_back(&component);
+    if (hooks & Component::UpdateHook) _updaters.push_back(&component);
+    if (hooks & Component::LateUpdateHook) _lateUpdaters.push_back(&component);
     _index.Add(component);
     NoteSceneChange();
 }

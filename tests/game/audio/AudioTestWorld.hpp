@@ -19,7 +19,6 @@ struct AudioTestWorld : ::testing::Test {
     Platform::Testing::TestWorld world;
 
     AudioTestWorld() {
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
         Game::Audio::GameSounds::Install();
         Platform::Audio::RegisterComponents();
         RegisterGameComponents();

@@ -70,8 +70,6 @@ protected:
             if (auto* food = dynamic_cast<FoodStorage*>(handler.Building())) foodStorage = food;
         ASSERT_NE(foodStorage, nullptr);
     }
-    void TearDown() override { DataLoader::ResetForTests(); }
-
     int Level(const BaseBuilding& building) const {
         auto it = levels.find(building.buildLevelsInfo.get());
         return it == levels.end() ? 0 : it->second;

@@ -41,11 +41,9 @@ struct MainSceneWorkersTest : ::testing::Test {
     PeopleController* reward = nullptr;
 
     void SetUp() override {
-        DataLoader::ResetForTests();
         InstallGameContent();
         RegisterAllComponents();
     }
-    void TearDown() override { DataLoader::ResetForTests(); }
 
     void Start() {
         Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
@@ -104,7 +102,6 @@ TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
         ASSERT_TRUE(DataLoader::PeoplesDataHandler()->Ready());
     }
     world.Restart();
-    DataLoader::ResetForTests();
     workers.clear();
     Start();
 

@@ -45,7 +45,6 @@ struct OrcFixture : ::testing::Test {
     EventRecorder* recorder = nullptr;
 
     void SetUp() override {
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
         InstallGameContent();
         RegisterAllComponents();
         Morlun::GameData::Loader::DataLoader::LoadGameData();
@@ -68,7 +67,6 @@ struct OrcFixture : ::testing::Test {
     }
     void TearDown() override {
         upgrades.reset();
-        Morlun::GameData::Loader::DataLoader::ResetForTests();
     }
     Platform::GameObject& Part(const std::string& path) const {
         return orc->GetTransform().Find(path)->GetGameObject();

@@ -1,6 +1,9 @@
 #include "app/DemoController.hpp"
 
 #include "app/OrcDemo.hpp"
+#include "app/WalkDemo.hpp"
+#include "game/people/module/PathfindingMoveModule.hpp"
+#include "platform/path/PathGrid.hpp"
 
 #include <fmt/format.h>
 
@@ -122,6 +125,7 @@ void RegisterComponents() {
     Platform::ComponentRegistry::Register<DemoController>("DemoController");
     Platform::ComponentRegistry::Register<OrcDemo>("OrcDemo");
     Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
+    Platform::ComponentRegistry::Register<WalkDemo>("WalkDemo");
 }
 
 }  // namespace App

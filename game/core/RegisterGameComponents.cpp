@@ -29,7 +29,6 @@
 #include "game/people/module/ToolController.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
-#include "game/people/module/WalkDemo.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -109,7 +108,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::People::Module::AnimationEventListener>("AnimationEventListener");
     ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
     ComponentRegistry::Register<Game::People::Module::PathfindingMoveModule>("PathfindingMoveModule");
-    ComponentRegistry::Register<Game::People::Module::WalkDemo>("WalkDemo");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

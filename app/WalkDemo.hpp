@@ -14,8 +14,10 @@ struct RaycastHit;
 }  // namespace Platform
 
 namespace Game::People::Module {
-
 class PathfindingMoveModule;
+}  // namespace Game::People::Module
+
+namespace App {
 
 // The walking test scene's director: a handful of characters with movement modules cross a
 // field with obstacles. Each walks to a random open point of the grid, pauses, and walks on; a
@@ -27,7 +29,7 @@ class PathfindingMoveModule;
 // "drawPaths" (true).
 class WalkDemo final : public Platform::ComponentBase<WalkDemo> {
 public:
-    std::vector<Platform::Ref<PathfindingMoveModule>> walkers;
+    std::vector<Platform::Ref<Game::People::Module::PathfindingMoveModule>> walkers;
     Platform::Ref<Platform::PathGrid> grid;
     float pauseMin = 0.5f;
     float pauseMax = 2.0f;
@@ -68,4 +70,4 @@ private:
     bool _subscribed = false;
 };
 
-}  // namespace Game::People::Module
+}  // namespace App

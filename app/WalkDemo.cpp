@@ -1,4 +1,4 @@
-#include "game/people/module/WalkDemo.hpp"
+#include "app/WalkDemo.hpp"
 
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "platform/core/Random.hpp"
@@ -9,7 +9,9 @@
 
 #include <cmath>
 
-namespace Game::People::Module {
+namespace App {
+
+using Game::People::Module::PathfindingMoveModule;
 
 WalkDemo::~WalkDemo() = default;
 
@@ -86,4 +88,4 @@ bool WalkDemo::RandomOpenPoint(glm::vec3& point) const {
     return false;
 }
 
-}  // namespace Game::People::Module
+}  // namespace App

@@ -1,5 +1,6 @@
+#include "app/DemoController.hpp"
+#include "app/WalkDemo.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
-#include "game/people/module/WalkDemo.hpp"
 #include "platform/path/AvoidanceController.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/path/PathGrid.hpp"
@@ -24,6 +25,7 @@ using Platform::Testing::TestWorld;
 TEST(WalkDemoSceneTest, WalkersCrossTheFieldApartAndAroundTheObstacles) {
     TestWorld world(1.0 / 30.0, 7);
     RegisterAllComponents();
+    App::RegisterComponents();
     LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/walk-demo.json"));
     PathGrid* grid = world.GetEngine().FindObjectOfType<PathGrid>();
     ASSERT_NE(grid, nullptr);
@@ -60,7 +62,7 @@ TEST(WalkDemoSceneTest, WalkersCrossTheFieldApartAndAroundTheObstacles) {
 
     // A tap on the ground sends everyone to spots around it.
     // Each arrives there (and rests a moment before it walks on).
-    world.GetEngine().FindObjectOfType<Game::People::Module::WalkDemo>()->SendAllTo({0, 0, -1});
+    world.GetEngine().FindObjectOfType<App::WalkDemo>()->SendAllTo({0, 0, -1});
     world.Step();
     std::vector<bool> arrived(walkers.size(), false);
     world.RunUntil(
@@ -78,6 +80,7 @@ TEST(WalkDemoSceneTest, WalkersCrossTheFieldApartAndAroundTheObstacles) {
 TEST(WalkDemoSceneTest, BadPathSettingsNameTheFieldAndTheProblem) {
     TestWorld world;
     RegisterAllComponents();
+    App::RegisterComponents();
     struct Case {
         const char* component;
         const char* message;

@@ -37,6 +37,7 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/ui/ScreenMessageController.hpp"
 #include "platform/scene/SceneFile.hpp"
 // Reading a reference needs its target type complete: the components above hold these.
 #include "platform/ui/Image.hpp"
@@ -85,6 +86,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BerriesTreeController>("BerriesTreeController");
     ComponentRegistry::Register<WorldLevelResources>("WorldLevelResources");
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
+    // ui
+    ComponentRegistry::Register<Morlun::Screen::ScreenMessageController>("ScreenMessageController");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

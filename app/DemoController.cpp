@@ -1,5 +1,7 @@
 #include "app/DemoController.hpp"
 
+#include "app/OrcDemo.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -9,6 +11,8 @@
 #include <emscripten.h>
 #endif
 
+#include "app/ResourceStackDemo.hpp"
+#include "game/resources/ResourceContainer.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
@@ -116,6 +120,8 @@ void DemoController::Apply() {
 
 void RegisterComponents() {
     Platform::ComponentRegistry::Register<DemoController>("DemoController");
+    Platform::ComponentRegistry::Register<OrcDemo>("OrcDemo");
+    Platform::ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
 }
 
 }  // namespace App

@@ -62,7 +62,8 @@ private:
     Platform::Event<float>::Handle _volumeSubscription;
 };
 
-// Makes the app's own component ("DemoController") nameable in scene files.
+// Makes the app's own components ("DemoController", "OrcDemo", "ResourceStackDemo") nameable in
+// scene files.
 void RegisterComponents();
 
 }  // namespace App

@@ -1,7 +1,9 @@
 #include "app/Services.hpp"
 
 #include "app/DemoController.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/RegisterGameComponents.hpp"
+#include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputQueue.hpp"
@@ -21,14 +23,16 @@ namespace App {
 
 namespace {
 
-// Each library names its own components.
+// Each library names its own components; the program is where they all meet.
 void RegisterComponentTypes() {
+    InstallGameContent();
     Platform::Render::RegisterComponents();
     Platform::Audio::RegisterComponents();
     Platform::Ui::RegisterComponents();
     Platform::Physics::RegisterComponents();
     Platform::Input::RegisterComponents();
     Platform::Path::RegisterComponents();
+    Platform::Animation::RegisterComponents();
     RegisterGameComponents();
     App::RegisterComponents();
 }

@@ -156,14 +156,8 @@ endfunction()
 
 function(qs_web_finish)
   qs_web_add_platform_sources()
-  if(NOT TARGET quillstead)
-    add_executable(quillstead "${CMAKE_SOURCE_DIR}/web/placeholder/Placeholder.cpp")
-    target_link_libraries(quillstead PRIVATE qs_dep_glfw qs_dep_gl)
-    set_target_properties(quillstead PROPERTIES SUFFIX ".js")
-    target_link_options(quillstead PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-      -sFORCE_FILESYSTEM=1 -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
-    set_property(TARGET quillstead APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
-  else()
+  # A folder-limited build (QS_ONLY) has no game program to package.
+  if(TARGET quillstead)
     get_property(configured GLOBAL PROPERTY QS_WEB_GAME_CONFIGURED)
     if(NOT configured)
       qs_web_game_settings(quillstead)

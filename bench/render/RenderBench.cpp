@@ -35,6 +35,7 @@ void AddPart(Engine& engine, Transform& parent, const char* mesh, glm::vec3 posi
 
 // A field of 500 models (trees, rocks, bushes and two-part huts) seen from above, as in the game.
 void BuildWorld(Engine& engine, int models, int particles) {
+    InstallGameContent();
     GameObject& eye = engine.CreateObject("Camera");
     eye.GetTransform().SetPosition({0, 22, -26});
     eye.GetTransform().LookAt(glm::vec3(0, 0, 4));

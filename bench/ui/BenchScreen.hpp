@@ -2,6 +2,7 @@
 
 // The interface screen the benchmarks draw: a scroll list of 50 rows, each a sliced panel, an
 // icon, a label and a button — 200 widgets.
+#include "game/core/GameContent.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -22,7 +23,9 @@ inline RectTransform& Add(Engine& engine, const std::string& name, GameObject& p
     return object.AddComponent<RectTransform>();
 }
 
+// The game's own icons are in the atlas: the screen draws them like the game's lists do.
 inline void BuildScreen(Engine& engine) {
+    InstallGameContent();
     GameObject& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();

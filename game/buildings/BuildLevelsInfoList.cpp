@@ -1,23 +1,21 @@
 #include "game/buildings/BuildLevelsInfoList.hpp"
 
 #include "game/buildings/BaseBuilding.hpp"
-#include "game/types/ResourceIconList.hpp"
+#include "game/types/ResourceType.hpp"
+#include "platform/data/DataFile.hpp"
 #include "platform/scene/Engine.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace {
 
 using ListResult = Platform::Data::Result<std::shared_ptr<BuildLevelsInfoList>>;
-using nlohmann::json;
+using Platform::Data::DataNode;
 
 // The level lists read by the running game, by normalised path. A list is registered before its
 // levels are read, so two buildings that require each other resolve to one another.
@@ -26,117 +24,7 @@ public:
     std::map<std::string, std::shared_ptr<BuildLevelsInfoList>> lists;
 };
 
-struct Reader {
-    const std::string& source;
-    const std::string& baseDirectory;
-    std::string error;
-
-    bool Fail(const std::string& path, const std::string& what) {
-        error = source + ": " + path + ": " + what;
-        return false;
-    }
-
-    bool String(const json& object, const char* key, const std::string& path, std::string& out) {
-        auto it = object.find(key);
-        if (it == object.end()) return true;
-        if (!it->is_string()) return Fail(path + key, "a text is required");
-        out = it->get<std::string>();
-        return true;
-    }
-    bool Number(const json& object, const char* key, const std::string& path, float& out, bool positive) {
-        auto it = object.find(key);
-        if (it == object.end()) return true;
-        if (!it->is_number() || (positive && it->get<double>() <= 0.0) || (!positive && it->get<double>() < 0.0))
-            return Fail(path + key, positive ? "a positive number is required" : "a number of at least 0 is required");
-        out = it->get<float>();
-        return true;
-    }
-
-    bool Requirement(const json& record, const std::string& path, RequiredResourceCount& out) {
-        if (!record.is_object()) return Fail(path, "an object is required");
-        auto type = record.find("resourceType");
-        if (type == record.end() || !type->is_string())
-            return Fail(path + ".resourceType", "a resource type name is required");
-        std::optional<ResourceType> parsed;
-        for (int i = 0; i <= static_cast<int>(ResourceType::Eat); ++i)
-            if (type->get<std::string>() == ResourceIconList::TypeName(static_cast<ResourceType>(i)))
-                parsed = static_cast<ResourceType>(i);
-        if (!parsed) return Fail(path + ".resourceType", "unknown resource type \"" + type->get<std::string>() + "\"");
-        auto count = record.find("count");
-        // A requirement of 0 would never land a unit, so its level would never start building.
-        if (count == record.end() || !count->is_number_integer() || count->get<long long>() < 1 ||
-            count->get<long long>() > 1000000)
-            return Fail(path + ".count", "a whole number from 1 to 1000000 is required");
-        out = RequiredResourceCount(*parsed, static_cast<int>(count->get<long long>()));
-        return true;
-    }
-
-    bool Level(const json& record, const std::string& path, BuildLevelInfo& out) {
-        if (!record.is_object()) return Fail(path, "an object is required");
-        auto required = record.find("requiredResources");
-        if (required == record.end() || !required->is_array() || required->empty())
-            return Fail(path + ".requiredResources", "a non-empty array of requirements is required");
-        for (size_t i = 0; i < required->size(); ++i) {
-            RequiredResourceCount requirement;
-            if (!Requirement((*required)[i], path + ".requiredResources[" + std::to_string(i) + "]", requirement))
-                return false;
-            out.requiredResources.push_back(requirement);
-        }
-        if (!Number(record, "buildTime", path + ".", out.buildTime, false)) return false;
-        auto level = record.find("requiredLevel");
-        if (level != record.end()) {
-            if (!level->is_number_integer() || level->get<long long>() < 0 || level->get<long long>() > 1000000)
-                return Fail(path + ".requiredLevel", "a whole number of at least 0 is required");
-            out.requiredLevel = static_cast<int>(level->get<long long>());
-        }
-        auto building = record.find("reqiuredBuilding");
-        if (building != record.end() && !building->is_null()) {
-            if (!building->is_string()) return Fail(path + ".reqiuredBuilding", "a level list file name is required");
-            std::string file = (std::filesystem::path(baseDirectory) / building->get<std::string>()).generic_string();
-            ListResult other = BuildLevelsInfoList::LoadFile(file);
-            if (!other) return Fail(path + ".reqiuredBuilding", other.Error());
-            out.reqiuredBuilding = other.Value();
-        }
-        return true;
-    }
-
-    bool List(const json& root, BuildLevelsInfoList& out) {
-        if (!root.is_object()) return Fail("(top)", "an object is required");
-        if (!String(root, "buildingName", "", out.buildingName)) return false;
-        if (!String(root, "buildingSummary", "", out.buildingSummary)) return false;
-        if (!String(root, "spriteIcon", "", out.spriteIcon)) return false;
-        if (!Number(root, "iconScale", "", out.iconScale, true)) return false;
-        if (!Number(root, "resourceCoefPerOverlevel", "", out.resourceCoefPerOverlevel, false)) return false;
-        if (!Number(root, "buildTimeCoefPerOverlevel", "", out.buildTimeCoefPerOverlevel, false)) return false;
-        auto unlimited = root.find("unlimitedUpgrades");
-        if (unlimited != root.end()) {
-            if (!unlimited->is_boolean()) return Fail("unlimitedUpgrades", "true or false is required");
-            out.unlimitedUpgrades = unlimited->get<bool>();
-        }
-        auto levels = root.find("buildLevelInfos");
-        if (levels == root.end() || !levels->is_array() || levels->empty())
-            return Fail("buildLevelInfos", "a non-empty array of level descriptions is required");
-        for (size_t i = 0; i < levels->size(); ++i) {
-            BuildLevelInfo level;
-            if (!Level((*levels)[i], "buildLevelInfos[" + std::to_string(i) + "]", level)) return false;
-            out.buildLevelInfos.push_back(std::move(level));
-        }
-        return true;
-    }
-};
-
-bool Parse(const std::string& text, const std::string& sourceName, const std::string& baseDirectory,
-           BuildLevelsInfoList& out, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = sourceName + ": not valid JSON";
-        return false;
-    }
-    Reader reader{sourceName, baseDirectory, {}};
-    if (reader.List(root, out)) return true;
-    error = reader.error;
-    return false;
-}
+constexpr int64_t kMaxCount = 1000000;
 
 // Single precision in the order count x coefficient x levels beyond, halves away from zero. A
 // product beyond the int range stays at its end instead of wrapping to a negative requirement.
@@ -148,13 +36,71 @@ int GrowCount(int count, float coef, int64_t over) {
     return static_cast<int>(value);
 }
 
+RequiredResourceCount ReadRequirement(const DataNode& record) {
+    record.RequireObject();
+    const ResourceType type = record.GetEnum("resourceType", ParseResourceType, "resource type");
+    // "None" means any type in searches; no unit carries it, so it could never be delivered.
+    if (type == ResourceType::None) record.Child("resourceType").Fail("None is not the type of a unit");
+    // A requirement of 0 would never land a unit, so its level would never start building.
+    return RequiredResourceCount(type, record.GetInt("count", 1, kMaxCount));
+}
+
+BuildLevelInfo ReadLevel(const DataNode& record, const std::string& baseDirectory) {
+    record.RequireObject();
+    BuildLevelInfo level;
+    for (const DataNode& requirement : record.GetArray("requiredResources", "requirements", true))
+        level.requiredResources.push_back(ReadRequirement(requirement));
+    level.buildTime = record.GetFloat("buildTime", level.buildTime, DataNode::Bound::AtLeastZero);
+    level.requiredLevel = record.GetInt("requiredLevel", level.requiredLevel, 0, kMaxCount);
+    if (record.Has("reqiuredBuilding")) {
+        const std::string name = record.GetName("reqiuredBuilding", "a level list file name");
+        ListResult other =
+            BuildLevelsInfoList::LoadFile((std::filesystem::path(baseDirectory) / name).generic_string());
+        if (!other) record.Child("reqiuredBuilding").Fail(other.Error());
+        level.reqiuredBuilding = other.Value();
+    }
+    return level;
+}
+
+// A growth factor so small that the first level past the authored ones needs 0 of a resource
+// would let that level start building with nothing to deliver: refused like a count of 0.
+void CheckGrowth(const DataNode& root, const BuildLevelsInfoList& list) {
+    if (!list.unlimitedUpgrades) return;
+    const std::vector<RequiredResourceCount>& last = list.buildLevelInfos.back().requiredResources;
+    for (size_t i = 0; i < last.size(); ++i)
+        if (GrowCount(last[i].Count(), list.resourceCoefPerOverlevel, 1) < 1) {
+            std::ostringstream what;
+            what << list.resourceCoefPerOverlevel << " grows buildLevelInfos[" << list.buildLevelInfos.size() - 1
+                 << "].requiredResources[" << i << "] (" << last[i].Count() << " "
+                 << ResourceTypeName(last[i].ResourceType()) << ") to 0 past the last level";
+            root.Child("resourceCoefPerOverlevel").Fail(what.str());
+        }
+}
+
+void ReadList(const DataNode& root, const std::string& baseDirectory, BuildLevelsInfoList& out) {
+    root.RequireObject();
+    out.buildingName = root.GetText("buildingName", out.buildingName);
+    out.buildingSummary = root.GetText("buildingSummary", out.buildingSummary);
+    out.spriteIcon = root.GetText("spriteIcon", out.spriteIcon);
+    out.iconScale = root.GetFloat("iconScale", out.iconScale, DataNode::Bound::Positive);
+    out.resourceCoefPerOverlevel =
+        root.GetFloat("resourceCoefPerOverlevel", out.resourceCoefPerOverlevel, DataNode::Bound::AtLeastZero);
+    out.buildTimeCoefPerOverlevel =
+        root.GetFloat("buildTimeCoefPerOverlevel", out.buildTimeCoefPerOverlevel, DataNode::Bound::AtLeastZero);
+    out.unlimitedUpgrades = root.GetBool("unlimitedUpgrades", out.unlimitedUpgrades);
+    for (const DataNode& level : root.GetArray("buildLevelInfos", "level descriptions", true))
+        out.buildLevelInfos.push_back(ReadLevel(level, baseDirectory));
+    CheckGrowth(root, out);
+}
+
 }  // namespace
 
 ListResult BuildLevelsInfoList::FromJsonText(const std::string& text, const std::string& sourceName,
                                              const std::string& baseDirectory) {
     auto list = std::make_shared<BuildLevelsInfoList>();
-    std::string error;
-    if (!Parse(text, sourceName, baseDirectory, *list, error)) return ListResult::Fail(error);
+    Platform::Data::Status read = Platform::Data::ReadDataText(
+        text, sourceName, [&](const DataNode& root) { ReadList(root, baseDirectory, *list); });
+    if (!read) return ListResult::Fail(read.Error());
     return ListResult::Ok(std::move(list));
 }
 
@@ -164,16 +110,14 @@ ListResult BuildLevelsInfoList::LoadFile(const std::string& path) {
     auto known = library.lists.find(key);
     if (known != library.lists.end()) return ListResult::Ok(known->second);
 
-    std::ifstream file(key, std::ios::binary);
-    if (!file) return ListResult::Fail(key + ": cannot be read");
-    std::stringstream text;
-    text << file.rdbuf();
     auto list = std::make_shared<BuildLevelsInfoList>();
     library.lists[key] = list;
-    std::string error;
-    if (!Parse(text.str(), key, std::filesystem::path(key).parent_path().generic_string(), *list, error)) {
+    const std::string baseDirectory = std::filesystem::path(key).parent_path().generic_string();
+    Platform::Data::Status read =
+        Platform::Data::ReadDataFile(key, [&](const DataNode& root) { ReadList(root, baseDirectory, *list); });
+    if (!read) {
         library.lists.erase(key);
-        return ListResult::Fail(error);
+        return ListResult::Fail(read.Error());
     }
     return ListResult::Ok(std::move(list));
 }

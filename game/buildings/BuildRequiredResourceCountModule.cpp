@@ -1,7 +1,7 @@
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceTypeName.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 

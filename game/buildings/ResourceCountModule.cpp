@@ -2,7 +2,7 @@
 
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceTypeName.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 
 #include <algorithm>

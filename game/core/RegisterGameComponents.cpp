@@ -22,10 +22,15 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/people/module/AnimationEventListener.hpp"
+#include "game/people/module/SkinRenderer.hpp"
+#include "game/people/module/SoundModule.hpp"
+#include "game/people/module/ToolController.hpp"
+#include "game/people/module/TouchModule.hpp"
+#include "game/people/module/VisualModule.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
-#include "game/resources/ResourceStackDemo.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
 #include "game/resources/world/BerriesTreeController.hpp"
 #include "game/resources/world/BigRock.hpp"
@@ -38,6 +43,10 @@
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "game/ui/ScreenMessageController.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneFile.hpp"
 // Reading a reference needs its target type complete: the components above hold these.
 #include "platform/ui/Image.hpp"
@@ -58,7 +67,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BaseResource>("BaseResource");
     ComponentRegistry::Register<ResourceContainer>("ResourceContainer");
     ComponentRegistry::Register<RewardResourceInfoTable>("RewardResourceInfoTable");
-    ComponentRegistry::Register<ResourceStackDemo>("ResourceStackDemo");
     // buildings
     ComponentRegistry::Register<ResourcePosition>("ResourcePosition");
     ComponentRegistry::Register<WoodStorage>("WoodStorage");
@@ -86,6 +94,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BerriesTreeController>("BerriesTreeController");
     ComponentRegistry::Register<WorldLevelResources>("WorldLevelResources");
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
+    // people
+    ComponentRegistry::Register<Game::People::Module::VisualModule>("VisualModule");
+    ComponentRegistry::Register<Game::People::Module::SoundModule>("SoundModule");
+    ComponentRegistry::Register<Game::People::Module::ToolController>("ToolController");
+    ComponentRegistry::Register<Game::People::Module::TouchModule>("TouchModule");
+    ComponentRegistry::Register<Game::People::Module::AnimationEventListener>("AnimationEventListener");
+    ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
     // ui
     ComponentRegistry::Register<Morlun::Screen::ScreenMessageController>("ScreenMessageController");
     // core

@@ -1,6 +1,6 @@
 #include "game/resources/BaseResource.hpp"
 
-#include "game/resources/ResourceTypeName.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"

@@ -1,8 +1,8 @@
 #include "game/resources/ResourceContainer.hpp"
 
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceTypeName.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"

@@ -23,9 +23,6 @@ public:
     // the screen that asked still draws.
     const ResourceIcon& GetIconByType(ResourceType resourceType) const;
 
-    // The name used in the asset ("Wood", "Eat", ...).
-    static const char* TypeName(ResourceType resourceType);
-
 private:
     std::string _sourceName;
 };

@@ -49,6 +49,23 @@ std::vector<std::string> AudioClipLibrary::Names() const {
     return names;
 }
 
+namespace {
+
+std::vector<AudioClipLibrary::RecipeSet>& StartupRecipes() {
+    static std::vector<AudioClipLibrary::RecipeSet> recipes;
+    return recipes;
+}
+
+}  // namespace
+
+void AudioClipLibrary::AddStartupRecipes(RecipeSet recipes) {
+    StartupRecipes().push_back(std::move(recipes));
+}
+
+void AudioClipLibrary::RegisterStartupRecipes() {
+    for (const RecipeSet& recipes : StartupRecipes()) recipes(*this);
+}
+
 void AudioClipLibrary::Preload() {
     for (auto& [name, entry] : _entries) Make(entry);
 }

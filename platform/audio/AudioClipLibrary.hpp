@@ -33,6 +33,12 @@ public:
     // Makes every registered clip now.
     void Preload();
 
+    // The program's own sounds: registered once at start-up (before any engine makes its sound)
+    // and given to every library made afterwards through RegisterStartupRecipes.
+    using RecipeSet = std::function<void(AudioClipLibrary&)>;
+    static void AddStartupRecipes(RecipeSet recipes);
+    void RegisterStartupRecipes();
+
 private:
     struct Entry {
         std::shared_ptr<const AudioClip> clip;

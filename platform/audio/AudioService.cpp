@@ -1,7 +1,6 @@
 #include "platform/audio/AudioService.hpp"
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/audio/SoundRecipes.hpp"
 #include "platform/scene/SceneFile.hpp"
 
 namespace Platform {
@@ -16,7 +15,6 @@ AudioService::AudioService(Engine& engine, AudioOutput output) : _engine(engine)
 AudioService::AudioService(Engine& engine, std::shared_ptr<AudioBackend> backend)
     : _engine(engine), _system(std::make_unique<AudioSystem>(std::move(backend))) {
     _system->Mixer().AddStandardGroups();
-    SoundRecipes::RegisterAll(_system->Clips());
     Attach();
 }
 

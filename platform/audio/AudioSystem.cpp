@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioVoice.hpp"
-#include "platform/audio/SoundRecipes.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -11,12 +10,12 @@ namespace Platform {
 
 AudioSystem::AudioSystem(std::shared_ptr<AudioBackend> backend) : _backend(std::move(backend)) {
     assert(_backend && "an audio system needs a backend");
+    _clips.RegisterStartupRecipes();
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::Create(AudioOutput output) {
     auto system = std::make_unique<AudioSystem>(AudioBackend::Create(output));
     system->Mixer().AddStandardGroups();
-    SoundRecipes::RegisterAll(system->Clips());
     return system;
 }
 

@@ -184,14 +184,6 @@ void AddMelody(AudioSynth& synth, const MusicStyle& style, float beatSeconds, Ra
 
 }  // namespace
 
-std::vector<MusicStyle> MusicComposer::Playlist() {
-    return {
-        {"MusicMorning", 108.0f, 16, 72, {0, 4, 5, 3}, "-AABACAB", Waveform::Triangle, true, false, 101},
-        {"MusicWorkday", 120.0f, 12, 67, {0, 3, 5, 4}, "AABACA", Waveform::Sine, true, true, 202},
-        {"MusicEvening", 80.0f, 10, 65, {5, 3, 0, 4}, "-ABAB", Waveform::Sine, false, true, 303},
-    };
-}
-
 float MusicComposer::Duration(const MusicStyle& style) {
     return 60.0f / style.bpm * static_cast<float>(style.bars * BeatsPerBar);
 }

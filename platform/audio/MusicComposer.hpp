@@ -27,11 +27,11 @@ struct MusicStyle {
     uint64_t seed = 1;
 };
 
-// Writes and renders the game's music: a melody over bass and chords in a major key, with optional
-// soft percussion. All choices come from the style's seed, so a track is the same on every run.
+// Writes and renders music from a style: a melody over bass and chords in a major key, with
+// optional soft percussion. All choices come from the style's seed, so a track is the same on
+// every run.
 class MusicComposer {
 public:
-    static std::vector<MusicStyle> Playlist();
     static std::shared_ptr<AudioClip> Compose(const MusicStyle& style, int sampleRate);
 
     // Seconds the style lasts: bars × 4 beats at its tempo.

@@ -241,7 +241,7 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProjection, const glm::vec3& ca
     };
     std::vector<Item> items;
     for (MeshRenderer* renderer : _engine.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->Mesh() || renderer->Mesh()->vertices.empty()) continue;
+        if (!renderer->Mesh() || renderer->Mesh()->vertices.empty() || renderer->IsFlattened()) continue;
         const glm::mat4& model = renderer->GetTransform().LocalToWorldMatrix();
         items.push_back({renderer->Mesh(), glm::determinant(glm::mat3(model)) < 0.0f, renderer});
     }
@@ -318,7 +318,7 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection) {
     const RenderSettings& settings = Settings();
     _floatScratch.clear();
     for (MeshRenderer* renderer : _engine.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->contactShadow) continue;
+        if (!renderer->contactShadow || renderer->IsFlattened()) continue;
         glm::vec3 low, high;
         if (!renderer->WorldBounds(low, high)) continue;
         const float radius = 0.5f * std::max(high.x - low.x, high.z - low.z) * 1.15f * renderer->shadowSize;

@@ -7,15 +7,14 @@
 
 namespace Platform {
 
-// The meshes renderers name, built in code on first use and kept for the whole run.
+// The meshes renderers name, kept for the whole run: the primitives below, built in code on first
+// use, and whatever models the game adds at start-up.
 //   "Box"       1 × 1 × 1, centred
 //   "Sphere"    diameter 1, centred
 //   "Cylinder"  radius 0.5, from y = −1 to 1
 //   "Capsule"   radius 0.5, height 2 (y = −1 to 1)
 //   "Cone"      radius 0.5 base at y = −0.5, apex at y = 0.5
 //   "Plane"     10 × 10 on the XZ plane facing +Y (one-sided)
-//   "Tree", "Rock", "Bush"   standing on y = 0, vertex-coloured (a white renderer keeps them)
-//   "Fish"      swimming along +Z, centred
 class MeshLibrary {
 public:
     // Null for an unknown name.

@@ -12,6 +12,15 @@ void MeshRenderer::SetMesh(std::string meshName) {
     if (!_mesh && !_meshName.empty()) Log::Error("MeshRenderer: unknown mesh '" + _meshName + "'");
 }
 
+bool MeshRenderer::IsFlattened() const {
+    const glm::mat4& world = GetTransform().LocalToWorldMatrix();
+    // Lengths of the placed axes; below this a 1-unit mesh is far smaller than a pixel.
+    constexpr float kFlat = 1e-4f;
+    for (int axis = 0; axis < 3; ++axis)
+        if (glm::length(glm::vec3(world[axis])) < kFlat) return true;
+    return false;
+}
+
 bool MeshRenderer::WorldBounds(glm::vec3& outMin, glm::vec3& outMax) const {
     if (!_mesh) return false;
     const glm::mat4& world = GetTransform().LocalToWorldMatrix();

@@ -47,6 +47,11 @@ public:
 
     // The mesh's bounds carried through the object's placement (an axis-aligned box).
     bool WorldBounds(glm::vec3& outMin, glm::vec3& outMax) const;
+    // Whether the placement squashes the mesh to nothing along one of its axes (a scale of 0 on
+    // the object or a parent). Scaling an axis to 0 is how a part is kept out of sight while it
+    // waits to grow in, so such a mesh is not drawn and casts no shadow: drawn, it would show as
+    // a sheet or a line, and its shadow as a disc under nothing.
+    bool IsFlattened() const;
 
 private:
     std::string _meshName;

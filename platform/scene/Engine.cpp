@@ -36,6 +36,8 @@ Engine::~Engine() {
     for (GameObject* root : RootObjects()) Destroy(*root);
     ProcessDestroyQueue();
     _routines.StopAll();
+    // The lists forget the destroyed components before they are freed.
+    Compact();
     _objects.clear();
     _templates.clear();
     _components.clear();

@@ -124,7 +124,8 @@ public:
         return FindObjectOfType<T>([](const T&) { return true; }, includeInactive);
     }
     // The first for which accept(const T&) holds.
-    template <typename T, typename Predicate>
+    template <typename T, typename Predicate,
+              typename = std::enable_if_t<std::is_invocable_r_v<bool, Predicate&, const T&>>>
     T* FindObjectOfType(Predicate&& accept, bool includeInactive = false) const {
         for (Component* c : ComponentsOfType<T>())
             if (T* t = Usable<T>(c, includeInactive); t && accept(*t)) return t;

@@ -52,15 +52,21 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return degrees;
 }
 
+// A dirty node's whole subtree is dirty already, so only the change from clean walks the
+// subtree: an animated model writes several parts of one hierarchy every frame, and each write
+// below the first costs nothing more. Versions need no walk either: a node's version counts its
+// own changes plus its ancestors'.
 void Transform::MarkDirty() {
     ++_version;
-    if (_dirty) {
-        // Everything below is dirty already, but versions still change.
-        for (Transform* child : _children) child->MarkDirty();
-        return;
-    }
+    if (_dirty) return;
     _dirty = true;
     for (Transform* child : _children) child->MarkDirty();
+}
+
+uint64_t Transform::Version() const {
+    uint64_t version = _version;
+    for (const Transform* p = _parent; p; p = p->_parent) version += p->_version;
+    return version;
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
@@ -209,6 +215,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::quat worldRotation = Rotation();
     glm::vec3 worldScale = LossyScale();
     bool wasRoot = _parent == nullptr;
+    // The new ancestors may have changed less often than the old ones: keep the version rising.
+    _version = Version() + 1;
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);

@@ -80,7 +80,7 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
 
     // Raised on every change of placement of this node or one above it, before any read.
-    uint64_t Version() const { return _version; }
+    uint64_t Version() const;
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);

@@ -1,32 +1,22 @@
+#include "platform/ui/SpritePainter.hpp"
+
 #include "platform/ui/UiAtlas.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <initializer_list>
-#include <vector>
 
-// The interface's pictures, drawn as signed distance shapes (normalised 0..1 coordinates, y
-// down) composited back to front. Symbols meant to be tinted (check, arrow, cross, play) are
-// white; resource icons carry their own colours.
 namespace Platform {
-namespace {
 
-using Sdf = std::function<float(glm::vec2)>;
+namespace SpritePainter {
 
-struct Layer {
-    Sdf shape;
-    glm::vec4 colour;
-};
-
-glm::vec4 Hex(uint32_t rgb, float a = 1.0f) {
+glm::vec4 Hex(uint32_t rgb, float a) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
 }
 
 Sdf Circle(glm::vec2 c, float r) {
     return [=](glm::vec2 p) { return glm::length(p - c) - r; };
 }
-Sdf Box(glm::vec2 c, glm::vec2 half, float radius = 0) {
+Sdf Box(glm::vec2 c, glm::vec2 half, float radius) {
     return [=](glm::vec2 p) {
         glm::vec2 q = glm::abs(p - c) - half + radius;
         return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
@@ -68,8 +58,7 @@ Sdf Intersect(Sdf a, Sdf b) {
     return [=](glm::vec2 p) { return std::max(a(p), b(p)); };
 }
 
-void AddLayered(UiAtlas& atlas, const std::string& name, int size, std::vector<Layer> layers,
-                glm::vec4 border = glm::vec4(0.0f)) {
+void AddLayered(UiAtlas& atlas, const std::string& name, int size, std::vector<Layer> layers, glm::vec4 border) {
     float pixel = 1.0f / size;
     atlas.AddSprite(
         name, size, size,
@@ -87,6 +76,17 @@ void AddLayered(UiAtlas& atlas, const std::string& name, int size, std::vector<L
             return out;
         },
         border);
+}
+
+}  // namespace SpritePainter
+
+namespace {
+
+using namespace SpritePainter;
+
+std::vector<std::function<void(UiAtlas&)>>& StartupPainters() {
+    static std::vector<std::function<void(UiAtlas&)>> painters;
+    return painters;
 }
 
 void PaintShapes(UiAtlas& atlas) {
@@ -112,149 +112,15 @@ void PaintShapes(UiAtlas& atlas) {
     atlas.AddSprite("gradient_vertical", 4, 64, [](float, float y) { return glm::vec4(1, 1, 1, 1 - y / 64.0f); });
 }
 
-void PaintResourceIcons(UiAtlas& atlas) {
-    const int s = 96;
-    AddLayered(atlas, "icon_wood", s,
-               {
-                   {Segment({0.22f, 0.62f}, {0.70f, 0.38f}, 0.17f), Hex(0x7A4A22)},
-                   {Segment({0.24f, 0.58f}, {0.66f, 0.37f}, 0.05f), Hex(0x8F5C2E)},
-                   {Circle({0.72f, 0.37f}, 0.17f), Hex(0xE2B071)},
-                   {Ring({0.72f, 0.37f}, 0.09f, 0.025f), Hex(0xA8743E)},
-                   {Circle({0.72f, 0.37f}, 0.025f), Hex(0xA8743E)},
-               });
-    AddLayered(
-        atlas, "icon_rock", s,
-        {
-            {Polygon({{0.12f, 0.78f}, {0.22f, 0.42f}, {0.45f, 0.22f}, {0.74f, 0.30f}, {0.90f, 0.62f}, {0.80f, 0.80f}}),
-             Hex(0x7E8185)},
-            {Polygon({{0.24f, 0.46f}, {0.46f, 0.27f}, {0.70f, 0.34f}, {0.52f, 0.50f}}), Hex(0xA9ACB0)},
-        });
-    AddLayered(
-        atlas, "icon_ore", s,
-        {
-            {Polygon({{0.12f, 0.78f}, {0.20f, 0.40f}, {0.48f, 0.20f}, {0.78f, 0.32f}, {0.90f, 0.66f}, {0.76f, 0.82f}}),
-             Hex(0x5E5A57)},
-            {Circle({0.40f, 0.45f}, 0.07f), Hex(0xE39B3A)},
-            {Circle({0.62f, 0.58f}, 0.06f), Hex(0xE39B3A)},
-            {Circle({0.36f, 0.66f}, 0.045f), Hex(0xF2C46B)},
-        });
-    AddLayered(atlas, "icon_metal", s,
-               {
-                   {Polygon({{0.10f, 0.72f}, {0.26f, 0.42f}, {0.74f, 0.42f}, {0.90f, 0.72f}}), Hex(0x8E99A4)},
-                   {Polygon({{0.26f, 0.42f}, {0.32f, 0.32f}, {0.68f, 0.32f}, {0.74f, 0.42f}}), Hex(0xC9D2DA)},
-               });
-    std::vector<Layer> berry = {
-        {Segment({0.50f, 0.20f}, {0.66f, 0.12f}, 0.05f), Hex(0x3E8E3A)},
-        {Circle({0.36f, 0.52f}, 0.17f), Hex(0xB0243A)},
-        {Circle({0.64f, 0.52f}, 0.17f), Hex(0xC42C44)},
-        {Circle({0.50f, 0.74f}, 0.17f), Hex(0xA21F35)},
-        {Circle({0.31f, 0.46f}, 0.04f), Hex(0xF2A0AC)},
-        {Circle({0.59f, 0.46f}, 0.04f), Hex(0xF2A0AC)},
-    };
-    AddLayered(atlas, "icon_berry", s, berry);
-    AddLayered(atlas, "icon_food", s, berry);
-    AddLayered(atlas, "icon_fish", s,
-               {
-                   {Polygon({{0.70f, 0.50f}, {0.92f, 0.30f}, {0.92f, 0.70f}}), Hex(0x2F7FB8)},
-                   {[](glm::vec2 p) {
-                        glm::vec2 q = (p - glm::vec2(0.44f, 0.5f)) / glm::vec2(0.32f, 0.18f);
-                        return (glm::length(q) - 1.0f) * 0.18f;
-                    },
-                    Hex(0x4AA3DF)},
-                   {Circle({0.26f, 0.46f}, 0.035f), Hex(0x10202C)},
-               });
-    AddLayered(atlas, "icon_coin", s,
-               {
-                   {Circle({0.5f, 0.5f}, 0.42f), Hex(0xD39B16)},
-                   {Circle({0.5f, 0.5f}, 0.35f), Hex(0xF5C534)},
-                   {Box({0.5f, 0.5f}, {0.06f, 0.18f}, 0.03f), Hex(0xD39B16)},
-               });
-}
-
-void PaintSymbolIcons(UiAtlas& atlas) {
-    const int s = 96;
-    glm::vec4 white(1.0f);
-    AddLayered(atlas, "icon_hammer", s,
-               {
-                   {Segment({0.30f, 0.80f}, {0.62f, 0.40f}, 0.055f), Hex(0x8A5A2C)},
-                   {Polygon({{0.38f, 0.30f}, {0.60f, 0.12f}, {0.88f, 0.44f}, {0.66f, 0.62f}}), Hex(0x9AA3AC)},
-               });
-    AddLayered(atlas, "icon_gear", s,
-               {
-                   {Subtract(
-                        [](glm::vec2 p) {
-                            glm::vec2 d = p - glm::vec2(0.5f);
-                            float angle = std::atan2(d.y, d.x);
-                            float tooth = std::cos(angle * 8.0f) > 0.2f ? 0.07f : 0.0f;
-                            return glm::length(d) - (0.32f + tooth);
-                        },
-                        Circle({0.5f, 0.5f}, 0.13f)),
-                    Hex(0x9AA3AC)},
-               });
-    AddLayered(atlas, "icon_lock", s,
-               {
-                   {Intersect(Ring({0.5f, 0.42f}, 0.2f, 0.08f), Box({0.5f, 0.3f}, {0.4f, 0.2f})), Hex(0xB8C0C8)},
-                   {Box({0.5f, 0.65f}, {0.3f, 0.22f}, 0.05f), Hex(0xE0A93A)},
-                   {Circle({0.5f, 0.62f}, 0.06f), Hex(0x6B4A12)},
-               });
-    AddLayered(atlas, "icon_check", s,
-               {
-                   {Segment({0.18f, 0.52f}, {0.40f, 0.74f}, 0.075f), white},
-                   {Segment({0.40f, 0.74f}, {0.82f, 0.26f}, 0.075f), white},
-               });
-    AddLayered(atlas, "icon_arrow", s,
-               {
-                   {Segment({0.16f, 0.5f}, {0.60f, 0.5f}, 0.07f), white},
-                   {Polygon({{0.52f, 0.22f}, {0.88f, 0.5f}, {0.52f, 0.78f}}), white},
-               });
-    AddLayered(atlas, "icon_close", s,
-               {
-                   {Segment({0.22f, 0.22f}, {0.78f, 0.78f}, 0.075f), white},
-                   {Segment({0.78f, 0.22f}, {0.22f, 0.78f}, 0.075f), white},
-               });
-    AddLayered(atlas, "icon_play", s, {{Polygon({{0.28f, 0.18f}, {0.84f, 0.5f}, {0.28f, 0.82f}}), white}});
-    AddLayered(atlas, "icon_plus", s,
-               {
-                   {Segment({0.5f, 0.2f}, {0.5f, 0.8f}, 0.075f), white},
-                   {Segment({0.2f, 0.5f}, {0.8f, 0.5f}, 0.075f), white},
-               });
-    AddLayered(atlas, "icon_star", s,
-               {
-                   {[](glm::vec2 p) {
-                        glm::vec2 d = p - glm::vec2(0.5f, 0.54f);
-                        float angle = std::atan2(d.x, -d.y);
-                        float k =
-                            std::fabs(std::fmod(angle + 3.14159265f * 2.2f, 3.14159265f * 0.4f) - 3.14159265f * 0.2f);
-                        float r = 0.18f + 0.24f * (1.0f - k / (3.14159265f * 0.2f));
-                        return (glm::length(d) - r) * 0.6f;
-                    },
-                    white},
-               });
-    AddLayered(atlas, "icon_clock", s,
-               {
-                   {Circle({0.5f, 0.5f}, 0.40f), white},
-                   {Circle({0.5f, 0.5f}, 0.32f), Hex(0x30343A)},
-                   {Segment({0.5f, 0.5f}, {0.5f, 0.28f}, 0.035f), white},
-                   {Segment({0.5f, 0.5f}, {0.66f, 0.58f}, 0.035f), white},
-               });
-    AddLayered(atlas, "icon_speed", s,
-               {
-                   {Polygon({{0.14f, 0.22f}, {0.50f, 0.5f}, {0.14f, 0.78f}}), white},
-                   {Polygon({{0.48f, 0.22f}, {0.84f, 0.5f}, {0.48f, 0.78f}}), white},
-               });
-    AddLayered(atlas, "icon_ad", s,
-               {
-                   {Box({0.5f, 0.5f}, {0.42f, 0.30f}, 0.10f), Hex(0xF5A623)},
-                   {Polygon({{0.40f, 0.34f}, {0.66f, 0.5f}, {0.40f, 0.66f}}), white},
-               });
-}
-
 }  // namespace
 
 void PaintDefaultSprites(UiAtlas& atlas) {
     PaintShapes(atlas);
-    PaintResourceIcons(atlas);
-    PaintSymbolIcons(atlas);
+    for (const auto& paint : StartupPainters()) paint(atlas);
+}
+
+void AddStartupSprites(std::function<void(UiAtlas&)> paint) {
+    StartupPainters().push_back(std::move(paint));
 }
 
 }  // namespace Platform

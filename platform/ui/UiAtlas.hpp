@@ -52,8 +52,4 @@ private:
     std::unordered_map<std::string, Sprite> _sprites;
 };
 
-// Paints the game's interface sprites and icons into the atlas: "white", "rounded_rect",
-// "circle", "ring", "soft_shadow", "icon_wood", "icon_coin", ... (see the .cpp for the list).
-void PaintDefaultSprites(UiAtlas& atlas);
-
 }  // namespace Platform

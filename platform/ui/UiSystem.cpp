@@ -9,6 +9,7 @@
 #include "platform/ui/PointerHandler.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/SpritePainter.hpp"
 #include "platform/ui/UiAtlas.hpp"
 #include "platform/ui/UiMesh.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/RegisterGameComponents.hpp"
+#include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioService.hpp"
 #include "platform/input/TapHandler.hpp"
 #include "platform/path/GridObstacle.hpp"
@@ -16,5 +17,6 @@ inline void RegisterAllComponents() {
     Platform::Physics::RegisterComponents();
     Platform::Input::RegisterComponents();
     Platform::Path::RegisterComponents();
+    Platform::Animation::RegisterComponents();
     RegisterGameComponents();
 }

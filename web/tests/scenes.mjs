@@ -4,19 +4,6 @@
 // preference a tap changes; `savedValue`, run in the page, reads what the program loaded from its
 // save file in the data folder.
 export const Scenes = {
-  // web/placeholder: the whole canvas is the control; the tap count is kept as a preference and
-  // in a save file, and the colour shows the saved count.
-  placeholder: {
-    control: { x: 0.5, y: 0.5 },
-    probe: { x: 0.5, y: 0.2 },
-    storedKey: "quillstead.placeholder.taps",
-    savedValue: () => String(window.Module.qsSavedTaps),
-    // The colour is drawn from the stored count, so it has to come back after a reload.
-    colourSurvivesReload: true,
-    expectTapped(before, after) {
-      return Number(after) === Number(before ?? 0) + 1;
-    },
-  },
   // assets/scenes/demo.json: the button moves the panel to its next colour; the tap count is a
   // preference ("DemoTaps") and also a file in the data folder, and the colour follows the count.
   demo: {

@@ -1,10 +1,10 @@
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 
 #include "game/resources/BaseResource.hpp"
-#include "game/resources/ResourceTypeName.hpp"
 #include "game/types/DebugX.hpp"
 #include "game/types/Extansions.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/render/ParticleSystem.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/audio/GameSounds.hpp"
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -19,6 +20,7 @@ struct AudioTestWorld : ::testing::Test {
 
     AudioTestWorld() {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
+        Game::Audio::GameSounds::Install();
         Platform::Audio::RegisterComponents();
         RegisterGameComponents();
     }

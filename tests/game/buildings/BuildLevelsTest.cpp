@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 using namespace BuildingFixtures;
 using Platform::LogLevel;
@@ -32,7 +33,9 @@ TEST(BuildLevelsInfoList, BeyondTheAuthoredLevelsGrowsLinearlyFromTheLastOneRoun
         int level;  // completed levels; one authored level
         int expected;
     };
-    const Case cases[] = {{5, 1, 14}, {1, 1, 3}, {3, 1, 8}, {10, 1, 27}, {10, 2, 54}, {5, 2, 27}, {4, 1, 11}};
+    // The last case grows past the int range and stays at the largest count instead of wrapping.
+    const Case cases[] = {{5, 1, 14},  {1, 1, 3},  {3, 1, 8},  {10, 1, 27},
+                          {10, 2, 54}, {5, 2, 27}, {4, 1, 11}, {1000000, 1000, std::numeric_limits<int>::max()}};
     for (const Case& c : cases) {
         TestBuilding& building = MakeBuilding(MakeLevels({{{{ResourceType::Wood, c.count}}, 20.0f}}), c.level);
         auto info = building.GetCurrentLevelInfoCost();
@@ -124,8 +127,15 @@ TEST(BuildLevelsInfoList, FilesLoadWithTheirRequiredBuildingsAndBadOnesNameFileA
          "bad.json: buildLevelInfos[0].requiredResources[0].resourceType: unknown resource type \"Gold\""},
         {R"({"iconScale": -1, "buildLevelInfos": [{"requiredResources": [{"resourceType": "Wood", "count": 2}]}]})",
          "bad.json: iconScale: a positive number is required"},
+        {R"({"buildLevelInfos": [{"requiredResources": [{"resourceType": "None", "count": 2}]}]})",
+         "bad.json: buildLevelInfos[0].requiredResources[0].resourceType: None is not the type of a unit"},
         {R"({"buildLevelInfos": [{"requiredResources": [{"resourceType": "Wood", "count": 2}], "reqiuredBuilding": "missing.json"}]})",
-         "bad.json: buildLevelInfos[0].reqiuredBuilding: missing.json: cannot be read"},
+         "bad.json: buildLevelInfos[0].reqiuredBuilding: cannot open missing.json: No such file or directory"},
+        // The first level past the authored ones would need round(2 x 0.2) = 0 Wood: it could
+        // start building with nothing delivered.
+        {R"({"resourceCoefPerOverlevel": 0.2, "buildLevelInfos": [{"requiredResources": [{"resourceType": "Rock", "count": 5}, {"resourceType": "Wood", "count": 2}]}]})",
+         "bad.json: resourceCoefPerOverlevel: 0.2 grows buildLevelInfos[0].requiredResources[1] (2 Wood) to 0 past the "
+         "last level"},
     };
     for (const Bad& b : bad) {
         auto result = BuildLevelsInfoList::FromJsonText(b.text, "bad.json");

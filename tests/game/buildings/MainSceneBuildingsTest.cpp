@@ -3,11 +3,14 @@
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildLevelsInfoList.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
+#include "game/buildings/Camp.hpp"
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WoodStorage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameComponents.hpp"
 #include "game/people/upgrades/PeoplesUpgradeCostList.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -31,6 +34,7 @@ using Platform::Testing::TestWorld;
 namespace {
 
 void RegisterEverything() {
+    InstallGameContent();
     RegisterAllComponents();
 }
 
@@ -132,6 +136,20 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
         EXPECT_EQ(building.BuildingLevel(), 1) << building.Name();
     }
     EXPECT_EQ(GameManager::CommonBuildingsLevel(), 11);
+}
+
+TEST_F(MainSceneBuildingsTest, RestingWorkersFaceTheCampFire) {
+    Camp* camp = manager->Camp();
+    ASSERT_NE(camp, nullptr);
+    Platform::GameObject* fire = world.GetEngine().Find("Camp/Fire");
+    ASSERT_NE(fire, nullptr);
+    const glm::vec3 firePosition = fire->GetTransform().Position();
+    for (int i = 0; i < 10; ++i) {
+        Morlun::Types::MoveTargetPoint point = camp->GetRandomPosition();
+        EXPECT_GT(glm::length(point.MovePosition() - firePosition), 1.0f);
+        EXPECT_LT(glm::length(point.LookTarget() - firePosition), 1e-4f)
+            << "stand point " << i << " faces (" << point.LookTarget().x << ", " << point.LookTarget().z << ")";
+    }
 }
 
 TEST_F(MainSceneBuildingsTest, ARestartRestoresLevelsAndStoredUnits) {

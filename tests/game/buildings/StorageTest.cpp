@@ -230,6 +230,7 @@ TEST(ResourceStorage, LoadsFromASceneFileAndABadLevelListNamesWhere) {
     } catch (const Platform::SceneError& error) {
         EXPECT_NE(std::string(error.what()).find("objects[0].components[0].buildLevelsInfo"), std::string::npos)
             << error.what();
-        EXPECT_NE(std::string(error.what()).find("nothing.json: cannot be read"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("nothing.json: No such file or directory"), std::string::npos)
+            << error.what();
     }
 }

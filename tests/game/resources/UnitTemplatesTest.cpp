@@ -2,6 +2,7 @@
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
+#include "game/resources/world/WorldMeshes.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -22,6 +23,7 @@ using Platform::Testing::TestWorld;
 // visual, and the carried types that sway hang by joints.
 TEST(UnitTemplates, PileTemplateDropsEveryTypeWithBodiesAndVisuals) {
     TestWorld world;
+    RegisterWorldMeshes();
     Physics::RegisterComponents();
     Render::RegisterComponents();
     Ui::RegisterComponents();
@@ -69,36 +71,4 @@ TEST(UnitTemplates, AnUnknownResourceTypeNamesTheFileAndPath) {
         EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
         EXPECT_NE(message.find("Gold"), std::string::npos) << message;
     }
-}
-
-#include "game/resources/ResourceStackDemo.hpp"
-#include "platform/physics/HingeJoint.hpp"
-
-// The demo scene plays through headless: the pile lands and goes, the carrier's stack sways.
-TEST(UnitTemplates, DemoSceneStacksThePileAndTheStackSways) {
-    TestWorld world;
-    Physics::RegisterComponents();
-    Render::RegisterComponents();
-    Ui::RegisterComponents();
-    RegisterGameComponents();
-    LoadSceneFile(world.GetEngine(), Testing::SourcePath("assets/scenes/units-demo.json"));
-    ResourceStackDemo* demo = world.GetEngine().FindObjectOfType<ResourceStackDemo>();
-    ASSERT_NE(demo, nullptr);
-    world.RunFor(4.5);
-    ASSERT_NE(demo->Pile(), nullptr);
-    world.RunFor(5.0);
-    EXPECT_EQ(demo->StackHeight(), 8);
-    EXPECT_EQ(demo->Pile(), nullptr);
-    GameObject* back = world.GetEngine().Find("Carrier/Back");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetTransform().ChildCount(), 8u);
-    float largest = 0;
-    for (int frame = 0; frame < 150; ++frame) {
-        world.Step();
-        for (HingeJoint* joint : world.GetEngine().FindObjectsOfType<HingeJoint>())
-            largest = std::max(largest, std::abs(joint->Angle()));
-    }
-    EXPECT_GT(largest, 1.0f);
-    EXPECT_LE(largest, 10.0f);
-    EXPECT_EQ(world.GetEngine().FindObjectsOfType<HingeJoint>().size(), 7u);
 }

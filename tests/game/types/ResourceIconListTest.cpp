@@ -50,7 +50,8 @@ TEST(ResourceIconListTest, ABadAssetIsRefusedWithWhereItIsWrong) {
         ASSERT_FALSE(list) << c.text;
         EXPECT_EQ(list.Error(), c.error);
     }
-    EXPECT_EQ(ResourceIconList::LoadFile("/nonexistent/icons.json").Error(), "/nonexistent/icons.json: cannot be read");
+    EXPECT_EQ(ResourceIconList::LoadFile("/nonexistent/icons.json").Error(),
+              "cannot open /nonexistent/icons.json: No such file or directory");
 }
 
 TEST(ResourceIconListTest, TheShippedAssetHasAnIconForEveryCountableType) {
@@ -60,6 +61,6 @@ TEST(ResourceIconListTest, TheShippedAssetHasAnIconForEveryCountableType) {
          {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
         bool found = false;
         for (const ResourceIcon& icon : list.Value().resourceIcons) found = found || icon.ResourceType() == type;
-        EXPECT_TRUE(found) << ResourceIconList::TypeName(type);
+        EXPECT_TRUE(found) << ResourceTypeName(type);
     }
 }

@@ -1,20 +1,11 @@
 #include "platform/render/MeshLibrary.hpp"
 
-#include <gtest/gtest.h>
+#include "tests/support/MeshChecks.hpp"
 
-#include <cmath>
-#include <map>
-#include <tuple>
+#include <gtest/gtest.h>
 
 namespace Platform {
 namespace {
-
-// Positions welded on a fine grid, so the same corner of two triangles compares equal.
-using Key = std::tuple<long, long, long>;
-Key Weld(const glm::vec3& p) {
-    auto q = [](float v) { return std::lround(v * 1e4f); };
-    return {q(p.x), q(p.y), q(p.z)};
-}
 
 struct Expected {
     const char* name;
@@ -31,10 +22,6 @@ const Expected kMeshes[] = {
     {"Capsule", true, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
     {"Cone", true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
     {"Plane", false, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, true},
-    {"Tree", true, {}, {}, false},
-    {"Rock", true, {}, {}, false},
-    {"Bush", true, {}, {}, false},
-    {"Fish", true, {}, {}, false},
 };
 
 TEST(MeshLibrary, EveryMeshHasUnitNormalsMatchingItsWindingAndIsClosed) {
@@ -42,36 +29,11 @@ TEST(MeshLibrary, EveryMeshHasUnitNormalsMatchingItsWindingAndIsClosed) {
         SCOPED_TRACE(expected.name);
         const MeshData* mesh = MeshLibrary::Find(expected.name);
         ASSERT_NE(mesh, nullptr);
-        ASSERT_GT(mesh->TriangleCount(), 0u);
-        ASSERT_EQ(mesh->vertices.size() % 3, 0u);
-
-        // Each directed edge a→b of a closed, consistently wound surface is matched by b→a.
-        std::map<std::pair<Key, Key>, int> edges;
-        float signedVolume = 0.0f;
-        for (size_t i = 0; i < mesh->vertices.size(); i += 3) {
-            const MeshVertex* v = &mesh->vertices[i];
-            const glm::vec3 face = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
-            ASSERT_GT(glm::length(face), 0.0f) << "triangle " << i / 3 << " has no area";
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_NEAR(glm::length(v[k].normal), 1.0f, 1e-4f);
-                EXPECT_GT(glm::dot(v[k].normal, glm::normalize(face)), 0.999f) << "triangle " << i / 3;
-                ++edges[{Weld(v[k].position), Weld(v[(k + 1) % 3].position)}];
-            }
-            signedVolume += glm::dot(v[0].position, glm::cross(v[1].position, v[2].position)) / 6.0f;
-        }
-        if (!expected.closed) continue;
-        int unmatched = 0;
-        for (const auto& [edge, count] : edges) {
-            auto back = edges.find({edge.second, edge.first});
-            if (back == edges.end() || back->second != count) ++unmatched;
-        }
-        EXPECT_EQ(unmatched, 0) << "open or inconsistently wound edges";
-        // Normals point outwards: the enclosed volume is positive.
-        EXPECT_GT(signedVolume, 0.0f);
+        Testing::ExpectWellFormedMesh(*mesh, expected.closed);
     }
 }
 
-TEST(MeshLibrary, PrimitivesHaveTheirDocumentedSizeAndShapesStandOnTheGround) {
+TEST(MeshLibrary, PrimitivesHaveTheirDocumentedSize) {
     for (const Expected& expected : kMeshes) {
         SCOPED_TRACE(expected.name);
         const MeshData* mesh = MeshLibrary::Find(expected.name);
@@ -83,17 +45,6 @@ TEST(MeshLibrary, PrimitivesHaveTheirDocumentedSizeAndShapesStandOnTheGround) {
             }
         }
     }
-    for (const char* standing : {"Tree", "Rock", "Bush"}) {
-        SCOPED_TRACE(standing);
-        const MeshData* mesh = MeshLibrary::Find(standing);
-        ASSERT_NE(mesh, nullptr);
-        EXPECT_NEAR(mesh->boundsMin.y, 0.0f, 1e-4f);
-        EXPECT_GT(mesh->boundsMax.y, 0.3f);
-    }
-    const MeshData* fish = MeshLibrary::Find("Fish");
-    ASSERT_NE(fish, nullptr);
-    EXPECT_GT(fish->boundsMax.z - fish->boundsMin.z, 2.0f * (fish->boundsMax.x - fish->boundsMin.x))
-        << "a fish is long along +Z";
 }
 
 TEST(MeshLibrary, UnknownNamesAreNullAndAddedMeshesKeepTheFirstOfAName) {

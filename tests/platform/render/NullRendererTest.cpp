@@ -32,7 +32,7 @@ const char* kScene = R"({
                         "bursts": [ { "time": 0, "count": 40 } ] } ] },
     { "name": "Tree", "position": [2, 0, 3],
       "children": [ { "name": "Crown", "position": [0, 1, 0],
-                      "components": [ { "type": "MeshRenderer", "mesh": "Tree", "contactShadow": true } ] } ] }
+                      "components": [ { "type": "MeshRenderer", "mesh": "Cone", "contactShadow": true } ] } ] }
   ]
 })";
 

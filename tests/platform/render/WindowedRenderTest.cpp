@@ -188,6 +188,43 @@ TEST_P(WindowedRender, ContactShadowsDarkenTheGroundAndParticlesShowAsBillboards
     EXPECT_EQ(_renderer->LastFrameStats().particles, 1);
 }
 
+TEST_P(WindowedRender, AMeshScaledFlatIsNotDrawnAndCastsNoShadow) {
+    Engine& engine = _world.GetEngine();
+    engine.Find("Box")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    engine.Find("Pivot")->SetActive(false);
+    _camera->GetTransform().SetPosition({0, 10, 0});
+    _camera->GetTransform().LookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1));
+    engine.Find("Sun")->GetTransform().SetForward({0, -1, 0});
+    engine.CreateObject("Ground").AddComponent<MeshRenderer>("Plane").SetColor({0.3f, 0.3f, 0.3f, 1});
+    // A beam waiting to grow in: its parent holds it flat, as an unbuilt work place is held.
+    GameObject& holder = engine.CreateObject("Holder");
+    holder.GetTransform().SetLocalScale({1.0f, 0.0f, 1.0f});
+    GameObject& beam = engine.CreateObject("Beam", &holder.GetTransform());
+    beam.GetTransform().SetLocalPosition({0, 1.2f, 0});
+    beam.GetTransform().SetLocalScale({2.0f, 0.3f, 0.3f});
+    MeshRenderer& beamRenderer = beam.AddComponent<MeshRenderer>("Box");
+    beamRenderer.SetColor({1, 1, 1, 1});
+    beamRenderer.contactShadow = true;
+    beamRenderer.shadowSize = 3.0f;
+    _world.Step();
+
+    auto at = [&](const glm::vec3& world) {
+        const glm::vec3 p = _camera->WorldToScreenPoint(world);
+        return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb open = at({2.5f, 0, 2.5f});
+    ExpectNear(at({0, 0, 0}), open);
+    ExpectNear(at({0.6f, 0, 0.6f}), open);
+    EXPECT_EQ(_renderer->LastFrameStats().meshInstances, 1) << "only the ground";
+
+    // Grown in, it shows, with its shadow.
+    holder.GetTransform().SetLocalScale(glm::vec3(1.0f));
+    _world.Step();
+    EXPECT_GT(at({0, 0, 0}).r, open.r + 40);
+    EXPECT_LT(at({0.6f, 0, 0.6f}).r, open.r - 10);
+    EXPECT_EQ(_renderer->LastFrameStats().meshInstances, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowedRender, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "GlEs3" : "GlCore"; });
 

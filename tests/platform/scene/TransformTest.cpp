@@ -82,3 +82,38 @@ TEST(Transform, SetParentRefusesACycle) {
 }
 
 }  // namespace
+
+TEST(Transform, RepeatedWritesAboveKeepEveryDescendantCurrentAndItsVersionRising) {
+    Engine engine;
+    GameObject& root = engine.CreateObject("root");
+    GameObject& mid = engine.CreateObject("mid", &root.GetTransform());
+    GameObject& leaf = engine.CreateObject("leaf", &mid.GetTransform());
+    Transform& r = root.GetTransform();
+    Transform& m = mid.GetTransform();
+    Transform& l = leaf.GetTransform();
+    l.SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(l.Position(), glm::vec3(0, 0, 1));  // everything clean now
+
+    uint64_t before = l.Version();
+    r.SetLocalPosition({1, 0, 0});  // walks the subtree once
+    m.SetLocalPosition({0, 2, 0});  // already dirty: no walk
+    r.SetLocalPosition({3, 0, 0});  // again, before anyone reads
+    EXPECT_GT(l.Version(), before);
+    EXPECT_EQ(l.Position(), glm::vec3(3, 2, 1));
+    EXPECT_EQ(m.Position(), glm::vec3(3, 2, 0));
+
+    // Reading the middle alone leaves the leaf to be brought up to date on its own read.
+    r.SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(m.Position(), glm::vec3(5, 2, 0));
+    before = l.Version();
+    r.SetLocalPosition({6, 0, 0});
+    EXPECT_GT(l.Version(), before);
+    EXPECT_EQ(l.Position(), glm::vec3(6, 2, 1));
+
+    // Moving below a parent that has changed less keeps the version rising.
+    GameObject& other = engine.CreateObject("other");
+    before = l.Version();
+    l.SetParent(&other.GetTransform(), false);
+    EXPECT_GT(l.Version(), before);
+    EXPECT_EQ(l.Position(), glm::vec3(0, 0, 1));
+}

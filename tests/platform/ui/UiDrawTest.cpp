@@ -31,7 +31,7 @@ TEST(UiDraw, WidgetsBecomeOneTextureOfQuadsWithScrollContentClipped) {
     ASSERT_TRUE(ui.Fonts().IsLoaded(false) && ui.Fonts().IsLoaded(true)) << FontSet::kRegularPath;
     GameObject& canvas = MakeCanvas();
     RectTransform& icon = MakeRect("Icon", canvas, {0, 1}, {0, 1}, {0, 0}, {96, 96});
-    icon.GetGameObject().AddComponent<Image>().sprite = "icon_wood";
+    icon.GetGameObject().AddComponent<Image>().sprite = "circle";
     RectTransform& label = MakeRect("Label", canvas, {0.5f, 1}, {0.5f, 1}, {0, -200}, {1000, 100});
     Text& text = label.GetGameObject().AddComponent<Text>();
     text.text = "Дерево <color=red>мало</color>";
@@ -55,7 +55,7 @@ TEST(UiDraw, WidgetsBecomeOneTextureOfQuadsWithScrollContentClipped) {
     EXPECT_EQ(CountColour(list, PackRGBA(1, 0, 0, 1)), 4u * 4u);
     EXPECT_EQ(CountColour(list, PackRGBA(1, 1, 1, 1)), 4u + 6u * 4u);
     EXPECT_EQ(CountColour(list, PackRGBA(0, 1, 0, 1)), 4u);
-    EXPECT_NE(ui.Atlas().FindSprite("icon_coin"), nullptr);
+    EXPECT_NE(ui.Atlas().FindSprite("soft_shadow"), nullptr);
     EXPECT_TRUE(world.Lines(LogLevel::Warning).empty());
 }
 

@@ -69,7 +69,10 @@ TEST(PeoplesUpgradeCostList, ABadAssetNamesWhereItIsWrong) {
         {R"({"peopleUpgrades":[{"upgradeName":"A","upgradeType":"Jump","costs":[1]}]})",
          "list.json: peopleUpgrades[0].upgradeType: unknown upgrade type \"Jump\""},
         {R"({"peopleUpgrades":[{"upgradeName":"A","upgradeType":"Inventory","costs":[1,-2]}]})",
-         "list.json: peopleUpgrades[0].costs[1]: a price of 0 or more is required"},
+         "list.json: peopleUpgrades[0].costs[1]: a whole number of at least 0 is required"},
+        // Stored and shown, but read by nothing: a purchase would take food for nothing.
+        {R"({"peopleUpgrades":[{"upgradeName":"A","upgradeType":"FishingSpeed","costs":[1]}]})",
+         "list.json: peopleUpgrades[0].upgradeType: FishingSpeed has no effect in the game and is not sold"},
     };
     for (const Case& c : cases) {
         auto list = PeoplesUpgradeCostList::FromJsonText(c.text, "list.json");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/GameContent.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioService.hpp"
@@ -25,7 +26,10 @@ struct WorldTestScene : ::testing::Test {
     }
     ~WorldTestScene() override { Morlun::GameData::Loader::DataLoader::ResetForTests(); }
 
-    static void RegisterComponents() { RegisterAllComponents(); }
+    static void RegisterComponents() {
+        InstallGameContent();
+        RegisterAllComponents();
+    }
 
     void LoadSaveData() {
         Morlun::GameData::Loader::DataLoader::LoadGameData();

@@ -1,11 +1,18 @@
-#include "platform/audio/SoundRecipes.hpp"
+#include "game/audio/GameSounds.hpp"
 
+#include "game/audio/WorkerSoundRecipes.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioClipLibrary.hpp"
 #include "platform/audio/AudioSynth.hpp"
-#include "platform/audio/MusicComposer.hpp"
 
-namespace Platform {
+namespace Game::Audio {
+
+using Platform::AudioSynth;
+using Platform::Envelope;
+using Platform::FilterKind;
+using Platform::ToneSpec;
+using Platform::Waveform;
+
 namespace {
 
 Envelope Strike(float decay, float attack = 0.001f) {
@@ -27,7 +34,7 @@ ToneSpec Bell(float start, float frequency, float amplitude) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> SoundRecipes::WoodChop() {
+std::shared_ptr<Platform::AudioClip> GameSounds::WoodChop() {
     AudioSynth synth(SampleRate, 0.35f, 11);
     // The axe's knock: a low thump that drops in pitch as the blade sinks in.
     synth.AddTone(
@@ -39,7 +46,7 @@ std::shared_ptr<AudioClip> SoundRecipes::WoodChop() {
     return synth.ToClip("WoodChop");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::RockHit() {
+std::shared_ptr<Platform::AudioClip> GameSounds::RockHit() {
     AudioSynth synth(SampleRate, 0.3f, 12);
     synth.AddNoise({0.0f, 0.03f, 0.8f, Strike(0.008f, 0.0003f), FilterKind::HighPass, 2500.0f, 0.0f, 0.7f});
     // Stone rings with inharmonic partials that die within a few tens of milliseconds.
@@ -57,7 +64,7 @@ std::shared_ptr<AudioClip> SoundRecipes::RockHit() {
     return synth.ToClip("RockHit");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::HammerStroke() {
+std::shared_ptr<Platform::AudioClip> GameSounds::HammerStroke() {
     AudioSynth synth(SampleRate, 0.6f, 13);
     // The ratios of a free metal bar, for the ring of the nail head.
     synth.AddTone({0.0f,
@@ -75,7 +82,7 @@ std::shared_ptr<AudioClip> SoundRecipes::HammerStroke() {
     return synth.ToClip("HammerStroke");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::Splash() {
+std::shared_ptr<Platform::AudioClip> GameSounds::Splash() {
     AudioSynth synth(SampleRate, 0.9f, 14);
     synth.AddNoise(
         {0.0f, 0.8f, 0.7f, Envelope{0.008f, 0.02f, 0.18f, 0.1f}, FilterKind::BandPass, 2500.0f, 700.0f, 0.8f});
@@ -99,7 +106,7 @@ std::shared_ptr<AudioClip> SoundRecipes::Splash() {
     return synth.ToClip("Splash");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::BerryPick() {
+std::shared_ptr<Platform::AudioClip> GameSounds::BerryPick() {
     AudioSynth synth(SampleRate, 0.2f, 15);
     synth.AddTone(
         {0.0f, 0.09f, 520.0f, 880.0f, 0.6f, Waveform::Sine, Strike(0.03f, 0.002f), {{1.0f, 1.0f}, {2.0f, 0.2f}}, 0.0f});
@@ -110,7 +117,7 @@ std::shared_ptr<AudioClip> SoundRecipes::BerryPick() {
     return synth.ToClip("BerryPick");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::Whoosh() {
+std::shared_ptr<Platform::AudioClip> GameSounds::Whoosh() {
     AudioSynth synth(SampleRate, 0.7f, 16);
     Envelope swell{0.3f, 0.0f, 0.12f, 0.2f};
     synth.AddNoise({0.0f, 0.65f, 0.8f, swell, FilterKind::BandPass, 400.0f, 1800.0f, 1.5f});
@@ -119,7 +126,7 @@ std::shared_ptr<AudioClip> SoundRecipes::Whoosh() {
     return synth.ToClip("Whoosh");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::BuildCompleteChime() {
+std::shared_ptr<Platform::AudioClip> GameSounds::BuildCompleteChime() {
     AudioSynth synth(SampleRate, 1.6f, 17);
     // A rising major arpeggio (C, E, G, C) that lands on the octave.
     const float notes[] = {72.0f, 76.0f, 79.0f, 84.0f};
@@ -133,7 +140,7 @@ std::shared_ptr<AudioClip> SoundRecipes::BuildCompleteChime() {
     return synth.ToClip("BuildCompleteChime");
 }
 
-std::shared_ptr<AudioClip> SoundRecipes::ActivationChime() {
+std::shared_ptr<Platform::AudioClip> GameSounds::ActivationChime() {
     AudioSynth synth(SampleRate, 1.0f, 18);
     // A rising fifth, G to D, with a soft octave shimmer over the second note.
     synth.AddTone(Bell(0.0f, AudioSynth::MidiToFrequency(79.0f), 0.35f));
@@ -144,29 +151,46 @@ std::shared_ptr<AudioClip> SoundRecipes::ActivationChime() {
     return synth.ToClip("ActivationChime");
 }
 
-std::vector<std::string> SoundRecipes::EffectNames() {
+std::vector<std::string> GameSounds::EffectNames() {
     return {"WoodChop",  "RockHit", "HammerStroke",       "Splash",
             "BerryPick", "Whoosh",  "BuildCompleteChime", "ActivationChime"};
 }
 
-std::vector<std::string> SoundRecipes::MusicNames() {
+std::vector<Platform::MusicStyle> GameSounds::Playlist() {
+    using Platform::Waveform;
+    return {
+        {"MusicMorning", 108.0f, 16, 72, {0, 4, 5, 3}, "-AABACAB", Waveform::Triangle, true, false, 101},
+        {"MusicWorkday", 120.0f, 12, 67, {0, 3, 5, 4}, "AABACA", Waveform::Sine, true, true, 202},
+        {"MusicEvening", 80.0f, 10, 65, {5, 3, 0, 4}, "-ABAB", Waveform::Sine, false, true, 303},
+    };
+}
+
+std::vector<std::string> GameSounds::MusicNames() {
     std::vector<std::string> names;
-    for (const MusicStyle& style : MusicComposer::Playlist()) names.push_back(style.name);
+    for (const Platform::MusicStyle& style : Playlist()) names.push_back(style.name);
     return names;
 }
 
-void SoundRecipes::RegisterAll(AudioClipLibrary& library) {
-    library.Register("WoodChop", &SoundRecipes::WoodChop);
-    library.Register("RockHit", &SoundRecipes::RockHit);
-    library.Register("HammerStroke", &SoundRecipes::HammerStroke);
-    library.Register("Splash", &SoundRecipes::Splash);
-    library.Register("BerryPick", &SoundRecipes::BerryPick);
-    library.Register("Whoosh", &SoundRecipes::Whoosh);
-    library.Register("BuildCompleteChime", &SoundRecipes::BuildCompleteChime);
-    library.Register("ActivationChime", &SoundRecipes::ActivationChime);
-    for (const MusicStyle& style : MusicComposer::Playlist()) {
-        library.Register(style.name, [style] { return MusicComposer::Compose(style, SampleRate); });
-    }
+void GameSounds::RegisterAll(Platform::AudioClipLibrary& library) {
+    library.Register("WoodChop", &GameSounds::WoodChop);
+    library.Register("RockHit", &GameSounds::RockHit);
+    library.Register("HammerStroke", &GameSounds::HammerStroke);
+    library.Register("Splash", &GameSounds::Splash);
+    library.Register("BerryPick", &GameSounds::BerryPick);
+    library.Register("Whoosh", &GameSounds::Whoosh);
+    library.Register("BuildCompleteChime", &GameSounds::BuildCompleteChime);
+    library.Register("ActivationChime", &GameSounds::ActivationChime);
+    for (const Platform::MusicStyle& style : Playlist())
+        library.Register(style.name, [style] { return Platform::MusicComposer::Compose(style, SampleRate); });
 }
 
-}  // namespace Platform
+void GameSounds::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Platform::AudioClipLibrary::AddStartupRecipes(&GameSounds::RegisterAll);
+    // The workers' stroke sounds, in a file of their own.
+    Platform::AudioClipLibrary::AddStartupRecipes(&WorkerSoundRecipes::RegisterAll);
+}
+
+}  // namespace Game::Audio

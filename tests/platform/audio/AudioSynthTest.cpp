@@ -1,5 +1,3 @@
-#include "platform/audio/SoundRecipes.hpp"
-
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioClipLibrary.hpp"
 #include "platform/audio/AudioSynth.hpp"
@@ -19,64 +17,9 @@ float Rms(const std::vector<float>& samples) {
     return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
-void ExpectPlayable(const AudioClip& clip) {
-    float peak = 0.0f;
-    bool finite = true;
-    for (float s : clip.Samples()) {
-        finite = finite && std::isfinite(s);
-        peak = std::max(peak, std::fabs(s));
-    }
-    EXPECT_TRUE(finite) << clip.Name();
-    EXPECT_LE(peak, 1.0f) << clip.Name();
-    EXPECT_GT(peak, 0.5f) << clip.Name();
-    EXPECT_GT(Rms(clip.Samples()), 0.02f) << clip.Name();
-}
-
-TEST(SoundRecipes, EffectsAreShortAudibleAndInRange) {
-    AudioClipLibrary library;
-    SoundRecipes::RegisterAll(library);
-    for (const std::string& name : SoundRecipes::EffectNames()) {
-        auto clip = library.Get(name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_EQ(clip->Name(), name);
-        EXPECT_GT(clip->Length(), 0.1f) << name;
-        EXPECT_LT(clip->Length(), 2.0f) << name;
-        ExpectPlayable(*clip);
-        // The sound must start at once (within a tenth of a second): a tap heard late feels broken.
-        const auto& samples = clip->Samples();
-        std::vector<float> opening(samples.begin(), samples.begin() + static_cast<long>(clip->Frequency() / 10));
-        EXPECT_GT(Rms(opening), 0.02f) << name;
-    }
-}
-
-TEST(SoundRecipes, MusicTracksLastTwentyToFortySeconds) {
-    AudioClipLibrary library;
-    SoundRecipes::RegisterAll(library);
-    auto names = SoundRecipes::MusicNames();
-    ASSERT_GE(names.size(), 2u);
-    for (const std::string& name : names) {
-        auto clip = library.Get(name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_GE(clip->Length(), 20.0f) << name;
-        EXPECT_LE(clip->Length(), 40.0f) << name;
-        ExpectPlayable(*clip);
-        // Music plays throughout: no stretch of a whole second is silent before the fade at the end.
-        std::size_t second = static_cast<std::size_t>(clip->Frequency());
-        const auto& samples = clip->Samples();
-        for (std::size_t start = 0; start + 3 * second < samples.size(); start += second) {
-            std::vector<float> window(samples.begin() + static_cast<long>(start),
-                                      samples.begin() + static_cast<long>(start + second));
-            EXPECT_GT(Rms(window), 0.01f) << name << " at " << start / second << " s";
-        }
-    }
-}
-
-TEST(SoundRecipes, SameRecipeGivesTheSameSamples) {
-    EXPECT_EQ(SoundRecipes::Splash()->Samples(), SoundRecipes::Splash()->Samples());
-    MusicStyle style = MusicComposer::Playlist().front();
-    style.bars = 2;
+TEST(MusicComposer, AStyleGivesTheSameSamplesAndAnotherSeedAnotherTune) {
+    MusicStyle style{"Test", 110.0f, 2, 72, {0, 4}, "A", Waveform::Sine, true, false, 7};
     EXPECT_EQ(MusicComposer::Compose(style, 8000)->Samples(), MusicComposer::Compose(style, 8000)->Samples());
-    // A different seed writes a different tune.
     MusicStyle other = style;
     other.seed += 1;
     EXPECT_NE(MusicComposer::Compose(style, 8000)->Samples(), MusicComposer::Compose(other, 8000)->Samples());

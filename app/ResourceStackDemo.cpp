@@ -1,4 +1,4 @@
-#include "game/resources/ResourceStackDemo.hpp"
+#include "app/ResourceStackDemo.hpp"
 
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -6,6 +6,8 @@
 #include "platform/tween/Tween.hpp"
 
 using namespace Platform;
+
+namespace App {
 
 void ResourceStackDemo::Start() {
     if (!pileTemplate || !carrier || !back) return;
@@ -44,3 +46,5 @@ Routine ResourceStackDemo::DemoCorr() {
         co_await WaitForSeconds(2.5);
     }
 }
+
+}  // namespace App

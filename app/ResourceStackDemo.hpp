@@ -10,6 +10,8 @@ class Transform;
 class BaseResource;
 class ResourceContainer;
 
+namespace App {
+
 // The demo scene's show of the unit machinery: a pile falls and lands, a carrier stacks its units
 // on its back one by one (claim, then pick-up, as workers do), then walks to and fro so that the
 // jointed stack sways and settles. Not used by the game itself.
@@ -47,3 +49,5 @@ private:
     bool _landed = false;
     int _stackHeight = 0;
 };
+
+}  // namespace App

@@ -4,6 +4,8 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAtlas.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Game::UI::Screen {
 
@@ -30,7 +32,9 @@ void BaseVisualUIComponent::SetBlock(bool blocked) {
 
 void BaseVisualUIComponent::SetIcon(const std::string& spriteIcon, float iconScale) {
     if (Platform::Image* image = icon.Get()) {
-        image->sprite = spriteIcon;
+        // A picture the atlas does not have yet keeps the template's, not a blank square.
+        Platform::UiSystem* ui = Platform::Engine::Current().FindService<Platform::UiSystem>();
+        if (!spriteIcon.empty() && (!ui || ui->Atlas().FindSprite(spriteIcon))) image->sprite = spriteIcon;
         image->GetTransform().SetLocalScale(glm::vec3(iconScale));
     }
 }

@@ -59,14 +59,19 @@ void BuildingListScreenUI::UnlockBuildList(BuildingHandler& completedBuildingHan
     OnCompleteBuild.Invoke();
     // The completed building takes no new order for a moment after it completes: the entries
     // stay blocked until it can, so a tap in that moment is never refused.
-    StartCoroutine(UnlockWhenReady(Platform::Ref<BaseBuilding>(completedBuildingHandler.Building())));
+    _completed = completedBuildingHandler.Building();
+    if (!_unlockPending) {
+        _unlockPending = true;
+        StartCoroutine(UnlockWhenReady());
+    }
 }
 
-Platform::Routine BuildingListScreenUI::UnlockWhenReady(Platform::Ref<BaseBuilding> completed) {
-    co_await Platform::WaitUntil([completed] {
-        const BaseBuilding* building = completed.Get();
+Platform::Routine BuildingListScreenUI::UnlockWhenReady() {
+    co_await Platform::WaitUntil([this] {
+        const BaseBuilding* building = _completed.Get();
         return !building || building->ActiveBuildProccess() != BuildingState::CompleteBuilding;
     });
+    _unlockPending = false;
     // A build ordered meanwhile (another building) keeps the list blocked.
     if (_buildingsManager)
         for (const BuildingHandler& handler : _buildingsManager->buildings)

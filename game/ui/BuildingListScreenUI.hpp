@@ -57,10 +57,12 @@ private:
     void BlockBuildList(BaseBuilding& building);
     void UnlockBuildList(BuildingHandler& completedBuildingHandler);
     Platform::Routine CheckAvailable();
-    Platform::Routine UnlockWhenReady(Platform::Ref<BaseBuilding> completed);
+    Platform::Routine UnlockWhenReady();
 
     bool _isOpen = false;
     bool _blocked = false;
+    Platform::Ref<BaseBuilding> _completed;  // the building that completed last
+    bool _unlockPending = false;
     Platform::Event<bool> _onBlocked;
     BuildingsManager* _buildingsManager = nullptr;
     std::vector<Platform::Ref<ShopComponent>> _shopComponents;

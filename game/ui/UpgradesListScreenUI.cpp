@@ -77,25 +77,31 @@ void UpgradesListScreenUI::CostListFormat::Read(const Platform::SceneNode& node,
 
 void UpgradesListScreenUI::Init(PeoplesUpgradeManager* upgradeManager,
                                 Control::StoragedResourcesControllerUI& resourceStorageController) {
+    _storagesResources = &resourceStorageController;
     _waitForUpgrade = std::make_unique<Morlun::Types::YieldSimpleEvent>();
     if (Platform::Button* close = closeButton.Get()) close->OnClick.Add(this, &UpgradesListScreenUI::HideShopList);
-    const UpgradeComponent* prototype = upgradeComponentTemplate.Get();
-    if (upgradeManager && prototype && upgradeCostList) {
-        const std::vector<PeopleUpgradeInfo>& infos = upgradeCostList->PeopleUpgrades();
-        for (size_t i = 0; i < infos.size(); ++i) {
-            UpgradeComponent& entry = Platform::Instantiate(*prototype, contentPosition.Get());
-            entry.GetGameObject().SetActive(true);
-            entry.Init(*upgradeManager, resourceStorageController, infos[i]);
-            entry.GetGameObject().SetName(std::to_string(i));
-            entry.OnUpgrade.Add([this] {
-                if (_waitForUpgrade) _waitForUpgrade->Invoke();
-            });
-            _upgradeComponents.emplace_back(&entry);
-        }
-    } else if (!upgradeManager) {
+    if (upgradeManager)
+        AttachUpgradeManager(*upgradeManager);
+    else
         Platform::Log::Info("UpgradesListScreenUI: no workers yet, so no upgrades are listed");
-    }
     StartCoroutine(CheckAvailableCost());
+}
+
+void UpgradesListScreenUI::AttachUpgradeManager(PeoplesUpgradeManager& upgradeManager) {
+    Control::StoragedResourcesControllerUI* storages = _storagesResources.Get();
+    const UpgradeComponent* prototype = upgradeComponentTemplate.Get();
+    if (!_upgradeComponents.empty() || !storages || !prototype || !upgradeCostList) return;
+    const std::vector<PeopleUpgradeInfo>& infos = upgradeCostList->PeopleUpgrades();
+    for (size_t i = 0; i < infos.size(); ++i) {
+        UpgradeComponent& entry = Platform::Instantiate(*prototype, contentPosition.Get());
+        entry.GetGameObject().SetActive(true);
+        entry.Init(upgradeManager, *storages, infos[i]);
+        entry.GetGameObject().SetName(std::to_string(i));
+        entry.OnUpgrade.Add([this] {
+            if (_waitForUpgrade) _waitForUpgrade->Invoke();
+        });
+        _upgradeComponents.emplace_back(&entry);
+    }
 }
 
 void UpgradesListScreenUI::ShowShopList() {

@@ -81,6 +81,9 @@ public:
 
     // The upgrade manager is the workers manager's; a list without one stays empty.
     void Init(PeoplesUpgradeManager* upgradeManager, Control::StoragedResourcesControllerUI& resourceStorageController);
+    // Lists the upgrades of a manager that came after Init (the workers are set up later); a list
+    // that has its entries keeps them.
+    void AttachUpgradeManager(PeoplesUpgradeManager& upgradeManager);
     void ShowShopList();
     void HideShopList();
     void UpdateList();
@@ -91,6 +94,7 @@ private:
     Platform::Routine CheckAvailableCost();
 
     bool _isOpen = false;
+    Platform::Ref<Control::StoragedResourcesControllerUI> _storagesResources;
     std::unique_ptr<Morlun::Types::YieldSimpleEvent> _waitForUpgrade;
     std::vector<Platform::Ref<UpgradeComponent>> _upgradeComponents;
 };

@@ -24,6 +24,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
@@ -171,6 +172,18 @@ TEST_F(MainScreens, OrderABuildingByTapsWatchItCompleteAndBuyAnUpgradeWithFood) 
     ASSERT_TRUE(list->IsOpen());
     ASSERT_FALSE(list->ShopComponents().empty());
     Shoot("building-list");
+    // Opened at the bottom; a wheel turn over the list shows what lies above.
+    Platform::ScrollRect* scroll = list->scrollRect.Get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 0.01f);
+    const glm::vec2 middle =
+        Engine().Find("Canvas/BuildingList/Panel/List")->GetComponent<Platform::RectTransform>()->PixelRect().Center();
+    Engine().Service<Platform::InputQueue>().Scroll(middle.x, middle.y, 2.0f);
+    Frames(2);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.05f);
+    Engine().Service<Platform::InputQueue>().Scroll(middle.x, middle.y, -2.0f);
+    Frames(2);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 0.01f);
 
     // The first entry a new player can build.
     ShopComponent* first = nullptr;

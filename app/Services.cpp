@@ -59,6 +59,9 @@ std::unique_ptr<Platform::Window> CreateGameWindow(Platform::Engine& engine) {
             case Platform::PointerEvent::Action::Up:
                 queue.PointerUp(e.x, e.y, e.button, e.touch);
                 break;
+            case Platform::PointerEvent::Action::Scroll:
+                queue.Scroll(e.x, e.y, e.scroll);
+                break;
         }
     });
     return window;

@@ -58,6 +58,10 @@ void BaseBuilding::Init(const Morlun::GameData::Loader::BuildingData& buildingDa
     // Blocks cover only sites that have never been built.
     for (const auto& block : destroyedBlocks)
         if (GroundBlock* groundBlock = block.Get()) groundBlock->Init(!_isActiveBuilding);
+    // The table is over the building only while it is under construction.
+    if (TableBuildingProccess* table = tableBuildingProccess.Get();
+        table && _activeBuildProccess == BuildingState::Idle)
+        table->HideTable();
     OnInit(BuildingLevel());
 }
 

@@ -29,6 +29,8 @@ void TableBuildingProccess::Init(
         line.Init(*requirement);
         _currentLines.emplace_back(&line);
     }
+    // Without clips the table shows by being switched on, and hides by being switched off.
+    if (!showAnimation) GetGameObject().SetActive(true);
     PlayClip("ShowTable");
 }
 
@@ -46,6 +48,10 @@ Platform::TweenHandle TableBuildingProccess::Build(float buildTime) {
 }
 
 void TableBuildingProccess::HideTable() {
+    if (!showAnimation) {
+        GetGameObject().SetActive(false);
+        return;
+    }
     PlayClip("HideTable");
 }
 

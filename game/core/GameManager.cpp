@@ -4,6 +4,7 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
@@ -56,6 +57,12 @@ Platform::Routine GameManager::LoadCorr() {
             resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
         else
             Platform::Log::Error("GameManager: no tower, so the world levels stay as the scene placed them");
+    }
+    if (!globalCanvasController)
+        globalCanvasController = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
+    if (Game::UI::GlobalCanvasController* canvas = globalCanvasController.Get(); canvas && buildingsManager) {
+        // No workers manager yet, so no upgrade manager; no advertising yet, so no banner.
+        canvas->Init(*buildingsManager, nullptr, nullptr);
     }
     // The managers are initialised here, in this order: the buildings manager (then the common
     // level's source is set), the resource manager with the tower, the workers manager, the main

@@ -44,6 +44,12 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/ScreenMessageController.hpp"
+#include "game/ui/SettingController.hpp"
+#include "game/ui/StoragedResourcesControllerUI.hpp"
+#include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/path/AvoidanceController.hpp"
@@ -54,8 +60,13 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneFile.hpp"
 // Reading a reference needs its target type complete: the components above hold these.
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UIAnimation.hpp"
 
 void RegisterGameComponents() {
     using Platform::ComponentRegistry;
@@ -108,6 +119,19 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::People::Module::AnimationEventListener>("AnimationEventListener");
     ComponentRegistry::Register<Game::People::Module::SkinRenderer>("SkinRenderer");
     ComponentRegistry::Register<Game::People::Module::PathfindingMoveModule>("PathfindingMoveModule");
+    // ui
+    ComponentRegistry::Register<Morlun::Screen::ScreenMessageController>("ScreenMessageController");
+    ComponentRegistry::Register<Game::UI::Screen::ShopResourceCost>("ShopResourceCost");
+    ComponentRegistry::Register<Game::UI::Screen::ShopComponent>("ShopComponent");
+    ComponentRegistry::Register<Game::UI::Screen::BuildingListScreenUI>("BuildingListScreenUI");
+    ComponentRegistry::Register<Game::UI::Screen::UpgradeComponent>("UpgradeComponent");
+    ComponentRegistry::Register<Game::UI::Screen::UpgradesListScreenUI>("UpgradesListScreenUI");
+    ComponentRegistry::Register<Game::UI::Control::StoragedResourceUIHandler>("StoragedResourceUIHandler");
+    ComponentRegistry::Register<Game::UI::Control::StoragedResourcesControllerUI>("StoragedResourcesControllerUI");
+    ComponentRegistry::Register<Game::UI::Control::Setting::SettingController>("SettingController");
+    ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
+    ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
+    ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

@@ -15,12 +15,20 @@ struct ScreenMessageBlock {
     bool Bold = false;
 };
 
-// Posts a coloured line to the on-screen log (white when no colour is given). The lines are kept
-// here, at most 13, the oldest dropped first, until the debug overlay draws them.
+// How long a posted line stays on the on-screen log, in seconds of real time.
+inline constexpr float kScreenLogLineSeconds = 6.0f;
+
+// Posts a coloured line to the on-screen log (white when no colour is given). Dropped unless a
+// ScreenMessageController with showDebug has woken; otherwise kept, at most 13 and the oldest
+// dropped first, and removed 6 s later by a tween tagged "DontKill" (a scene's kill-all spares it).
 void ScreenLog(const std::string& message, std::optional<glm::vec4> color = std::nullopt, bool bold = false);
 
 // The lines posted and not yet dropped, oldest first.
 const std::vector<ScreenMessageBlock>& ScreenLogMessages();
 void ClearScreenLog();
+
+// The switch ScreenLog reads: off at start, set from showDebug by the controller when it wakes.
+bool ScreenLogEnabled();
+void SetScreenLogEnabled(bool enabled);
 
 }  // namespace Morlun::Screen

@@ -23,6 +23,13 @@ void InputQueue::PointerMove(float x, float y, int pointerId, bool touch) {
     _pending.push_back(PointerInput{PointerInput::Action::Move, {x, y}, pointerId, touch});
 }
 
+void InputQueue::Scroll(float x, float y, float steps) {
+    if (steps == 0.0f) return;
+    PointerInput input{PointerInput::Action::Scroll, {x, y}, 0, false};
+    input.scroll = steps;
+    _pending.push_back(input);
+}
+
 void InputQueue::PointerUp(float x, float y, int pointerId, bool touch) {
     if (!_filter.AcceptUp({x, y}, touch, _engine.RealtimeSinceStartup())) return;
     _pending.push_back(PointerInput{PointerInput::Action::Up, {x, y}, pointerId, touch});

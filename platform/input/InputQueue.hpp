@@ -11,11 +11,12 @@ namespace Platform {
 
 // One raw pointer change, in framebuffer pixels from the top-left corner.
 struct PointerInput {
-    enum class Action { Down, Move, Up };
+    enum class Action { Down, Move, Up, Scroll };
     Action action = Action::Move;
     glm::vec2 position{0.0f};
     int pointerId = 0;  // the mouse button, or a touch's own number
     bool touch = false;
+    float scroll = 0.0f;  // Scroll: wheel steps, positive away from the user (up the page)
 };
 
 // Where pointer input enters the game. The window (or a test) feeds presses, moves and
@@ -31,6 +32,8 @@ public:
     void PointerDown(float x, float y, int pointerId = 0, bool touch = false);
     void PointerMove(float x, float y, int pointerId = 0, bool touch = false);
     void PointerUp(float x, float y, int pointerId = 0, bool touch = false);
+    // A turn of the mouse wheel with the pointer at (x, y).
+    void Scroll(float x, float y, float steps);
 
     // A press and release at one spot, as a quick tap: both land in the next frame.
     void Tap(float x, float y, int pointerId = 0) {

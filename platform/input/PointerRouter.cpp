@@ -58,6 +58,10 @@ void PointerRouter::Process() {
                 if (pointer.owner == Owner::Interface) ui.PointerMove(id, p, pointer.dragging);
                 break;
             }
+            case PointerInput::Action::Scroll:
+                // Over the debug interface or the world a wheel does nothing.
+                if (!(debug && debug->OwnsPointer(id))) ui.Scroll(p, input.scroll);
+                break;
             case PointerInput::Action::Up: {
                 auto it = _pointers.find(id);
                 if (it == _pointers.end()) break;

@@ -96,6 +96,7 @@ bool Window::Open(const std::string& title, int width, int height, const WindowO
 #endif
         if (action == GLFW_PRESS || action == GLFW_RELEASE) From(w).HandleButton(button, action == GLFW_PRESS);
     });
+    glfwSetScrollCallback(_window, [](GLFWwindow* w, double, double y) { From(w).HandleScroll(y); });
     glfwGetFramebufferSize(_window, &_framebufferWidth, &_framebufferHeight);
     glfwGetWindowSize(_window, &_windowWidth, &_windowHeight);
     UpdateScreen();
@@ -202,6 +203,15 @@ void Window::HandleButton(int button, bool pressed) {
     event.x = _cursorX;
     event.y = _cursorY;
     event.button = button;
+    OnPointer(event);
+}
+
+void Window::HandleScroll(double steps) {
+    PointerEvent event;
+    event.action = PointerEvent::Action::Scroll;
+    event.x = _cursorX;
+    event.y = _cursorY;
+    event.scroll = static_cast<float>(steps);
     OnPointer(event);
 }
 

@@ -14,12 +14,13 @@ class Engine;
 // A press, release or movement of the mouse or a finger, in framebuffer pixels from the
 // top-left corner (the units of Screen and of the interface overlay).
 struct PointerEvent {
-    enum class Action { Down, Up, Move };
+    enum class Action { Down, Up, Move, Scroll };
     Action action = Action::Move;
     float x = 0.0f;
     float y = 0.0f;
     int button = 0;  // 0 the primary button or a finger
     bool touch = false;
+    float scroll = 0.0f;  // Scroll: wheel steps, positive away from the user
 };
 
 struct WindowOptions {
@@ -73,6 +74,7 @@ public:
     void HandleWindowSize(int width, int height);
     void HandleCursor(double windowX, double windowY);
     void HandleButton(int button, bool pressed);
+    void HandleScroll(double steps);
 
 private:
     void UpdatePause();

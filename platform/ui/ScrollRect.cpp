@@ -42,6 +42,14 @@ void ScrollRect::SetVerticalNormalizedPosition(float position) {
     GetGameObject().GetEngine().Service<UiSystem>().Layout();
 }
 
+void ScrollRect::ScrollBy(float steps) {
+    RectTransform* c = content.Get();
+    if (!c || !vertical || !IsActiveAndEnabled()) return;
+    _velocity = 0.0f;
+    c->anchoredPosition.y -= steps * kWheelStep;
+    GetGameObject().GetEngine().Service<UiSystem>().Layout();
+}
+
 bool ScrollRect::ClampContent() {
     float offset = 0, range = 0;
     if (!Measure(offset, range)) return false;

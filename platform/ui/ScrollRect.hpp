@@ -37,6 +37,10 @@ public:
 
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float position);
+    // A mouse wheel turn: each step away from the user moves the content down by kWheelStep
+    // layout units, showing what lies above; clamped like a drag.
+    static constexpr float kWheelStep = 120.0f;
+    void ScrollBy(float steps);
 
     bool WantsDrag() const override { return vertical; }
     void OnBeginDrag(const PointerEventData& event) override;

@@ -240,6 +240,17 @@ bool UiSystem::PointerDown(int pointerId, glm::vec2 pixel) {
     return true;
 }
 
+bool UiSystem::Scroll(glm::vec2 pixel, float steps) {
+    Layout();
+    Graphic* hit = Raycast(pixel);
+    for (Transform* at = hit ? &hit->GetTransform() : nullptr; at; at = at->Parent())
+        if (ScrollRect* view = at->GetGameObject().GetComponent<ScrollRect>(); view && view->IsActiveAndEnabled()) {
+            view->ScrollBy(steps);
+            return true;
+        }
+    return false;
+}
+
 void UiSystem::PointerMove(int pointerId, glm::vec2 pixel, bool dragging) {
     auto it = _sessions.find(pointerId);
     if (it == _sessions.end()) return;

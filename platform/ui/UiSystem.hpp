@@ -64,6 +64,9 @@ public:
     // pointer (something of it lies under it); the rest of that pointer's life then belongs to
     // the interface. dragging: the pointer has moved beyond the tap distance since its press.
     bool PointerDown(int pointerId, glm::vec2 pixel);
+    // A mouse wheel turn over the interface: the nearest scroll view at or above what is under
+    // the pointer scrolls. False when there is none.
+    bool Scroll(glm::vec2 pixel, float steps);
     void PointerMove(int pointerId, glm::vec2 pixel, bool dragging);
     void PointerUp(int pointerId, glm::vec2 pixel, bool dragging);
     bool OwnsPointer(int pointerId) const { return _sessions.count(pointerId) != 0; }

@@ -28,12 +28,14 @@ struct GameAppStartTest : ::testing::Test {
         Morlun::Screen::ClearScreenLog();
         fs::create_directories(folder / "data");
         std::ofstream(folder / "scene.json")
-            << R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })";
+            << R"({ "objects": [ { "name": "Messages", "components": [ { "type": "ScreenMessageController" } ] },
+                            { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })";
     }
     void TearDown() override {
         DataLoader::ResetForTests();
         DataLoader::ScreenLogError = nullptr;
         Morlun::Screen::ClearScreenLog();
+        Morlun::Screen::SetScreenLogEnabled(false);
         fs::remove_all(folder);
     }
 };

@@ -154,9 +154,30 @@ TEST(TableBuildingProccess, FacesTheCameraEveryPhysicsStep) {
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<Platform::Camera>();
     cameraObject.GetTransform().SetPosition({0.0f, 3.0f, -10.0f});
+    site.building->StartBuild();  // the table shows only while there is a construction
     world.Step(2);
     glm::vec3 toCamera = glm::normalize(cameraObject.GetTransform().Position() - site.table->GetTransform().Position());
     EXPECT_NEAR(glm::dot(site.table->GetTransform().Forward(), toCamera), 1.0f, 1e-3f);
+}
+
+// A table without clips is switched on for a construction and off when the level completes, so
+// no full bar or empty panel stays over a finished building.
+TEST(TableBuildingProccess, WithoutClipsItShowsOnlyWhileABuildRuns) {
+    TestWorld world;
+    Site site = Site::Make(MakeLevels({{{{ResourceType::Wood, 1}}, 1.0f}}));
+    site.table->showAnimation = {};
+    site.building->Init(AtLevel(0));
+    Platform::GameObject& table = site.table->GetGameObject();
+    EXPECT_FALSE(table.ActiveSelf());
+    site.building->StartBuild();
+    EXPECT_TRUE(table.ActiveSelf());
+    DeliverAll(*site.building);
+    ASSERT_TRUE(world.RunUntil([&] { return site.building->BuildingLevel() == 1; }, 300));
+    EXPECT_FALSE(table.ActiveSelf());
+    world.RunFor(0.5);
+    site.building->StartBuild();
+    EXPECT_TRUE(table.ActiveSelf());
+    EXPECT_EQ(site.table->CurrentLines().size(), 1u);
 }
 
 TEST(TableBuildingProccess, CraftSpeedLevelPicksItsFactorAndTheLastOneBeyondTheTable) {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "game/types/YieldSimpleEvent.hpp"
+#include "platform/core/Event.hpp"
+#include "platform/routine/Routine.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Fields.hpp"
+#include "platform/scene/Ref.hpp"
+
+#include <functional>
+#include <memory>
+
+class BuildingsManager;
+class PeoplesUpgradeManager;
+
+namespace Platform {
+class Button;
+class GameObject;
+class RectTransform;
+class UIAnimation;
+}  // namespace Platform
+
+namespace Game::UI::Control {
+class StoragedResourcesControllerUI;
+namespace Setting {
+class SettingController;
+}
+}  // namespace Game::UI::Control
+
+namespace Game::UI::Screen {
+class BuildingListScreenUI;
+class UpgradesListScreenUI;
+}  // namespace Game::UI::Screen
+
+namespace Game::UI {
+
+// The root of the main screen's interface: initialises its panels in order once the save data is
+// loaded, keeps the bottom controls above the banner and tells the tutorial when the player has
+// done what it waits for.
+class GlobalCanvasController final : public Platform::ComponentBase<GlobalCanvasController> {
+public:
+    Platform::Ref<Platform::UIAnimation> transitionAnimation;
+    Platform::Ref<Platform::RectTransform> baseContent;
+    Platform::Ref<Control::Setting::SettingController> settingController;
+    Platform::Ref<Screen::BuildingListScreenUI> buildingListScreenUI;
+    Platform::Ref<Screen::UpgradesListScreenUI> upgradesListScreenUI;
+    Platform::Ref<Control::StoragedResourcesControllerUI> storagedResourcesControllerUI;
+    Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
+    Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
+    template <typename V>
+    void Fields(V& v) {
+        v("transitionAnimation", transitionAnimation);
+        v("baseContent", baseContent);
+        v("settingController", settingController);
+        v("buildingListScreenUI", buildingListScreenUI);
+        v("upgradesListScreenUI", upgradesListScreenUI);
+        v("storagedResourcesControllerUI", storagedResourcesControllerUI);
+        v("buildingShopButton", buildingShopButton);
+        v("upgradeShopButton", upgradeShopButton);
+    }
+
+    GlobalCanvasController();
+
+    // bannerHeight gives the height the advertising banner takes now (0 without one); the upgrade
+    // manager is the workers manager's (none before the workers exist).
+    void Init(BuildingsManager& buildingsManager, PeoplesUpgradeManager* upgradeManager,
+              std::function<float()> bannerHeight);
+    bool AnythingIsOpen() const;
+    void CheckAutoShowUpgradeList();
+    void ShowBuildingShop();
+    void ShowUpgradeShop();
+    void BuildStateChange();
+    void HideScreen();
+    void ShowScreen();
+
+    // Whether the tutorial is complete; without a tutorial in the scene it never is.
+    std::function<bool()> tutorialIsComplete;
+    Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
+    bool Initialized() const { return _buildingsManager != nullptr; }
+
+    const char* TypeName() const override { return "GlobalCanvasController"; }
+
+private:
+    Platform::Routine CheckButtomButtonsPositionsCorr(std::function<float()> bannerHeight);
+
+    BuildingsManager* _buildingsManager = nullptr;
+    std::unique_ptr<Morlun::Types::YieldSimpleEvent> _actionComplete;
+};
+
+// The title screen shown over the game before play begins.
+class StartScreenUI final : public Platform::ComponentBase<StartScreenUI> {
+public:
+    Platform::Ref<Platform::UIAnimation> startAnimmation;
+    Platform::Ref<Platform::Button> startButton;  // taps call HideButton
+    template <typename V>
+    void Fields(V& v) {
+        v("startAnimmation", startAnimmation);
+        v("startButton", startButton);
+    }
+    Platform::Event<> OnStart;
+
+    void Show();
+    void HideButton();
+    void HideScreen();
+
+    void Awake() override;
+    const char* TypeName() const override { return "StartScreenUI"; }
+};
+
+}  // namespace Game::UI

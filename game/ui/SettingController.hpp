@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/core/Event.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Fields.hpp"
+#include "platform/scene/Ref.hpp"
+#include "platform/ui/PointerHandler.hpp"
+
+#include <memory>
+
+namespace Morlun::GameData::Loader {
+class SettingData;
+}
+
+namespace Platform {
+class Button;
+class GameObject;
+class Slider;
+class UIAnimation;
+}  // namespace Platform
+
+namespace Game::UI::Control::Setting {
+
+// The settings panel: music and sound volumes, applied to the mixer as a slider moves and saved
+// when the panel closes.
+class SettingController final : public Platform::ComponentBase<SettingController> {
+public:
+    Platform::Ref<Platform::UIAnimation> showAnimation;
+    Platform::Ref<Platform::Slider> musicVolumeSlider;
+    Platform::Ref<Platform::Slider> soundVolumeSlider;
+    Platform::Ref<Platform::Button> openButton;   // taps call Show
+    Platform::Ref<Platform::Button> closeButton;  // taps call Hide
+    template <typename V>
+    void Fields(V& v) {
+        v("showAnimation", showAnimation);
+        v("musicVolumeSlider", musicVolumeSlider);
+        v("soundVolumeSlider", soundVolumeSlider);
+        v("openButton", openButton);
+        v("closeButton", closeButton);
+    }
+
+    bool IsOpen() const { return _isOpen; }
+
+    void Init();
+    void Show();
+    void Hide();
+    // Bound to the end of the close clip.
+    void Deactivate();
+    void MusicVolumeChanged();
+    void SoundVolumeChanged();
+
+    const char* TypeName() const override { return "SettingController"; }
+
+private:
+    void ShowRecord();
+    void Apply();
+
+    bool _isOpen = false;
+    bool _bound = false;
+    std::shared_ptr<Morlun::GameData::Loader::SettingData> _settingData;
+};
+
+}  // namespace Game::UI::Control::Setting
+
+namespace Game::UI::UIElements::Buttons {
+
+// A tap-to-toggle check box.
+class Pellik_CheckBox final : public Platform::ComponentBase<Pellik_CheckBox>, public Platform::PointerHandler {
+public:
+    Platform::Ref<Platform::GameObject> checkMark;
+    template <typename V>
+    void Fields(V& v) {
+        v("checkMark", checkMark);
+    }
+
+    Platform::Event<> ChangeState;
+    bool IsChecked() const { return _isChecked; }
+
+    void Init(bool isChecked);
+    void ToogleChecked();
+    // Shows or hides the mark only.
+    void ChangeChecked(bool isChecked);
+
+    bool WantsClick() const override { return true; }
+    void OnPointerClick(const Platform::PointerEventData& event) override;
+    const char* TypeName() const override { return "Pellik_CheckBox"; }
+
+private:
+    bool _isChecked = false;
+};
+
+}  // namespace Game::UI::UIElements::Buttons

@@ -1,0 +1,325 @@
+// The main scene's screens in a real window, driven by taps through the input queue only: the
+// title screen, the building list (fresh, blocked while a build runs, unblocked after it), the
+// upgrades list with and without enough food, the settings panel. Each state is written as a
+// PNG into QS_SCREENSHOT_DIR when that is set, for a person to look at.
+#include "app/GameApp.hpp"
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/BuildRequiredResourceCountModule.hpp"
+#include "game/buildings/FoodStorage.hpp"
+#include "game/buildings/UpgradeWork.hpp"
+#include "game/people/upgrades/PeoplesUpgradeManager.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "game/persistence/SaveFormat.hpp"
+#include "game/persistence/SaveRecords.hpp"
+#include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/SettingController.hpp"
+#include "game/ui/StoragedResourcesControllerUI.hpp"
+#include "game/ui/UpgradesListScreenUI.hpp"
+#include "platform/data/FileSystem.hpp"
+#include "platform/input/InputQueue.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "tests/game/resources/UnitFixtures.hpp"
+#include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Game::UI::GlobalCanvasController;
+using Game::UI::Screen::BuildingListScreenUI;
+using Game::UI::Screen::ShopComponent;
+using Game::UI::Screen::UpgradesListScreenUI;
+using Morlun::GameData::Loader::DataLoader;
+using Morlun::GameData::Loader::SaveFormat;
+
+std::string Caption(const Game::UI::Screen::BaseVisualUIComponent& entry) {
+    return entry.buttonsText ? entry.buttonsText->text : std::string();
+}
+std::string LevelText(const Game::UI::Screen::BaseVisualUIComponent& entry) {
+    return entry.currentLevelText ? entry.currentLevelText->text : std::string();
+}
+
+class MainScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        data = fs::temp_directory_path() / ("quillstead-screens-test-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        App::Options options;
+        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
+        options.dataDir = data.string();
+        options.seed = 1;
+        options.seedGiven = true;
+        app = std::make_unique<App::GameApp>(options);
+        ASSERT_TRUE(app->Start());
+        ASSERT_TRUE(app->Windowed());
+        Frames(10);
+        canvas = Engine().FindObjectOfType<GlobalCanvasController>();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(canvas->Initialized());
+        list = canvas->buildingListScreenUI.Get();
+        upgrades = canvas->upgradesListScreenUI.Get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(upgrades, nullptr);
+    }
+    void TearDown() override {
+        upgradeManager.reset();
+        if (app) app->Finish();
+        app.reset();
+        DataLoader::ResetForTests();
+        fs::remove_all(data);
+    }
+
+    Platform::Engine& Engine() { return app->GetEngine(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
+    }
+    // A tap by touch where the control is drawn, then time for it to act.
+    void Tap(const Platform::Component& control) {
+        const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const glm::vec2 at = rect->PixelRect().Center();
+        Engine().Service<Platform::InputQueue>().PointerDown(at.x, at.y, 0, true);
+        Engine().Service<Platform::InputQueue>().PointerUp(at.x, at.y, 0, true);
+        Frames(2);
+    }
+    void Shoot(const std::string& name) {
+        const char* dir = std::getenv("QS_SCREENSHOT_DIR");
+        if (!dir) return;
+        Frames(1);
+        EXPECT_TRUE(Platform::SaveScreenshot((fs::path(dir) / ("screens-" + name + ".png")).string()));
+    }
+    // Drags the list's content down by touch until the control is wholly inside the list's view.
+    void ScrollIntoView(const Platform::Component& control, const Platform::GameObject& view) {
+        const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
+        const auto* viewRect = view.GetComponent<Platform::RectTransform>();
+        Platform::InputQueue& input = Engine().Service<Platform::InputQueue>();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const Platform::UiRect shown = viewRect->PixelRect(), at = rect->PixelRect();
+            if (at.y >= shown.y && at.y + at.height <= shown.y + shown.height) return;
+            const float x = shown.x + shown.width * 0.3f, from = shown.y + shown.height * 0.3f;
+            const float step = at.y < shown.y ? 60.0f : -60.0f;
+            input.PointerDown(x, from, 0, true);
+            Frames(1);
+            for (int i = 1; i <= 5; ++i) {
+                input.PointerMove(x, from + step * static_cast<float>(i), 0, true);
+                Frames(1);
+            }
+            input.PointerUp(x, from + step * 5.0f, 0, true);
+            Frames(20);
+        }
+        ADD_FAILURE() << "could not scroll " << control.GetGameObject().Name() << " into view";
+    }
+    Platform::Button& NamedButton(const std::string& path) {
+        Platform::GameObject* object = Engine().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object->GetComponent<Platform::Button>();
+    }
+    void PassTitle() {
+        Tap(NamedButton("StartScreen/Play"));
+        Frames(15);
+        ASSERT_FALSE(Engine().Find("StartScreen")->ActiveInHierarchy());
+    }
+    // The workers' upgrade manager, as the workers would make it.
+    PeoplesUpgradeManager& MakeUpgradeManager() {
+        BuildingsManager* buildings = Engine().FindObjectOfType<BuildingsManager>();
+        std::vector<UpgradeWorkLink*> works;
+        for (UpgradeWork* work : buildings->AllUpgradeWorks()) works.push_back(work);
+        upgradeManager = std::make_unique<PeoplesUpgradeManager>(DataLoader::PeoplesDataHandler(), works,
+                                                                 upgrades->upgradeCostList.get());
+        upgrades->AttachUpgradeManager(*upgradeManager);
+        return *upgradeManager;
+    }
+    // Brings every unit the construction still needs, as workers would.
+    static void DeliverAll(BaseBuilding& building) {
+        for (const auto& requirement : std::vector(building.RequiredResources()))
+            for (int i = requirement->DeliveredCount() + requirement->BookedIn(); i < requirement->MaxCapacity(); ++i) {
+                requirement->BookPositionsCount(1);
+                building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
+            }
+    }
+
+    fs::path data;
+    std::unique_ptr<App::GameApp> app;
+    GlobalCanvasController* canvas = nullptr;
+    BuildingListScreenUI* list = nullptr;
+    UpgradesListScreenUI* upgrades = nullptr;
+    std::unique_ptr<PeoplesUpgradeManager> upgradeManager;
+};
+
+}  // namespace
+
+TEST_F(MainScreens, OrderABuildingByTapsWatchItCompleteAndBuyAnUpgradeWithFood) {
+    PassTitle();
+    Shoot("main");
+    Tap(*canvas->buildingShopButton);
+    Frames(12);
+    ASSERT_TRUE(list->IsOpen());
+    ASSERT_FALSE(list->ShopComponents().empty());
+    Shoot("building-list");
+    // Opened at the bottom; a wheel turn over the list shows what lies above.
+    Platform::ScrollRect* scroll = list->scrollRect.Get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 0.01f);
+    const glm::vec2 middle =
+        Engine().Find("Canvas/BuildingList/Panel/List")->GetComponent<Platform::RectTransform>()->PixelRect().Center();
+    Engine().Service<Platform::InputQueue>().Scroll(middle.x, middle.y, 2.0f);
+    Frames(2);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.05f);
+    Engine().Service<Platform::InputQueue>().Scroll(middle.x, middle.y, -2.0f);
+    Frames(2);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 0.01f);
+
+    // The first entry a new player can build.
+    ShopComponent* first = nullptr;
+    for (const auto& entry : list->ShopComponents())
+        if (entry && entry->ConditionAwailable() && !entry->IsBlocked()) {
+            first = entry.Get();
+            break;
+        }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Caption(*first), "Build");
+    EXPECT_EQ(LevelText(*first), "lvl:0");
+    EXPECT_FALSE(first->LastResourcesCosts().empty());
+    BaseBuilding& building = *first->Handler()->Building();
+
+    ScrollIntoView(*first->button, *Engine().Find("Canvas/BuildingList/Panel/List"));
+    Shoot("building-list-top");
+    Tap(*first->button);
+    EXPECT_EQ(building.ActiveBuildProccess(), BuildingState::ReadyToBuild);
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_TRUE(list->IsBlocked());
+    for (const auto& entry : list->ShopComponents()) EXPECT_TRUE(entry->IsBlocked());
+    Frames(10);
+    Tap(*canvas->buildingShopButton);
+    Frames(12);
+    Shoot("building-list-blocked");
+    // A tap on a blocked entry lands on its blocking overlay and orders nothing.
+    ShopComponent* other = list->ShopComponents().back().Get();
+    Tap(*other->button);
+    EXPECT_NE(other->Handler()->Building()->ActiveBuildProccess(), BuildingState::ReadyToBuild);
+    Tap(NamedButton("Canvas/BuildingList/Panel/Close"));
+    Frames(10);
+
+    DeliverAll(building);
+    for (int i = 0; i < 30 * 60 && building.BuildingLevel() == 0; ++i) Frames(1);
+    ASSERT_EQ(building.BuildingLevel(), 1);
+    Frames(3);
+    EXPECT_FALSE(list->IsBlocked());
+
+    Tap(*canvas->buildingShopButton);
+    Frames(12);
+    EXPECT_FALSE(first->IsBlocked());
+    EXPECT_EQ(LevelText(*first), "lvl:1");
+    Tap(NamedButton("Canvas/BuildingList/Panel/Close"));
+    Frames(10);
+
+    // Upgrades, priced in food.
+    MakeUpgradeManager();
+    ASSERT_FALSE(upgrades->UpgradeComponents().empty());
+    Tap(*canvas->upgradeShopButton);
+    Frames(12);
+    ASSERT_TRUE(upgrades->IsOpen());
+    auto* entry = upgrades->UpgradeComponents().front().Get();
+    const std::string priceBefore = entry->LastResourcesCosts().front()->count->text;
+    EXPECT_EQ(Caption(*entry), "Not enough resource");
+    EXPECT_TRUE(entry->block->ActiveSelf());
+    Shoot("upgrades-short-of-food");
+    Tap(NamedButton("Canvas/UpgradesList/Panel/Close"));
+    Frames(10);
+
+    // The food storage, built and stocked as workers would; its row shows at once.
+    FoodStorage* food = Engine().FindObjectOfType<FoodStorage>();
+    ASSERT_NE(food, nullptr);
+    ASSERT_EQ(canvas->storagedResourcesControllerUI->GetHandlerType(ResourceType::Eat)->GetGameObject().ActiveSelf(),
+              false);
+    food->StartBuild();
+    DeliverAll(*food);
+    for (int i = 0; i < 30 * 60 && !food->IsActiveBuilding(); ++i) Frames(1);
+    ASSERT_TRUE(food->IsActiveBuilding());
+    auto* foodRow = canvas->storagedResourcesControllerUI->GetHandlerType(ResourceType::Eat);
+    EXPECT_TRUE(foodRow->GetGameObject().ActiveSelf());
+    const int price = std::stoi(priceBefore);
+    ASSERT_GE(food->MaxCapacity(), price);
+    for (int i = 0; i < price; ++i) {
+        ASSERT_EQ(food->BookPositionsCount(1, true), 0);
+        food->SetResource(UnitFixtures::MakeUnit(ResourceType::Eat));
+    }
+    Frames(20);
+    EXPECT_EQ(food->CountFacticalResources(), price);
+    EXPECT_EQ(foodRow->resourceCountText->text, std::to_string(price) + "/" + std::to_string(food->MaxCapacity()));
+    Frames(30);  // the list may close itself while a build completes; wait for the unlock
+
+    Tap(*canvas->upgradeShopButton);
+    Frames(12);
+    EXPECT_EQ(Caption(*entry), "Upgrade");
+    Shoot("upgrades-enough-food");
+    const auto type = upgrades->upgradeCostList->PeopleUpgrades().front().UpgradeType();
+    Tap(*entry->button);
+    Frames(3);
+    EXPECT_EQ(upgradeManager->GetUpgradeLevel(type), 1);
+    EXPECT_EQ(food->CountFacticalResources(), 0);
+    EXPECT_EQ(LevelText(*entry), "lvl:1");
+    ASSERT_FALSE(entry->LastResourcesCosts().empty());
+    EXPECT_NE(entry->LastResourcesCosts().front()->count->text, priceBefore);
+    EXPECT_EQ(Caption(*entry), "Not enough resource");
+    Tap(NamedButton("Canvas/UpgradesList/Panel/Close"));
+    Frames(10);
+}
+
+TEST_F(MainScreens, SettingsSlidersSetTheVolumesAndCloseSaves) {
+    PassTitle();
+    auto* settings = canvas->settingController.Get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->GetGameObject().ActiveSelf());
+    Tap(*settings->openButton);
+    Frames(10);
+    ASSERT_TRUE(settings->IsOpen());
+    ASSERT_TRUE(settings->GetGameObject().ActiveInHierarchy());
+    // A press at the left end of the music slider sets it near 0.
+    const auto* track = settings->musicVolumeSlider->GetGameObject().GetComponent<Platform::RectTransform>();
+    const Platform::UiRect r = track->PixelRect();
+    Engine().Service<Platform::InputQueue>().PointerDown(r.x + 2, r.y + r.height / 2, 0, true);
+    Engine().Service<Platform::InputQueue>().PointerUp(r.x + 2, r.y + r.height / 2, 0, true);
+    Frames(3);
+    auto record = DataLoader::SettingDataHandler()->Value();
+    EXPECT_LT(record->MusicVolume, 0.1f);
+    EXPECT_FLOAT_EQ(record->SoundVolume, 1.0f);
+    Shoot("settings");
+    Tap(*settings->closeButton);
+    Frames(15);
+    EXPECT_FALSE(settings->IsOpen());
+    EXPECT_FALSE(settings->GetGameObject().ActiveSelf());
+    app->Finish();  // waits for the writes
+    auto bytes = Platform::Data::FileSystem::ReadFile(data.string() + DataLoader::SettingFileName);
+    ASSERT_TRUE(bytes);
+    auto saved = SaveFormat::Decode<Morlun::GameData::Loader::SettingData>(bytes.Value().data(), bytes.Value().size());
+    ASSERT_TRUE(saved) << saved.Error();
+    EXPECT_LT(saved.Value()->MusicVolume, 0.1f);
+    app.reset();
+}
+
+// Mesa's software driver keeps a few allocations for the life of the process after its context
+// is gone; leak reports from it say nothing about this code, so this test program does not ask
+// for them.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}

@@ -2,6 +2,7 @@
 
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/monetization/AttributionEventSender.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
@@ -19,8 +20,9 @@ int GameManagerState::CommonBuildingsLevel() {
 
 void GameManager::Awake() {
     GameManagerState::IsTest = test;
-    // Analytics, advertising and purchases start here (before and after the loading routine)
-    // once they exist; none of them needs the save files.
+    // Analytics first: everything after it may report events. None of the services needs the
+    // save files.
+    if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get()) sender->Init();
     Platform::Tween::SetTweensCapacity(1000, 600);
     StartCoroutine(LoadCorr());
 }

@@ -7,6 +7,9 @@
 
 class BuildingsManager;
 class GameResourceManager;
+namespace Morlun::Analytics {
+class AttributionEventSender;
+}
 
 // The entry component of the game scene: starts what needs no save data as soon as it wakes,
 // then its loading routine waits for the save files and initialises the managers in their fixed
@@ -16,6 +19,7 @@ public:
     bool test = false;
     Platform::Ref<BuildingsManager> buildingsManager;
     Platform::Ref<GameResourceManager> gameResources;
+    Platform::Ref<Morlun::Analytics::AttributionEventSender> analytics;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
@@ -28,6 +32,7 @@ public:
         v("test", test);
         v("buildingsManager", buildingsManager);
         v("gameResources", gameResources);
+        v("analytics", analytics);
     }
     void Awake() override;
     void OnDestroy() override;

@@ -22,6 +22,9 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/monetization/AnalyticsTimerService.hpp"
+#include "game/monetization/AttributionEventSender.hpp"
+#include "game/monetization/SocialSdkManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -85,6 +88,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BerriesTreeController>("BerriesTreeController");
     ComponentRegistry::Register<WorldLevelResources>("WorldLevelResources");
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
+    // monetization
+    ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");
+    ComponentRegistry::Register<Morlun::Analytics::AttributionEventSender>("AttributionEventSender");
+    ComponentRegistry::Register<SocialSdkManager>("SocialSdkManager");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

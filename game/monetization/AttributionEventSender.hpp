@@ -30,7 +30,6 @@ public:
         v("timerService", timerService);
         v("isTest", isTest);
         v("sdkSettings", sdkSettings, Monetizate::SdkSettingsFile());
-        v.Check(static_cast<bool>(timerService), "\"timerService\" is required");
         v.Check(static_cast<bool>(sdkSettings), "\"sdkSettings\" (the services' settings file) is required");
     }
 

@@ -5,7 +5,12 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <string>
+
+class AdsController;
+class BuildingHandler;
 class BuildingsManager;
+class IAPManager;
 class GameResourceManager;
 namespace Morlun::Analytics {
 class AttributionEventSender;
@@ -20,6 +25,8 @@ public:
     Platform::Ref<BuildingsManager> buildingsManager;
     Platform::Ref<GameResourceManager> gameResources;
     Platform::Ref<Morlun::Analytics::AttributionEventSender> analytics;
+    Platform::Ref<AdsController> adsController;
+    Platform::Ref<IAPManager> iAPManager;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
@@ -33,12 +40,19 @@ public:
         v("buildingsManager", buildingsManager);
         v("gameResources", gameResources);
         v("analytics", analytics);
+        v("adsController", adsController);
+        v("iAPManager", iAPManager);
     }
     void Awake() override;
     void OnDestroy() override;
 
+    // The common reaction to progress: a progress event (and a tutorial step while the tutorial
+    // runs), then an interstitial when one is due.
+    void SendEvent(const std::string& parameter, int level);
+
 private:
     Platform::Routine LoadCorr();
+    void BuildComplete(BuildingHandler& completedBuildingHandler);
 
     bool _initialized = false;
 };

@@ -22,8 +22,10 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
+#include "game/monetization/IAPManager.hpp"
 #include "game/monetization/SocialSdkManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
@@ -92,6 +94,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");
     ComponentRegistry::Register<Morlun::Analytics::AttributionEventSender>("AttributionEventSender");
     ComponentRegistry::Register<SocialSdkManager>("SocialSdkManager");
+    ComponentRegistry::Register<Morlun::Monetizate::GameInterstitials>("GameInterstitials");
+    ComponentRegistry::Register<Morlun::Monetizate::GameReward>("GameReward");
+    ComponentRegistry::Register<Morlun::Monetizate::Banner>("Banner");
+    ComponentRegistry::Register<AdsController>("AdsController");
+    ComponentRegistry::Register<IAPManager>("IAPManager");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

@@ -4,6 +4,7 @@
 #include "platform/render/Screen.hpp"
 #include "platform/sdk/LocalAdsService.hpp"
 #include "platform/ui/DebugGui.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 AdsController::~AdsController() {
     if (_sdk) _sdk->OnSdkInitializedEvent.Remove(this, &AdsController::OnSdkInitialized);
@@ -71,6 +72,7 @@ void AdsController::StopForceAds() {
 
 void AdsController::Update() {
     if (!showGUI) return;
+    Platform::Engine::Current().Service<Platform::UiSystem>();
     const float width = static_cast<float>(Platform::Screen::Get().width);
     if (Platform::DebugGui::Get().Button(Platform::UiRect{width - 170, 10, 160, 40}, "ShowDebugConsole"))
         Platform::Sdk::AdsService::Current().ShowMediationDebugger();

@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/DebugGui.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 #include <cmath>
 #include <memory>
@@ -221,6 +222,8 @@ LocalAdsService::Area LocalAdsService::CardBody() const {
 
 void LocalAdsService::Draw() {
     if (!_card && !BannerShown() && !_debuggerOpen) return;
+    // The interface service ends each frame of the debug interface (also without a renderer).
+    _engine.Service<UiSystem>();
     DebugGui& gui = DebugGui::Get();
     const Screen& screen = _engine.Service<Screen>();
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);

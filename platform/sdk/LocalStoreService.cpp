@@ -5,6 +5,7 @@
 #include "platform/data/FileSystem.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/DebugGui.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -307,6 +308,8 @@ LocalStoreService::DialogueLayout LocalStoreService::CancelButton() const {
 void LocalStoreService::Draw() {
     const Product* product = DialogueProduct();
     if (!product) return;
+    // The interface service ends each frame of the debug interface (also without a renderer).
+    _engine.Service<UiSystem>();
     DebugGui& gui = DebugGui::Get();
     const Screen& screen = _engine.Service<Screen>();
     gui.Box(UiRect{0, 0, float(screen.width), float(screen.height)}, glm::vec4(0, 0, 0, 0.6f));

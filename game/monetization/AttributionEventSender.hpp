@@ -6,6 +6,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>

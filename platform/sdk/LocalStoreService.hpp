@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 
 namespace Platform::Sdk {
 
@@ -93,7 +92,7 @@ private:
         std::function<void()> action;
     };
     std::vector<Timed> _due;
-    Engine::PhaseHandlerId _tick = 0, _draw = 0;
+    Engine::PhaseHandlerId _tick = 0;
 };
 
 }  // namespace Platform::Sdk

@@ -80,6 +80,11 @@ TEST_F(AnalyticsTest, ShortPauseKeepsTheSessionALongOneStartsANewOneAndPausedTim
 }
 
 TEST_F(AnalyticsTest, PlayTimeAndSessionsSurviveARestart) {
+#if defined(__EMSCRIPTEN__)
+    // The stored values live in the page's storage in the browser build; node has none, so a
+    // restart there starts from nothing.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     AnalyticsRig::Create();
     world.RunFor(45);
     world.Restart();
@@ -138,6 +143,11 @@ TEST_F(AnalyticsTest, EventsCarryTheirParametersInOrderUnderTheirTokens) {
 }
 
 TEST_F(AnalyticsTest, OnlyTheFirstPurchaseEverIsPrecededByTheFirstPurchaseEvent) {
+#if defined(__EMSCRIPTEN__)
+    // The stored values live in the page's storage in the browser build; node has none, so a
+    // restart there starts from nothing.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     {
         AnalyticsRig rig = AnalyticsRig::Create();
         rig.sender->SendPurchase(1.5, "USD", "No ads", "com.dravol.quillstead.noads", "T-1");

@@ -44,6 +44,11 @@ protected:
 };
 
 TEST_F(StoreTest, NoAdsBoughtThroughTheDialogueByTapsStaysBoughtAfterARestart) {
+#if defined(__EMSCRIPTEN__)
+    // The stored values live in the page's storage in the browser build; node has none, so a
+    // restart there starts from nothing.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     {
         MonetizationRig rig = MonetizationRig::Create();
         world.RunFor(3);  // the ad network and the store start; the banner shows
@@ -85,6 +90,11 @@ TEST_F(StoreTest, NoAdsBoughtThroughTheDialogueByTapsStaysBoughtAfterARestart) {
 }
 
 TEST_F(StoreTest, RestoreOnTheFirstStartOnlyAndWithoutADialogue) {
+#if defined(__EMSCRIPTEN__)
+    // The stored values live in the page's storage in the browser build; node has none, so a
+    // restart there starts from nothing.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     // A reinstall: the store still has the receipt, the preference store is fresh.
     {
         MonetizationRig rig = MonetizationRig::Create();

@@ -1,7 +1,12 @@
 #include "game/core/GameManager.hpp"
 
+#include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/monetization/AdsController.hpp"
+#include "game/monetization/AttributionEventSender.hpp"
+#include "game/monetization/IAPManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
@@ -20,13 +25,32 @@ int GameManagerState::CommonBuildingsLevel() {
 
 void GameManager::Awake() {
     GameManagerState::IsTest = test;
-    // Analytics, advertising and purchases start here (before and after the loading routine)
-    // once they exist; none of them needs the save files.
+    // Analytics first: everything after it may report events. None of the services needs the
+    // save files.
+    if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get()) sender->Init();
     Platform::Tween::SetTweensCapacity(1000, 600);
     StartCoroutine(LoadCorr());
+    if (AdsController* ads = adsController.Get()) ads->Init(analytics.Get());
+    if (IAPManager* iap = iAPManager.Get()) iap->Init(analytics.Get(), adsController.Get());
+}
+
+void GameManager::SendEvent(const std::string& parameter, int level) {
+    if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get())
+        sender->SendProgress(level, parameter, true);
+    // The tutorial's step event joins here once the tutorial exists.
+    if (AdsController* ads = adsController.Get()) ads->TryShowInterstitials();
+}
+
+void GameManager::BuildComplete(BuildingHandler& completedBuildingHandler) {
+    BaseBuilding* building = completedBuildingHandler.Building();
+    // Upgrade buildings are reported by the upgrade manager instead.
+    if (!building || dynamic_cast<UpgradeWork*>(building)) return;
+    SendEvent("Build_" + completedBuildingHandler.BuildingName(), building->BuildingLevel());
 }
 
 void GameManager::OnDestroy() {
+    if (BuildingsManager* buildings = buildingsManager.Get())
+        buildings->OnBuildComplete.Remove(this, &GameManager::BuildComplete);
     GameManagerState::CommonBuildingsLevelSource = nullptr;
 }
 
@@ -61,9 +85,13 @@ Platform::Routine GameManager::LoadCorr() {
     if (!globalCanvasController)
         globalCanvasController = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
     if (Game::UI::GlobalCanvasController* canvas = globalCanvasController.Get(); canvas && buildingsManager) {
-        // No workers manager yet, so no upgrade manager; no advertising yet, so no banner.
-        canvas->Init(*buildingsManager, nullptr, nullptr);
+        // No workers manager yet, so no upgrade manager. The banner's height is read when the
+        // canvas lays out its bottom controls, so a banner hidden later frees the room.
+        Platform::Ref<AdsController> ads = adsController;
+        canvas->Init(*buildingsManager, nullptr, [ads] { return ads ? ads->BannerHeight() : 0.0f; });
     }
+    if (BuildingsManager* buildings = buildingsManager.Get())
+        buildings->OnBuildComplete.Add(this, &GameManager::BuildComplete);
     // The managers are initialised here, in this order: the buildings manager (then the common
     // level's source is set), the resource manager with the tower, the workers manager, the main
     // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.

@@ -5,10 +5,18 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <string>
+
+class AdsController;
+class BuildingHandler;
 class BuildingsManager;
+class IAPManager;
 class GameResourceManager;
 namespace Game::UI {
 class GlobalCanvasController;
+}
+namespace Morlun::Analytics {
+class AttributionEventSender;
 }
 
 // The entry component of the game scene: starts what needs no save data as soon as it wakes,
@@ -20,6 +28,9 @@ public:
     Platform::Ref<BuildingsManager> buildingsManager;
     Platform::Ref<GameResourceManager> gameResources;
     Platform::Ref<Game::UI::GlobalCanvasController> globalCanvasController;
+    Platform::Ref<Morlun::Analytics::AttributionEventSender> analytics;
+    Platform::Ref<AdsController> adsController;
+    Platform::Ref<IAPManager> iAPManager;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
@@ -33,12 +44,20 @@ public:
         v("buildingsManager", buildingsManager);
         v("gameResources", gameResources);
         v("globalCanvasController", globalCanvasController);
+        v("analytics", analytics);
+        v("adsController", adsController);
+        v("iAPManager", iAPManager);
     }
     void Awake() override;
     void OnDestroy() override;
 
+    // The common reaction to progress: a progress event (and a tutorial step while the tutorial
+    // runs), then an interstitial when one is due.
+    void SendEvent(const std::string& parameter, int level);
+
 private:
     Platform::Routine LoadCorr();
+    void BuildComplete(BuildingHandler& completedBuildingHandler);
 
     bool _initialized = false;
 };

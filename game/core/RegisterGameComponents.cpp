@@ -22,6 +22,11 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/monetization/AdsController.hpp"
+#include "game/monetization/AnalyticsTimerService.hpp"
+#include "game/monetization/AttributionEventSender.hpp"
+#include "game/monetization/IAPManager.hpp"
+#include "game/monetization/SocialSdkManager.hpp"
 #include "game/people/module/AnimationEventListener.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SkinRenderer.hpp"
@@ -132,6 +137,15 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
     ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
+    // monetization
+    ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");
+    ComponentRegistry::Register<Morlun::Analytics::AttributionEventSender>("AttributionEventSender");
+    ComponentRegistry::Register<SocialSdkManager>("SocialSdkManager");
+    ComponentRegistry::Register<Morlun::Monetizate::GameInterstitials>("GameInterstitials");
+    ComponentRegistry::Register<Morlun::Monetizate::GameReward>("GameReward");
+    ComponentRegistry::Register<Morlun::Monetizate::Banner>("Banner");
+    ComponentRegistry::Register<AdsController>("AdsController");
+    ComponentRegistry::Register<IAPManager>("IAPManager");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
 }

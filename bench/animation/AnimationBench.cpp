@@ -2,11 +2,12 @@
 // the clips' events reaching the visual modules. The orcs are the worker template of the game's
 // scene data, spread over the states a busy tribe is in. Between measured frames every part's
 // world placement is read, untimed, as drawing does, so each frame starts from a clean hierarchy.
-#include "game/core/RegisterGameComponents.hpp"
+#include "game/core/GameContent.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "tests/game/AllComponents.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,8 @@ void CollectTransforms(Platform::Transform& transform, std::vector<Platform::Tra
 
 void BM_AnimateOrcs(benchmark::State& state) {
     Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
-    RegisterGameComponents();
+    InstallGameContent();
+    RegisterAllComponents();
     Platform::Engine engine;
     Platform::LoadSceneFile(engine, std::string(QS_SOURCE_DIR) + "/assets/scenes/people.json");
     const Platform::GameObject& original = *engine.FindTemplate("Orc");

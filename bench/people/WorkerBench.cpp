@@ -6,7 +6,7 @@
 #include "game/buildings/ResourcePosition.hpp"
 #include "game/buildings/StorageStage.hpp"
 #include "game/buildings/WoodStorage.hpp"
-#include "game/core/RegisterGameComponents.hpp"
+#include "game/core/GameContent.hpp"
 #include "game/people/instructions/FillStoragesInstruction.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SoundModule.hpp"
@@ -23,6 +23,7 @@
 #include "platform/path/PathGrid.hpp"
 #include "platform/path/PathRequester.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <benchmark/benchmark.h>
@@ -98,7 +99,8 @@ public:
     WorkerScene(int workers, int storages, int trees, int freeUnits, float half) : _world(1.0 / 30.0, 7) {
         Log::SetSink([](LogLevel, std::string_view) {});
         DataLoader::ResetForTests();
-        RegisterGameComponents();
+        InstallGameContent();
+        RegisterAllComponents();
         DataLoader::LoadGameData();
         _upgrades = std::make_unique<PeoplesUpgradeManager>(DataLoader::PeoplesDataHandler(),
                                                             std::vector<UpgradeWorkLink*>{}, nullptr);

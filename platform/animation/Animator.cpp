@@ -103,15 +103,18 @@ void Animator::Advance(float seconds) {
     for (size_t i = 0; i < _parts.size(); ++i) {
         Transform* transform = _parts[i].Get();
         if (!transform) continue;
-        // A part a clip holds still is not written: a write marks its whole subtree moved.
+        // A part a clip holds still is not written: a write makes its whole subtree derive its world
+        // placement again on the next read.
         if (parts[i].position && transform->LocalPosition() != _pose[i].position)
             transform->SetLocalPosition(_pose[i].position);
         if (parts[i].rotation && transform->LocalRotation() != _pose[i].rotation)
             transform->SetLocalRotation(_pose[i].rotation);
         if (parts[i].scale && transform->LocalScale() != _pose[i].scale) transform->SetLocalScale(_pose[i].scale);
     }
+    if (_events.empty()) return;
     // Receivers may set triggers, play states or destroy the model: the events were collected
-    // first, and a destroyed object stops the calls.
+    // first, and a destroyed object stops the calls. The list goes back afterwards, so that its
+    // room serves the next frames.
     const Ref<Animator> self(this);
     std::vector<const AnimationEvent*> events;
     events.swap(_events);
@@ -119,12 +122,22 @@ void Animator::Advance(float seconds) {
         if (!self) return;
         Dispatch(event->function);
     }
+    if (self && _events.empty()) {
+        events.clear();
+        _events.swap(events);
+    }
 }
 
 void Animator::Dispatch(const std::string& function) {
+    // The receivers as they are now: a receiver may add or remove components. The list's room is
+    // kept between calls; a call made from inside a receiver finds the pool empty and uses its own.
+    static thread_local std::vector<AnimationEventReceiver*> pool;
+    std::vector<AnimationEventReceiver*> receivers;
+    receivers.swap(pool);
+    GetGameObject().GetComponents(receivers);
     bool received = false;
-    for (AnimationEventReceiver* receiver : GetGameObject().GetComponents<AnimationEventReceiver>())
-        received = receiver->ReceiveAnimationEvent(function) || received;
+    for (AnimationEventReceiver* receiver : receivers) received = receiver->ReceiveAnimationEvent(function) || received;
+    if (pool.empty()) pool.swap(receivers);
     if (!received && _reported.insert("event:" + function).second)
         Log::Warning("Animator on \"" + GetGameObject().Name() + "\": no component receives the event \"" + function +
                      "\"");

@@ -360,15 +360,11 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
         if (instantiateInWorldSpace) {
             glm::vec3 p = original._transform.Position();
             glm::quat r = original._transform.Rotation();
-            root._transform._parent = parent;
-            parent->_children.push_back(&root._transform);
-            root._transform.MarkDirty();
+            root._transform.AttachTo(parent);
             root._transform.SetPosition(p);
             root._transform.SetRotation(r);
         } else {
-            root._transform._parent = parent;
-            parent->_children.push_back(&root._transform);
-            root._transform.MarkDirty();
+            root._transform.AttachTo(parent);
         }
     }
     FinishClone(root);

@@ -67,10 +67,16 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
+        GetComponents(result);
+        return result;
+    }
+    // The same into a list the caller keeps (cleared first), so that its room is reused.
+    template <typename T>
+    void GetComponents(std::vector<T*>& result) const {
+        result.clear();
         for (const auto& c : _components)
             if (!c->_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) result.push_back(t);
-        return result;
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

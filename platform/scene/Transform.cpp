@@ -52,30 +52,30 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return degrees;
 }
 
-// A dirty node's whole subtree is dirty already, so only the change from clean walks the
-// subtree: an animated model writes several parts of one hierarchy every frame, and each write
-// below the first costs nothing more. Versions need no walk either: a node's version counts its
-// own changes plus its ancestors'.
-void Transform::MarkDirty() {
-    ++_version;
-    if (_dirty) return;
-    _dirty = true;
-    for (Transform* child : _children) child->MarkDirty();
-}
-
+// Writes only count: nothing below a moved node is touched. A read adds up the versions along
+// the chain of ancestors, bringing each cached matrix on the way up to date, and derives again
+// only the matrices whose sum has changed since they were derived. An animated model writes
+// several parts of one deep hierarchy every frame, and most of its objects are read once.
 uint64_t Transform::Version() const {
     uint64_t version = _version;
     for (const Transform* p = _parent; p; p = p->_parent) version += p->_version;
     return version;
 }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_dirty) {
+uint64_t Transform::ValidateWorld() const {
+    uint64_t version = _version;
+    if (_parent) version += _parent->ValidateWorld();
+    if (version != _worldVersion) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-        _dirty = false;
+        _localToWorld = _parent ? _parent->_localToWorld * local : local;
+        _worldVersion = version;
     }
+    return version;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    ValidateWorld();
     return _localToWorld;
 }
 
@@ -206,6 +206,14 @@ void Transform::DetachFromParent() {
     _parent = nullptr;
 }
 
+void Transform::AttachTo(Transform* parent) {
+    // The new ancestors may have changed less often than the old ones: keep the version rising.
+    _version = Version() + 1;
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     // Refuse cycles: a node cannot move below its own subtree.
@@ -215,11 +223,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::quat worldRotation = Rotation();
     glm::vec3 worldScale = LossyScale();
     bool wasRoot = _parent == nullptr;
-    // The new ancestors may have changed less often than the old ones: keep the version rising.
-    _version = Version() + 1;
-    DetachFromParent();
-    _parent = parent;
-    if (parent) parent->_children.push_back(this);
+    AttachTo(parent);
     if (worldPositionStays) {
         if (parent) {
             _localPosition = glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));

@@ -14,7 +14,7 @@ namespace Platform {
 class GameObject;
 
 // Placement of an object: a local position, rotation and scale relative to its parent, with the
-// world placement derived (and cached until something above it moves). Axes follow the game's
+// world placement derived when read and cached under the version it was derived for. Axes follow the game's
 // convention: +Y up, +Z forward, +X right; Euler angles are degrees applied Z, then X, then Y.
 // Part of its GameObject and shares its lifetime.
 class Transform final : public Object {
@@ -88,8 +88,15 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    void MarkDirty();
+    void MarkDirty() { ++_version; }
     void DetachFromParent();
+    // Links this node below `parent` (or makes it a root) with its version rising, so that no
+    // cached world placement below it stays valid; the local values are left as they are.
+    void AttachTo(Transform* parent);
+    // Brings the cached world placement up to date and returns the version it belongs to.
+    uint64_t ValidateWorld() const;
+
+    static constexpr uint64_t kNeverDerived = ~uint64_t{0};
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -98,8 +105,10 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
-    mutable bool _dirty = true;
+    // Own changes (plus, after a move to another parent, the version it had before); a node's
+    // version is the sum along its chain of ancestors, which rises with every change above.
     uint64_t _version = 0;
+    mutable uint64_t _worldVersion = kNeverDerived;
 };
 
 }  // namespace Platform

@@ -26,21 +26,30 @@ float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // The earliest of the nearest: a strict comparison keeps the first of equal distances, as a
-// stable sort on distance followed by taking the first would.
+// stable sort on distance followed by taking the first would. Candidates are offered one by one
+// straight from the lists that hold them: a search runs for every worker that looks for work,
+// over every unit lying in the world, and copying those lists cost more than measuring them.
 template <typename T>
-T* Nearest(const std::vector<Ref<T>>& candidates, const glm::vec3& from) {
-    T* nearest = nullptr;
-    float best = 0.0f;
-    for (const Ref<T>& candidate : candidates) {
-        if (!candidate) continue;
-        float distance = SquaredDistance(candidate->GetTransform().Position(), from);
-        if (!nearest || distance < best) {
-            nearest = candidate.Get();
-            best = distance;
+class NearestSearch {
+public:
+    NearestSearch(const glm::vec3& from, ::ResourceType type) : _from(from), _type(type) {}
+    void Offer(T* candidate) {
+        if (!candidate) return;
+        if (_type != ResourceType::None && candidate->ResourceType() != _type) return;
+        const float distance = SquaredDistance(candidate->GetTransform().Position(), _from);
+        if (!_nearest || distance < _best) {
+            _nearest = candidate;
+            _best = distance;
         }
     }
-    return nearest;
-}
+    T* Nearest() const { return _nearest; }
+
+private:
+    glm::vec3 _from;
+    ::ResourceType _type;
+    T* _nearest = nullptr;
+    float _best = 0.0f;
+};
 
 }  // namespace
 
@@ -113,41 +122,15 @@ std::vector<Ref<BaseResource>> GameResourceManager::_savedResources() {
     return units;
 }
 
-std::vector<Ref<BaseResource>> GameResourceManager::_allFreeResources() {
-    std::vector<Ref<BaseResource>> units;
-    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
-        for (const Ref<BaseResource>& unit : level->FreeResources()) units.push_back(unit);
-    for (const Ref<BaseResource>& unit : _rewardedResources()) units.push_back(unit);
-    return units;
-}
-
-std::vector<Ref<BaseContiniouslyResource>> GameResourceManager::_allContiniouslyResource() const {
-    std::vector<Ref<BaseContiniouslyResource>> sources;
-    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
-        for (const Ref<BaseContiniouslyResource>& source : level->ContiniouslyResource()) sources.push_back(source);
-    return sources;
-}
-
-std::vector<Ref<BaseContiniouslyResource>> GameResourceManager::_allForceContiniouslyResource() const {
-    std::vector<Ref<BaseContiniouslyResource>> sources;
-    for (const Ref<WorldLevelResources>& level : _activeResourceLevel())
-        for (const Ref<BaseContiniouslyResource>& source : level->ForceGetContiniouslyResource())
-            sources.push_back(source);
-    return sources;
-}
-
 BaseResource* GameResourceManager::GetNearestBaseResource(const Transform& currentPoint, ::ResourceType resourceType) {
-    std::vector<Ref<BaseResource>> candidates = _allFreeResources();
-    if (candidates.empty()) return nullptr;
-    if (resourceType != ResourceType::None) {
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [resourceType](const Ref<BaseResource>& unit) {
-                                            return unit->ResourceType() != resourceType;
-                                        }),
-                         candidates.end());
-        if (candidates.empty()) return nullptr;
-    }
-    BaseResource* nearest = Nearest(candidates, currentPoint.Position());
+    // The levels' units first, then those of the landed piles.
+    NearestSearch<BaseResource> search(currentPoint.Position(), resourceType);
+    for (const Ref<WorldLevelResources>& level : worldLevelResources)
+        if (level && level->IsActive)
+            for (const Ref<BaseResource>& unit : level->allFreeResources) search.Offer(unit.Get());
+    for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers())
+        for (const Ref<BaseResource>& unit : pile->CreatedResources()) search.Offer(unit.Get());
+    BaseResource* nearest = search.Nearest();
     if (!nearest) return nullptr;
     for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->RemoveResource(*nearest);
     for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers()) pile->RemoveResource(*nearest);
@@ -160,30 +143,20 @@ BaseResource* GameResourceManager::GetNearestBaseResource(const Transform& curre
 
 BaseContiniouslyResource* GameResourceManager::GetNearestContiniousResource(const Transform& currentPoint,
                                                                             ::ResourceType resourceType) {
-    BaseContiniouslyResource* nearest = nullptr;
-    if (FindNearestResource(_allContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
-    if (FindNearestResource(_allForceContiniouslyResource(), currentPoint, resourceType, nearest)) return nearest;
-    return nullptr;
-}
-
-bool GameResourceManager::FindNearestResource(const std::vector<Ref<BaseContiniouslyResource>>& workedList,
-                                              const Transform& currentPoint, ::ResourceType resourceType,
-                                              BaseContiniouslyResource*& nearestResource) {
-    nearestResource = nullptr;
-    if (workedList.empty()) return false;
-    std::vector<Ref<BaseContiniouslyResource>> candidates = workedList;
-    if (resourceType != ResourceType::None) {
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [resourceType](const Ref<BaseContiniouslyResource>& source) {
-                                            return source->ResourceType() != resourceType;
-                                        }),
-                         candidates.end());
-        if (candidates.empty()) return false;
+    // Sources held back count only when no other source of the type has resources.
+    const glm::vec3 from = currentPoint.Position();
+    for (bool heldBackToo : {false, true}) {
+        NearestSearch<BaseContiniouslyResource> search(from, resourceType);
+        for (const Ref<WorldLevelResources>& level : worldLevelResources)
+            if (level && level->IsActive)
+                for (const Ref<BaseContiniouslyResource>& source : level->allContiniouslyResource)
+                    if (source && level->Offers(*source, heldBackToo)) search.Offer(source.Get());
+        if (BaseContiniouslyResource* nearest = search.Nearest()) {
+            for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->GetResource(*nearest);
+            return nearest;
+        }
     }
-    nearestResource = Nearest(candidates, currentPoint.Position());
-    if (!nearestResource) return false;
-    for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->GetResource(*nearestResource);
-    return true;
+    return nullptr;
 }
 
 void GameResourceManager::InitializeResourceContainers(std::vector<ResourceCapacity> resourcesCount) {

@@ -67,13 +67,6 @@ private:
     std::vector<Platform::Ref<BaseResource>> _rewardedResources();
     // The units the world record keeps: those of the landed piles, then those still in the air.
     std::vector<Platform::Ref<BaseResource>> _savedResources();
-    std::vector<Platform::Ref<BaseResource>> _allFreeResources();
-    std::vector<Platform::Ref<BaseContiniouslyResource>> _allContiniouslyResource() const;
-    std::vector<Platform::Ref<BaseContiniouslyResource>> _allForceContiniouslyResource() const;
-
-    bool FindNearestResource(const std::vector<Platform::Ref<BaseContiniouslyResource>>& workedList,
-                             const Platform::Transform& currentPoint, ::ResourceType resourceType,
-                             BaseContiniouslyResource*& nearestResource);
     void InitializeResourceContainers(std::vector<ResourceCapacity> resourcesCount);
     void CreateRewardedResource(const std::vector<ResourceCapacity>& resourcesCount, bool needCheck);
     void CheckRewardBoxCount(ResourceContainer& groundedContainer);

@@ -74,16 +74,19 @@ std::vector<Ref<BaseResource>> WorldLevelResources::FreeResources() const {
 std::vector<Ref<BaseContiniouslyResource>> WorldLevelResources::ContiniouslyResource() const {
     std::vector<Ref<BaseContiniouslyResource>> offered;
     for (const Ref<BaseContiniouslyResource>& source : allContiniouslyResource)
-        if (source && source->HasResource() && AssignmentCount(*source) < maxPeopleToContiniouslyResource)
-            offered.push_back(source);
+        if (source && Offers(*source, false)) offered.push_back(source);
     return offered;
 }
 
 std::vector<Ref<BaseContiniouslyResource>> WorldLevelResources::ForceGetContiniouslyResource() const {
     std::vector<Ref<BaseContiniouslyResource>> offered;
     for (const Ref<BaseContiniouslyResource>& source : allContiniouslyResource)
-        if (source && source->HasResource()) offered.push_back(source);
+        if (source && Offers(*source, true)) offered.push_back(source);
     return offered;
+}
+
+bool WorldLevelResources::Offers(const BaseContiniouslyResource& source, bool heldBackToo) const {
+    return source.HasResource() && (heldBackToo || AssignmentCount(source) < maxPeopleToContiniouslyResource);
 }
 
 int WorldLevelResources::AssignmentCount(const BaseContiniouslyResource& source) const {

@@ -53,6 +53,9 @@ public:
     // Sources with resources, held back or not, in list order.
     std::vector<Platform::Ref<BaseContiniouslyResource>> ForceGetContiniouslyResource() const;
 
+    // Whether the source is offered: it has resources and, unless held-back sources count too,
+    // is not held back.
+    bool Offers(const BaseContiniouslyResource& source, bool heldBackToo) const;
     int AssignmentCount(const BaseContiniouslyResource& source) const;
     int AmountSpentFreeResource() const;
 

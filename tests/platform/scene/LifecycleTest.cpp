@@ -146,3 +146,18 @@ TEST_F(LifecycleTest, FindsObjectsByNameAndPath) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, GetComponentsIntoAKeptListReplacesItsContents) {
+    GameObject& object = GameObject::Create("a");
+    Recorder& first = Add(object, "first");
+    Recorder& second = Add(object, "second");
+    GameObject& other = GameObject::Create("b");
+    std::vector<Recorder*> kept{&Add(other, "stale")};
+    object.GetComponents(kept);
+    EXPECT_EQ(kept, (std::vector<Recorder*>{&first, &second}));
+    EXPECT_EQ(kept, object.GetComponents<Recorder>());
+    Destroy(first);
+    world.Step();
+    object.GetComponents(kept);
+    EXPECT_EQ(kept, (std::vector<Recorder*>{&second}));
+}

@@ -95,8 +95,8 @@ TEST(Transform, RepeatedWritesAboveKeepEveryDescendantCurrentAndItsVersionRising
     EXPECT_EQ(l.Position(), glm::vec3(0, 0, 1));  // everything clean now
 
     uint64_t before = l.Version();
-    r.SetLocalPosition({1, 0, 0});  // walks the subtree once
-    m.SetLocalPosition({0, 2, 0});  // already dirty: no walk
+    r.SetLocalPosition({1, 0, 0});
+    m.SetLocalPosition({0, 2, 0});
     r.SetLocalPosition({3, 0, 0});  // again, before anyone reads
     EXPECT_GT(l.Version(), before);
     EXPECT_EQ(l.Position(), glm::vec3(3, 2, 1));
@@ -116,4 +116,85 @@ TEST(Transform, RepeatedWritesAboveKeepEveryDescendantCurrentAndItsVersionRising
     l.SetParent(&other.GetTransform(), false);
     EXPECT_GT(l.Version(), before);
     EXPECT_EQ(l.Position(), glm::vec3(0, 0, 1));
+}
+
+// World placement is derived when read: every read must see the changes made above since the
+// last one, whichever node was read in between and however the hierarchy changed.
+TEST(Transform, WorldPlacementReadAfterChangesAboveIsCurrent) {
+    Engine engine;
+    GameObject& root = engine.CreateObject("root");
+    GameObject& mid = engine.CreateObject("mid", &root.GetTransform());
+    GameObject& leaf = engine.CreateObject("leaf", &mid.GetTransform());
+    GameObject& other = engine.CreateObject("other");
+    Transform& r = root.GetTransform();
+    Transform& m = mid.GetTransform();
+    Transform& l = leaf.GetTransform();
+    Transform& o = other.GetTransform();
+    m.SetLocalPosition({0, 1, 0});
+    l.SetLocalPosition({0, 0, 1});
+    o.SetLocalPosition({10, 0, 0});
+    ExpectNear(l.Position(), {0, 1, 1});
+
+    // The root turns: the leaf's cached matrix two levels down follows.
+    r.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(l.Position(), {1, 1, 0});
+    ExpectNear(l.TransformPoint({0, 0, 1}), {2, 1, 0});
+    r.SetLocalEulerAngles({0, 0, 0});
+
+    // Scale above, read through the leaf's matrix only.
+    r.SetLocalScale(glm::vec3(2));
+    ExpectNear(glm::vec3(l.LocalToWorldMatrix()[3]), {0, 2, 2});
+    r.SetLocalScale(glm::vec3(1));
+
+    // The middle moves below another root, keeping its local values: the leaf, last read under
+    // the old root, is now placed by the new one.
+    ExpectNear(l.Position(), {0, 1, 1});
+    m.SetParent(&o, false);
+    ExpectNear(l.Position(), {10, 1, 1});
+    // The old root moving no longer carries it; the new one does.
+    r.SetLocalPosition({-5, 0, 0});
+    ExpectNear(l.Position(), {10, 1, 1});
+    o.SetLocalPosition({20, 0, 0});
+    ExpectNear(l.Position(), {20, 1, 1});
+
+    // Back below the old root, keeping the world placement, after that root has changed more
+    // often than the current one: the cached values must not pass for current.
+    for (int i = 0; i < 5; ++i) r.SetLocalPosition({static_cast<float>(i), 0, 0});
+    m.SetParent(&r, true);
+    ExpectNear(l.Position(), {20, 1, 1});
+    ExpectNear(m.LocalPosition(), {16, 1, 0});
+    r.SetLocalPosition({0, 0, 0});
+    ExpectNear(l.Position(), {16, 1, 1});
+
+    // Inactive objects are still placed: moving a deactivated parent moves its children.
+    mid.SetActive(false);
+    r.SetLocalPosition({0, 3, 0});
+    ExpectNear(l.Position(), {16, 4, 1});
+    mid.SetActive(true);
+    ExpectNear(l.Position(), {16, 4, 1});
+
+    // Becoming a root keeps the world placement by default.
+    l.SetParent(nullptr);
+    r.SetLocalPosition({0, 0, 0});
+    ExpectNear(l.Position(), {16, 4, 1});
+    ExpectNear(l.LocalPosition(), {16, 4, 1});
+}
+
+TEST(Transform, InstantiatedBelowAParentIsPlacedByIt) {
+    Engine engine;
+    GameObject& original = engine.CreateObject("original");
+    engine.CreateObject("part", &original.GetTransform()).GetTransform().SetLocalPosition({0, 0, 1});
+    original.GetTransform().SetLocalPosition({1, 0, 0});
+    ExpectNear(original.GetTransform().GetChild(0)->Position(), {1, 0, 1});
+    GameObject& holder = engine.CreateObject("holder");
+    holder.GetTransform().SetLocalPosition({0, 5, 0});
+    ExpectNear(holder.GetTransform().Position(), {0, 5, 0});
+
+    GameObject& local = engine.Instantiate(original, &holder.GetTransform(), false);
+    ExpectNear(local.GetTransform().GetChild(0)->Position(), {1, 5, 1});
+    GameObject& world = engine.Instantiate(original, &holder.GetTransform(), true);
+    ExpectNear(world.GetTransform().GetChild(0)->Position(), {1, 0, 1});
+    holder.GetTransform().SetLocalPosition({0, 6, 0});
+    ExpectNear(local.GetTransform().GetChild(0)->Position(), {1, 6, 1});
+    ExpectNear(world.GetTransform().GetChild(0)->Position(), {1, 1, 1});
 }

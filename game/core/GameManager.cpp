@@ -1,7 +1,12 @@
 #include "game/core/GameManager.hpp"
 
 #include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/CameraController.hpp"
+#include "game/people/PeoplesManager.hpp"
+#include "game/people/upgrades/PeopleUpgradeType.hpp"
+#include "game/people/upgrades/UpgradeLevelParamsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
@@ -47,15 +52,64 @@ Platform::Routine GameManager::LoadCorr() {
         GameManagerState::CommonBuildingsLevelSource = [source] { return source ? source->CommonBuildingsLevel() : 0; };
     }
     if (!gameResources) gameResources = Platform::Engine::Current().FindObjectOfType<GameResourceManager>();
-    if (GameResourceManager* resources = gameResources.Get()) {
-        ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
+    ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
+    if (!tower) Platform::Log::Error("GameManager: no tower, so the world and the tribe stay as the scene placed them");
+    if (GameResourceManager* resources = gameResources.Get())
+        if (tower) resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
+    if (!peoplesManager) peoplesManager = Platform::Engine::Current().FindObjectOfType<PeoplesManager>();
+    if (PeoplesManager* peoples = peoplesManager.Get())
         if (tower)
-            resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
-        else
-            Platform::Log::Error("GameManager: no tower, so the world levels stay as the scene placed them");
+            peoples->Init(*tower, Morlun::GameData::Loader::DataLoader::PeoplesDataHandler(), gameResources.Get(),
+                          buildingsManager.Get());
+    // The main canvas is initialised here once it exists.
+    if (!cameraController) cameraController = Platform::Engine::Current().FindObjectOfType<CameraController>();
+    if (CameraController* camera = cameraController.Get())
+        if (tower) camera->Init(*tower);
+
+    Platform::Ref<GameManager> self(this);
+    if (PeoplesManager* peoples = peoplesManager.Get())
+        if (PeoplesUpgradeManager* upgrades = peoples->UpgradeManager())
+            upgrades->OnUpgrade.Add([self](const UpgradeLevelParamsHandler& upgraded) {
+                if (self) self->PeopleUpgrade(upgraded);
+            });
+    if (BuildingsManager* buildings = buildingsManager.Get()) {
+        buildings->OnBuildCommand.Add([self](BaseBuilding& building) {
+            if (self) self->BuildCommand(building);
+        });
+        buildings->OnBuildComplete.Add([self](BuildingHandler& handler) {
+            if (self) self->BuildComplete(handler);
+        });
     }
-    // The managers are initialised here, in this order: the buildings manager (then the common
-    // level's source is set), the resource manager with the tower, the workers manager, the main
-    // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.
+    // The developer menu is initialised last, once it exists.
     _initialized = true;
+}
+
+void GameManager::BuildCommand(BaseBuilding& building) {
+    if (peoplesManager) peoplesManager->Build(building);
+}
+
+void GameManager::BuildComplete(BuildingHandler& completedBuildingHandler) {
+    BaseBuilding* building = completedBuildingHandler.Building();
+    if (!building || dynamic_cast<UpgradeWork*>(building)) return;
+    SendEvent("Build_" + completedBuildingHandler.BuildingName(), building->BuildingLevel());
+}
+
+void GameManager::PeopleUpgrade(const UpgradeLevelParamsHandler& upgradedParameter) {
+    SendEvent(std::string("Upgrade_") + PeopleUpgradeTypeName(upgradedParameter.UpgradeType()),
+              upgradedParameter.LevelValue());
+}
+
+void GameManager::SendEvent(const std::string& parameter, int level) {
+    _analytics->SendProgress(level, parameter, true);
+    if (!_tutorial->IsComplete())
+        _analytics->SendTutorialProgress(_tutorial->CurrentStepName(), _tutorial->CurrentStep());
+    _interstitials->TryShowInterstitials();
+}
+
+void GameManager::SetProgressServices(std::shared_ptr<GameProgress::Analytics> analytics,
+                                      std::shared_ptr<GameProgress::Tutorial> tutorial,
+                                      std::shared_ptr<GameProgress::Interstitials> interstitials) {
+    if (analytics) _analytics = std::move(analytics);
+    if (tutorial) _tutorial = std::move(tutorial);
+    if (interstitials) _interstitials = std::move(interstitials);
 }

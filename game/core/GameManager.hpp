@@ -1,12 +1,21 @@
 #pragma once
 
 #include "game/core/GameManagerState.hpp"
+#include "game/core/ProgressServices.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <memory>
+#include <string>
+
+class BaseBuilding;
+class BuildingHandler;
 class BuildingsManager;
+class CameraController;
 class GameResourceManager;
+class PeoplesManager;
+class UpgradeLevelParamsHandler;
 
 // The entry component of the game scene: starts what needs no save data as soon as it wakes,
 // then its loading routine waits for the save files and initialises the managers in their fixed
@@ -16,6 +25,8 @@ public:
     bool test = false;
     Platform::Ref<BuildingsManager> buildingsManager;
     Platform::Ref<GameResourceManager> gameResources;
+    Platform::Ref<PeoplesManager> peoplesManager;
+    Platform::Ref<CameraController> cameraController;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
@@ -28,12 +39,32 @@ public:
         v("test", test);
         v("buildingsManager", buildingsManager);
         v("gameResources", gameResources);
+        v("peoplesManager", peoplesManager);
+        v("cameraController", cameraController);
     }
     void Awake() override;
     void OnDestroy() override;
+
+    // The relay of the player's build command to the workers.
+    void BuildCommand(BaseBuilding& building);
+    // A completed level: a progress event, unless the building is an upgrade building (its
+    // upgrade reports itself).
+    void BuildComplete(BuildingHandler& completedBuildingHandler);
+    void PeopleUpgrade(const UpgradeLevelParamsHandler& upgradedParameter);
+    // The common reaction to progress: analytics, the tutorial's step while it runs, an
+    // interstitial opportunity.
+    void SendEvent(const std::string& parameter, int level);
+
+    // The services that hear of progress; unset ones do nothing.
+    void SetProgressServices(std::shared_ptr<GameProgress::Analytics> analytics,
+                             std::shared_ptr<GameProgress::Tutorial> tutorial,
+                             std::shared_ptr<GameProgress::Interstitials> interstitials);
 
 private:
     Platform::Routine LoadCorr();
 
     bool _initialized = false;
+    std::shared_ptr<GameProgress::Analytics> _analytics = std::make_shared<GameProgress::Analytics>();
+    std::shared_ptr<GameProgress::Tutorial> _tutorial = std::make_shared<GameProgress::Tutorial>();
+    std::shared_ptr<GameProgress::Interstitials> _interstitials = std::make_shared<GameProgress::Interstitials>();
 };

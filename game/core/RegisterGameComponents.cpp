@@ -21,8 +21,8 @@
 #include "game/buildings/Workbench.hpp"
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/people/PeopleController.hpp"
 #include "game/people/module/AnimationEventListener.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/SkinRenderer.hpp"
@@ -31,6 +31,8 @@
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
 #include "game/people/module/WalkDemo.hpp"
+#include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -102,6 +104,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
     // people
     ComponentRegistry::Register<PeopleController>("PeopleController");
+    ComponentRegistry::Register<PeoplesManager>("PeoplesManager");
     ComponentRegistry::Register<Game::People::Module::VisualModule>("VisualModule");
     ComponentRegistry::Register<Game::People::Module::SoundModule>("SoundModule");
     ComponentRegistry::Register<Game::People::Module::ToolController>("ToolController");
@@ -112,4 +115,5 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::People::Module::WalkDemo>("WalkDemo");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<CameraController>("CameraController");
 }

@@ -3,6 +3,7 @@
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/BuildLevelInfo.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/PeopleController.hpp"
@@ -24,7 +25,9 @@ BuildingHandler* FindHandler(BuildingsManager& buildings, const std::string& nam
 std::string WhyNot(const BaseBuilding& building) {
     if (building.IsPlaceholder()) return "it is a placeholder";
     if (building.ActiveBuildProccess() != BuildingState::Idle) return "a construction of it is under way";
-    if (!building.GetCurrentLevelInfoCost()) return "it has no further level";
+    const std::optional<BuildLevelInfo> next = building.GetCurrentLevelInfoCost();
+    if (!next) return "it has no further level";
+    if (!next->IsAwailable()) return next->GetRequiredInfoText();
     return {};
 }
 

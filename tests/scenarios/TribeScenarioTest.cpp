@@ -203,3 +203,110 @@ TEST_F(TribeScenarioTest, TheRoadOfOneConstructionWithTwoWorkers) {
     EXPECT_EQ(storage.CountFacticalResources(), storage.MaxCapacity());
     EXPECT_EQ(storage.StorageCounter()->BookedIn(), 0);
 }
+
+// Who works: a tower level with enough workers brings nobody; one that allows more brings the
+// next worker, who after its tap joins the construction under way; the reward worker comes
+// first in every order.
+TEST_F(TribeScenarioTest, JoiningWorkersAndTheRewardWorkerTakeTheirOrders) {
+    PeopleController& second = *tribe.workers[1];
+    tribe.peoples->SetNewPeopleAwailable(0);
+    EXPECT_FALSE(second.IsAwaitActivate());
+    EXPECT_FALSE(world.HasLineContaining(Platform::LogLevel::Error, "ACTIVATE PEOPLE"));
+
+    BaseBuilding& axe = tribe.Building("Axe");
+    tribe.Handler("Axe").SelectToBuilding();
+    ASSERT_TRUE(tribe.peoples->IsBuildProccess());
+    tribe.peoples->SetNewPeopleAwailable(1);
+    ASSERT_TRUE(second.IsAwaitActivate());
+    // A second level-up while it waits brings the next one: the waiting worker is not active.
+    tribe.peoples->SetNewPeopleAwailable(1);
+    EXPECT_TRUE(tribe.workers[2]->IsAwaitActivate());
+    ASSERT_TRUE(world.RunUntil([&] { return second.HasntWork(); }, 60 * kFps));
+    tribe.Tap(second);
+    ASSERT_TRUE(world.RunUntil([&] { return Tribe::Runs(second, "BuildingInstruction"); }, 5 * kFps));
+    EXPECT_EQ(static_cast<BuildingInstruction&>(*second.CurrentBehaviour()).Building(), &axe);
+
+    PeopleController& reward = *tribe.peoples->rewardPeople;
+    tribe.peoples->ActivateRewardPeople(300.0f);
+    ASSERT_EQ(tribe.peoples->GetActivePeoples().front(), &reward);
+    // Coming in during the construction, the reward worker joins it too.
+    ASSERT_TRUE(world.RunUntil([&] { return Tribe::Runs(reward, "BuildingInstruction"); }, 60 * kFps));
+    ASSERT_TRUE(world.RunUntil([&] { return axe.BuildingLevel() == 1; }, 120 * kFps));
+    world.RunFor(1.0);
+    EXPECT_FALSE(tribe.peoples->IsBuildProccess());
+    tribe.Handler("Tower").SelectToBuilding();
+    std::vector<PeopleController*> active = tribe.peoples->GetActivePeoples();
+    ASSERT_EQ(active.size(), 3u);
+    EXPECT_EQ(active[0], &reward);
+    world.Step(1);
+    for (PeopleController* worker : active) {
+        const bool ordered =
+            Tribe::Runs(*worker, "BuildingInstruction") ||
+            (!worker->BehaviourInstructionQueue().empty() &&
+             std::string(worker->BehaviourInstructionQueue().front()->ClassName()) == "BuildingInstruction");
+        EXPECT_TRUE(ordered) << worker->Name();
+    }
+}
+
+// A worker whose construction order is cancelled while it gathers still brings its load, and
+// only then ends.
+TEST_F(TribeScenarioTest, ACancelDuringSupplyingStillDeliversTheLoad) {
+    PeopleController& first = *tribe.workers[0];
+    BaseBuilding& axe = tribe.Building("Axe");
+    tribe.Handler("Axe").SelectToBuilding();
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return Tribe::Runs(first, "BuildingInstruction") && first.stackModule.ResourceCount() > 0; }, 60 * kFps));
+    first.CurrentBehaviour()->CancelInstruction();
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return world.HasLineContaining(Platform::LogLevel::Info, "Здание уже было построено"); }, 60 * kFps));
+    EXPECT_EQ(first.stackModule.ResourceCount(), 0);
+    int delivered = 0;
+    for (const auto& requirement : axe.RequiredResources()) delivered += requirement->DeliveredCount();
+    EXPECT_GT(delivered, 0);
+}
+
+// The camera starts at the point of the saved tower level, clamped to the last point, and stays
+// there for levels beyond it.
+TEST_F(TribeScenarioTest, TheCameraStartsAtTheSavedLevelsPointAndStopsAtTheLast) {
+    CameraController& camera = *tribe.camera;
+    camera.cameraPositions.resize(5);
+    WorldTower& tower = *tribe.buildings->WorldTower();
+    Morlun::GameData::Loader::BuildingData saved;
+    saved.BuildingLevel = 7;
+    tower.Init(saved);
+    camera.Init(tower);
+    const glm::vec3 last = camera.cameraPositions[4]->Position();
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), last), 0.0f, 1e-4f);
+    camera.UpdateCameraPosition(8);
+    world.RunFor(3.0);
+    EXPECT_NEAR(glm::distance(camera.GetTransform().Position(), last), 0.0f, 1e-4f);
+}
+
+// A restart in the middle of a construction: nothing stays booked, every storage shows what it
+// counts, and the construction can be ordered again and completes.
+TEST_F(TribeScenarioTest, ARestartDuringAConstructionLeavesAConsistentWorld) {
+    BaseBuilding* axe = &tribe.Building("Axe");
+    tribe.Handler("Axe").SelectToBuilding();
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            for (const auto& requirement : axe->RequiredResources())
+                if (requirement->LandedCount() > 0) return true;
+            return false;
+        },
+        120 * kFps));
+    ASSERT_EQ(axe->BuildingLevel(), 0);
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    DataLoader::ResetForTests();
+    world.Restart();
+    tribe.Start();
+    axe = &tribe.Building("Axe");
+    EXPECT_EQ(axe->BuildingLevel(), 0);
+    EXPECT_EQ(axe->ActiveBuildProccess(), BuildingState::Idle);
+    EXPECT_FALSE(tribe.peoples->IsBuildProccess());
+    for (ResourceStorage* storage : tribe.buildings->AllStorages()) {
+        EXPECT_EQ(storage->StorageCounter()->BookedIn(), 0) << storage->Name();
+        EXPECT_EQ(storage->StorageCounter()->BookedGet(), 0) << storage->Name();
+        EXPECT_EQ(storage->CountFacticalResources(), Tribe::VisibleUnits(*storage)) << storage->Name();
+    }
+    EXPECT_TRUE(tribe.BuildAndWait("Axe", 120));
+}

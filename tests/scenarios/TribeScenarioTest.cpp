@@ -16,6 +16,7 @@
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
+#include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
@@ -309,4 +310,42 @@ TEST_F(TribeScenarioTest, ARestartDuringAConstructionLeavesAConsistentWorld) {
         EXPECT_EQ(storage->CountFacticalResources(), Tribe::VisibleUnits(*storage)) << storage->Name();
     }
     EXPECT_TRUE(tribe.BuildAndWait("Axe", 120));
+}
+
+namespace {
+
+struct Recorder : GameProgress::Analytics, GameProgress::Tutorial, GameProgress::Interstitials {
+    std::vector<std::string> events;
+    bool tutorialComplete = false;
+    void SendProgress(int level, const std::string& parameter, bool win) override {
+        events.push_back("progress " + parameter + " " + std::to_string(level) + (win ? " win" : ""));
+    }
+    void SendTutorialProgress(const std::string& stepName, int step) override {
+        events.push_back("tutorial " + stepName + " " + std::to_string(step));
+    }
+    bool IsComplete() const override { return tutorialComplete; }
+    std::string CurrentStepName() const override { return "Build"; }
+    int CurrentStep() const override { return 3; }
+    void TryShowInterstitials() override { events.push_back("interstitial"); }
+};
+
+}  // namespace
+
+// A completed level of an upgrade building is reported as its upgrade only; any other one sends a progress event,
+// the tutorial's step while it runs, and tries an interstitial; so does a worker upgrade.
+TEST_F(TribeScenarioTest, CompletedLevelsAndUpgradesAreReportedAsProgress) {
+    auto recorder = std::make_shared<Recorder>();
+    tribe.game->SetProgressServices(recorder, recorder, recorder);
+    ASSERT_TRUE(tribe.BuildAndWait("Axe", 120));
+    // The axe raises the chopping upgrade: that is what is reported, not the building.
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"progress Upgrade_SpeedGetWood 1 win", "tutorial Build 3", "interstitial"}));
+    recorder->events.clear();
+    ASSERT_TRUE(tribe.BuildAndWait("Tower", 180));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"progress Build_Tower 1 win", "tutorial Build 3", "interstitial"}));
+    recorder->events.clear();
+    recorder->tutorialComplete = true;
+    tribe.peoples->UpgradeManager()->SetUpgradeLevel(PeopleUpgradeType::SpeedMove, 3);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"progress Upgrade_SpeedMove 3 win", "interstitial"}));
 }

@@ -52,11 +52,13 @@ Platform::Routine GameManager::LoadCorr() {
         GameManagerState::CommonBuildingsLevelSource = [source] { return source ? source->CommonBuildingsLevel() : 0; };
     }
     if (!gameResources) gameResources = Platform::Engine::Current().FindObjectOfType<GameResourceManager>();
+    if (!peoplesManager) peoplesManager = Platform::Engine::Current().FindObjectOfType<PeoplesManager>();
     ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
-    if (!tower) Platform::Log::Error("GameManager: no tower, so the world and the tribe stay as the scene placed them");
+    // Scenes without a world (the demo scenes) have none of these managers.
+    if (!tower && (gameResources || peoplesManager))
+        Platform::Log::Error("GameManager: no tower, so the world and the tribe stay as the scene placed them");
     if (GameResourceManager* resources = gameResources.Get())
         if (tower) resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
-    if (!peoplesManager) peoplesManager = Platform::Engine::Current().FindObjectOfType<PeoplesManager>();
     if (PeoplesManager* peoples = peoplesManager.Get())
         if (tower)
             peoples->Init(*tower, Morlun::GameData::Loader::DataLoader::PeoplesDataHandler(), gameResources.Get(),

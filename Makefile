@@ -16,7 +16,7 @@ build/%/build.ninja: deps
 play: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target quillstead
-	scripts/play
+	scripts/play $(ARGS)
 
 # Windowed tests need a display: under Xvfb when there is none. The browser build's tests follow.
 test: deps

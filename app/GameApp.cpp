@@ -1,5 +1,6 @@
 #include "app/GameApp.hpp"
 
+#include "app/BuildDriver.hpp"
 #include "app/Services.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -102,6 +103,17 @@ bool GameApp::Start() {
         _exitCode = 1;
         return false;
     }
+    if (!_options.build.empty()) {
+        const std::vector<std::string> unknown = BuildDriver::UnknownNames(*_engine, _options.build);
+        if (!unknown.empty()) {
+            std::fprintf(stderr, "quillstead: --build: no building named \"%s\" in %s (it has: %s)\n%s",
+                         unknown.front().c_str(), _scenePath.c_str(), BuildDriver::KnownNames(*_engine).c_str(),
+                         UsageText().c_str());
+            _exitCode = 2;
+            return false;
+        }
+        _buildDriver = std::make_unique<BuildDriver>(_options.build, stdout);
+    }
     return true;
 }
 
@@ -149,6 +161,7 @@ void GameApp::Frame(double realDeltaSeconds) {
     _engine->Step(realDeltaSeconds);
     FrameEnd(*_engine, _window.get());
     ++_frames;
+    if (_buildDriver) _buildDriver->Update(*_engine);
     CheckHeadlessStart();
 }
 
@@ -192,6 +205,7 @@ void GameApp::Finish() {
     if (!_options.screenshot.empty() && _window) {
         if (!SaveFrame(*_engine, _options.screenshot)) _exitCode = 1;
     }
+    if (_buildDriver) _buildDriver->PrintSummary(GameSeconds());
     PrintSummary();
     if (_options.headless && _exitCode == 0) {
         const GameManager* game = _engine->FindObjectOfType<GameManager>();
@@ -201,6 +215,7 @@ void GameApp::Finish() {
             _exitCode = 1;
         }
     }
+    _buildDriver.reset();
     _engine->Shutdown();
     // Every write has ended now.
     CheckHeadlessEnd();

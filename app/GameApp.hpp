@@ -16,6 +16,8 @@ class DataFolderLock;
 
 namespace App {
 
+class BuildDriver;
+
 // One run of the game: the engine, its services, the scene. The native main loop, the browser's
 // animation-frame loop and the screenshot run all drive it one frame at a time.
 class GameApp {
@@ -63,6 +65,7 @@ private:
     bool _stopped = false;  // a headless run that cannot go on
     int _failedWritesAtStart = 0;
     uint64_t _frames = 0;
+    std::unique_ptr<BuildDriver> _buildDriver;
 };
 
 }  // namespace App

@@ -15,6 +15,7 @@ namespace {
 
 std::string Usage() {
     return "usage: quillstead [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene FILE]\n"
+           "                  [--build NAME[,NAME...]]\n"
            "                  [--screenshot FILE.png --seconds S]\n"
            "       quillstead save dump FILE\n"
            "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, "
@@ -32,6 +33,9 @@ std::string Help() {
            "  --data-dir DIR      where save files and stored values live\n"
            "                      (default: $XDG_DATA_HOME/quillstead or ~/.local/share/quillstead)\n"
            "  --scene FILE        the scene file to play (default: assets/scenes/main.json)\n"
+           "  --build NAMES       order these buildings (scene object names, e.g. Tower,WoodStorage),\n"
+           "                      each once the previous order has completed; repeat a name for its\n"
+           "                      next level\n"
            "  --screenshot FILE   write the frame after --seconds to a PNG file and exit\n"
            "  --version           print the version\n";
 }
@@ -42,6 +46,10 @@ int Fail(const std::string& message) {
 }
 
 }  // namespace
+
+std::string UsageText() {
+    return Usage();
+}
 
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
     // The save tools take positional words; they are handled before the option parser, which
@@ -68,6 +76,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     parser.add_option("--data-dir", options.dataDir);
     auto* sceneOption = parser.add_option("--scene", options.scene);
     parser.add_option("--screenshot", options.screenshot);
+    std::string build;
+    auto* buildOption = parser.add_option("--build", build);
     try {
         parser.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -108,6 +118,21 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     if (!options.screenshot.empty() && options.headless) {
         exitCode = Fail("--screenshot: draws a window's frame, so it cannot be used with --headless");
         return ParseOutcome::Exit;
+    }
+    if (buildOption->count()) {
+        options.build.clear();
+        size_t start = 0;
+        while (true) {
+            const size_t comma = build.find(',', start);
+            std::string name = build.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (name.empty()) {
+                exitCode = Fail("--build: an empty building name in \"" + build + "\"");
+                return ParseOutcome::Exit;
+            }
+            options.build.push_back(std::move(name));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
     }
     if (!options.screenshot.empty() && !options.seconds) {
         exitCode = Fail("--screenshot: needs --seconds S (the moment of the frame to write)");

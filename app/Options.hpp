@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;     // empty: the default data folder
     std::string scene;       // empty: the default scene
     std::string screenshot;  // a PNG to write after `seconds`
+    // --build NAME[,NAME...]: buildings to order one after the other (a name may repeat)
+    std::vector<std::string> build;
     // `save dump FILE` / `save write CLASS OUT`
     std::vector<std::string> saveCommand;
 };
@@ -27,6 +29,8 @@ enum class ParseOutcome { Run, Exit };
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode);
 
 const char* Version();
+// The usage lines printed after a bad argument.
+std::string UsageText();
 
 // Whether frames wait for real time: only a window someone watches. Headless runs and screenshot
 // runs step their fixed frames as fast as they can.

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,8 +20,15 @@ namespace fs = std::filesystem;
 constexpr double kGameSeconds = 3600.0;
 constexpr double kFrameTime = 1.0 / 30.0;
 
+// The tribe's work of the first hour when the buildings are ordered one after the other (the
+// ones that cannot be built yet are skipped).
+const std::vector<std::string> kBuildOrder = {"Axe",         "Tower",     "WoodStorage", "Tower",       "Pickaxe",
+                                              "RockStorage", "Workbench", "Tower",       "FoodHut",     "BackpackMaker",
+                                              "OreStorage",  "Tower",     "FishingRod",  "BootsMaker",  "Totem",
+                                              "Well",        "Tower",     "WoodStorage", "RockStorage", "Tower"};
+
 // One run from a fresh data folder, so every run plays the same first hour.
-void RunHour(const fs::path& dataDir) {
+void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}) {
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     Morlun::GameData::Loader::DataLoader::ResetForTests();
@@ -30,6 +38,7 @@ void RunHour(const fs::path& dataDir) {
     options.seed = 1;
     options.seedGiven = true;
     options.dataDir = dataDir.string();
+    options.build = build;
     App::GameApp app(options);
     if (!app.Start()) return;
     while (app.Running()) app.Frame(kFrameTime);
@@ -47,6 +56,19 @@ void BM_HeadlessHourOfMainScene(benchmark::State& state) {
         benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessHourOfMainScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same hour with the tribe at work: every building of the order list in turn, through the
+// --build driver (which prints its lines).
+void BM_HeadlessHourBuilding(benchmark::State& state) {
+    const fs::path dataDir = fs::temp_directory_path() / ("quillstead-bench-build-" + std::to_string(::getpid()));
+    Platform::Log::Sink previous = Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
+    for (auto _ : state) RunHour(dataDir, kBuildOrder);
+    Platform::Log::SetSink(previous);
+    fs::remove_all(dataDir);
+    state.counters["speed"] =
+        benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessHourBuilding)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -4,9 +4,13 @@
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/CameraController.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
 #include "game/monetization/IAPManager.hpp"
+#include "game/people/PeoplesManager.hpp"
+#include "game/people/upgrades/PeopleUpgradeType.hpp"
+#include "game/people/upgrades/UpgradeLevelParamsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
@@ -14,6 +18,38 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/tween/Tween.hpp"
+
+namespace {
+
+// The scene's analytics sender and ads controller behind the progress interfaces; either may be
+// missing from a scene (the demo scenes), and then nothing is sent.
+class SceneAnalytics final : public GameProgress::Analytics {
+public:
+    explicit SceneAnalytics(Platform::Ref<Morlun::Analytics::AttributionEventSender> sender)
+        : _sender(std::move(sender)) {}
+    void SendProgress(int level, const std::string& parameter, bool win) override {
+        if (auto* sender = _sender.Get()) sender->SendProgress(level, parameter, win);
+    }
+    void SendTutorialProgress(const std::string& stepName, int step) override {
+        if (auto* sender = _sender.Get()) sender->SendTutorialProgress(stepName, step);
+    }
+
+private:
+    Platform::Ref<Morlun::Analytics::AttributionEventSender> _sender;
+};
+
+class SceneInterstitials final : public GameProgress::Interstitials {
+public:
+    explicit SceneInterstitials(Platform::Ref<AdsController> ads) : _ads(std::move(ads)) {}
+    void TryShowInterstitials() override {
+        if (AdsController* ads = _ads.Get()) ads->TryShowInterstitials();
+    }
+
+private:
+    Platform::Ref<AdsController> _ads;
+};
+
+}  // namespace
 
 int GameManagerState::CommonBuildingsLevel() {
     if (!CommonBuildingsLevelSource) {
@@ -28,29 +64,15 @@ void GameManager::Awake() {
     // Analytics first: everything after it may report events. None of the services needs the
     // save files.
     if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get()) sender->Init();
+    _analytics = std::make_shared<SceneAnalytics>(analytics);
+    _interstitials = std::make_shared<SceneInterstitials>(adsController);
     Platform::Tween::SetTweensCapacity(1000, 600);
     StartCoroutine(LoadCorr());
     if (AdsController* ads = adsController.Get()) ads->Init(analytics.Get());
     if (IAPManager* iap = iAPManager.Get()) iap->Init(analytics.Get(), adsController.Get());
 }
 
-void GameManager::SendEvent(const std::string& parameter, int level) {
-    if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get())
-        sender->SendProgress(level, parameter, true);
-    // The tutorial's step event joins here once the tutorial exists.
-    if (AdsController* ads = adsController.Get()) ads->TryShowInterstitials();
-}
-
-void GameManager::BuildComplete(BuildingHandler& completedBuildingHandler) {
-    BaseBuilding* building = completedBuildingHandler.Building();
-    // Upgrade buildings are reported by the upgrade manager instead.
-    if (!building || dynamic_cast<UpgradeWork*>(building)) return;
-    SendEvent("Build_" + completedBuildingHandler.BuildingName(), building->BuildingLevel());
-}
-
 void GameManager::OnDestroy() {
-    if (BuildingsManager* buildings = buildingsManager.Get())
-        buildings->OnBuildComplete.Remove(this, &GameManager::BuildComplete);
     GameManagerState::CommonBuildingsLevelSource = nullptr;
 }
 
@@ -66,8 +88,14 @@ Platform::Routine GameManager::LoadCorr() {
         Platform::WaitUntil loaded = DataLoader::WaitForLoaded();
         co_await loaded;
     }
-    // The core fragment is shared by scenes with and without buildings, so the reference may be
-    // left out there; the scene's own manager is then used.
+    // The managers are initialised in this order: the buildings manager (then the common level's
+    // source is set), the resource manager with the tower, the workers manager, the main canvas,
+    // the camera; then the upgrade, build-command and build-complete subscriptions. Events are
+    // raised in subscription order, so the tower's level-up reaches the world, then the tribe,
+    // then the camera.
+    //
+    // The core fragment is shared by scenes with and without buildings, so the references may be
+    // left out there; the scene's own managers are then used.
     if (!buildingsManager) buildingsManager = Platform::Engine::Current().FindObjectOfType<BuildingsManager>();
     if (BuildingsManager* buildings = buildingsManager.Get()) {
         buildings->Init(Morlun::GameData::Loader::DataLoader::BuildingsDataHandler());
@@ -75,25 +103,75 @@ Platform::Routine GameManager::LoadCorr() {
         GameManagerState::CommonBuildingsLevelSource = [source] { return source ? source->CommonBuildingsLevel() : 0; };
     }
     if (!gameResources) gameResources = Platform::Engine::Current().FindObjectOfType<GameResourceManager>();
-    if (GameResourceManager* resources = gameResources.Get()) {
-        ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
+    if (!peoplesManager) peoplesManager = Platform::Engine::Current().FindObjectOfType<PeoplesManager>();
+    ::WorldTower* tower = buildingsManager ? buildingsManager->WorldTower() : nullptr;
+    // Scenes without a world (the demo scenes) have none of these managers.
+    if (!tower && (gameResources || peoplesManager))
+        Platform::Log::Error("GameManager: no tower, so the world and the tribe stay as the scene placed them");
+    if (GameResourceManager* resources = gameResources.Get())
+        if (tower) resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
+    if (PeoplesManager* peoples = peoplesManager.Get())
         if (tower)
-            resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
-        else
-            Platform::Log::Error("GameManager: no tower, so the world levels stay as the scene placed them");
-    }
+            peoples->Init(*tower, Morlun::GameData::Loader::DataLoader::PeoplesDataHandler(), gameResources.Get(),
+                          buildingsManager.Get());
     if (!globalCanvasController)
         globalCanvasController = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
     if (Game::UI::GlobalCanvasController* canvas = globalCanvasController.Get(); canvas && buildingsManager) {
-        // No workers manager yet, so no upgrade manager. The banner's height is read when the
-        // canvas lays out its bottom controls, so a banner hidden later frees the room.
+        PeoplesUpgradeManager* upgrades = peoplesManager ? peoplesManager->UpgradeManager() : nullptr;
+        // The banner's height is read whenever the canvas lays out its bottom controls, so a
+        // banner hidden later frees the room.
         Platform::Ref<AdsController> ads = adsController;
-        canvas->Init(*buildingsManager, nullptr, [ads] { return ads ? ads->BannerHeight() : 0.0f; });
+        canvas->Init(*buildingsManager, upgrades, [ads] { return ads ? ads->BannerHeight() : 0.0f; });
     }
-    if (BuildingsManager* buildings = buildingsManager.Get())
-        buildings->OnBuildComplete.Add(this, &GameManager::BuildComplete);
-    // The managers are initialised here, in this order: the buildings manager (then the common
-    // level's source is set), the resource manager with the tower, the workers manager, the main
-    // canvas, the camera; then the upgrade, build-command and build-complete subscriptions.
+    if (!cameraController) cameraController = Platform::Engine::Current().FindObjectOfType<CameraController>();
+    if (CameraController* camera = cameraController.Get())
+        if (tower) camera->Init(*tower);
+
+    Platform::Ref<GameManager> self(this);
+    if (PeoplesManager* peoples = peoplesManager.Get())
+        if (PeoplesUpgradeManager* upgrades = peoples->UpgradeManager())
+            upgrades->OnUpgrade.Add([self](const UpgradeLevelParamsHandler& upgraded) {
+                if (self) self->PeopleUpgrade(upgraded);
+            });
+    if (BuildingsManager* buildings = buildingsManager.Get()) {
+        buildings->OnBuildCommand.Add([self](BaseBuilding& building) {
+            if (self) self->BuildCommand(building);
+        });
+        buildings->OnBuildComplete.Add([self](BuildingHandler& handler) {
+            if (self) self->BuildComplete(handler);
+        });
+    }
+    // The developer menu is initialised last, once it exists.
     _initialized = true;
+}
+
+void GameManager::BuildCommand(BaseBuilding& building) {
+    if (peoplesManager) peoplesManager->Build(building);
+}
+
+void GameManager::BuildComplete(BuildingHandler& completedBuildingHandler) {
+    BaseBuilding* building = completedBuildingHandler.Building();
+    // Upgrade buildings are reported by the upgrade manager instead.
+    if (!building || dynamic_cast<UpgradeWork*>(building)) return;
+    SendEvent("Build_" + completedBuildingHandler.BuildingName(), building->BuildingLevel());
+}
+
+void GameManager::PeopleUpgrade(const UpgradeLevelParamsHandler& upgradedParameter) {
+    SendEvent(std::string("Upgrade_") + PeopleUpgradeTypeName(upgradedParameter.UpgradeType()),
+              upgradedParameter.LevelValue());
+}
+
+void GameManager::SendEvent(const std::string& parameter, int level) {
+    _analytics->SendProgress(level, parameter, true);
+    if (!_tutorial->IsComplete())
+        _analytics->SendTutorialProgress(_tutorial->CurrentStepName(), _tutorial->CurrentStep());
+    _interstitials->TryShowInterstitials();
+}
+
+void GameManager::SetProgressServices(std::shared_ptr<GameProgress::Analytics> analyticsService,
+                                      std::shared_ptr<GameProgress::Tutorial> tutorial,
+                                      std::shared_ptr<GameProgress::Interstitials> interstitials) {
+    if (analyticsService) _analytics = std::move(analyticsService);
+    if (tutorial) _tutorial = std::move(tutorial);
+    if (interstitials) _interstitials = std::move(interstitials);
 }

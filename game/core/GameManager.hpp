@@ -1,17 +1,23 @@
 #pragma once
 
 #include "game/core/GameManagerState.hpp"
+#include "game/core/ProgressServices.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Ref.hpp"
 
+#include <memory>
 #include <string>
 
 class AdsController;
+class BaseBuilding;
 class BuildingHandler;
 class BuildingsManager;
+class CameraController;
 class IAPManager;
 class GameResourceManager;
+class PeoplesManager;
+class UpgradeLevelParamsHandler;
 namespace Game::UI {
 class GlobalCanvasController;
 }
@@ -27,6 +33,8 @@ public:
     bool test = false;
     Platform::Ref<BuildingsManager> buildingsManager;
     Platform::Ref<GameResourceManager> gameResources;
+    Platform::Ref<PeoplesManager> peoplesManager;
+    Platform::Ref<CameraController> cameraController;
     Platform::Ref<Game::UI::GlobalCanvasController> globalCanvasController;
     Platform::Ref<Morlun::Analytics::AttributionEventSender> analytics;
     Platform::Ref<AdsController> adsController;
@@ -43,6 +51,8 @@ public:
         v("test", test);
         v("buildingsManager", buildingsManager);
         v("gameResources", gameResources);
+        v("peoplesManager", peoplesManager);
+        v("cameraController", cameraController);
         v("globalCanvasController", globalCanvasController);
         v("analytics", analytics);
         v("adsController", adsController);
@@ -51,13 +61,27 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The common reaction to progress: a progress event (and a tutorial step while the tutorial
-    // runs), then an interstitial when one is due.
+    // The relay of the player's build command to the workers.
+    void BuildCommand(BaseBuilding& building);
+    // A completed level: a progress event, unless the building is an upgrade building (its
+    // upgrade reports itself).
+    void BuildComplete(BuildingHandler& completedBuildingHandler);
+    void PeopleUpgrade(const UpgradeLevelParamsHandler& upgradedParameter);
+    // The common reaction to progress: analytics, the tutorial's step while it runs, an
+    // interstitial opportunity.
     void SendEvent(const std::string& parameter, int level);
+
+    // The services that hear of progress (by default the scene's analytics sender and ads
+    // controller); tests put observers in their place.
+    void SetProgressServices(std::shared_ptr<GameProgress::Analytics> analyticsService,
+                             std::shared_ptr<GameProgress::Tutorial> tutorial,
+                             std::shared_ptr<GameProgress::Interstitials> interstitials);
 
 private:
     Platform::Routine LoadCorr();
-    void BuildComplete(BuildingHandler& completedBuildingHandler);
 
     bool _initialized = false;
+    std::shared_ptr<GameProgress::Analytics> _analytics = std::make_shared<GameProgress::Analytics>();
+    std::shared_ptr<GameProgress::Tutorial> _tutorial = std::make_shared<GameProgress::Tutorial>();
+    std::shared_ptr<GameProgress::Interstitials> _interstitials = std::make_shared<GameProgress::Interstitials>();
 };

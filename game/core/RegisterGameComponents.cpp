@@ -21,6 +21,7 @@
 #include "game/buildings/Workbench.hpp"
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
@@ -35,6 +36,7 @@
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
 #include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/BaseResource.hpp"
 #include "game/resources/ResourceContainer.hpp"
@@ -117,6 +119,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameResourceManager>("GameResourceManager");
     // people
     ComponentRegistry::Register<PeopleController>("PeopleController");
+    ComponentRegistry::Register<PeoplesManager>("PeoplesManager");
     ComponentRegistry::Register<Game::People::Module::VisualModule>("VisualModule");
     ComponentRegistry::Register<Game::People::Module::SoundModule>("SoundModule");
     ComponentRegistry::Register<Game::People::Module::ToolController>("ToolController");
@@ -148,4 +151,5 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<IAPManager>("IAPManager");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<CameraController>("CameraController");
 }

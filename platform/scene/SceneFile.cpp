@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Platform {
 
@@ -20,7 +21,10 @@ public:
     std::vector<GameObject*> roots;
     std::vector<GameObject*> templates;
     std::unordered_map<const GameObject*, std::vector<std::pair<std::string, Component*>>> componentsByObject;
+    // The object whose components are being read, so a reference knows what holds it.
+    GameObject* currentOwner = nullptr;
     struct PendingRef {
+        GameObject* owner;
         std::string source;
         std::string target;
         SceneNode node;  // where the reference is written, for the error that names it
@@ -271,7 +275,8 @@ void SceneNode::DeferHere(std::function<bool(GameObject*, Component*)> assign) c
     if ((*_value).is_null()) return;
     std::string target = AsString();
     if (target.empty()) return;
-    _context->pending.push_back(SceneLoadContext::PendingRef{_context->sourceName, target, *this, std::move(assign)});
+    _context->pending.push_back(
+        SceneLoadContext::PendingRef{_context->currentOwner, _context->sourceName, target, *this, std::move(assign)});
 }
 
 bool SceneNode::AsBool() const {
@@ -409,6 +414,7 @@ struct Loader {
     Engine& engine;
     SceneLoadContext& context;
     std::vector<std::pair<GameObject*, bool>> activeFlags;
+    std::unordered_set<const GameObject*> resolvedTemplates;
 
     void ApplyPlacement(GameObject& object, const SceneNode& node) {
         Transform& t = object.GetTransform();
@@ -426,6 +432,9 @@ struct Loader {
             GameObject* original = context.FindObject(templateName);
             if (!original || !original->IsTemplate()) original = engine.FindTemplate(templateName);
             if (!original) node.Child("template").Fail("no template named \"" + templateName + "\"");
+            // A template of this very file still has its references pending: they are set before
+            // it is cloned, so the clone gets them too.
+            ResolveReferencesHeldBy(*original);
             objectPtr = &engine.Instantiate(*original, parent);
             if (node.Has("name")) objectPtr->SetName(name);
         } else if (isTemplate && !parent) {
@@ -449,6 +458,7 @@ struct Loader {
         }
         ApplyPlacement(object, node);
         if (node.Has("components")) {
+            context.currentOwner = &object;
             for (const SceneNode& componentNode : node.Child("components").Items()) {
                 std::string type = componentNode.GetString("type");
                 const ComponentLoader* loader = ComponentRegistry::Find(type);
@@ -463,32 +473,74 @@ struct Loader {
         return object;
     }
 
+    // Sets one pending reference; false (and nothing set) when its object does not exist (yet)
+    // and mustExist is false.
+    bool Resolve(SceneLoadContext::PendingRef& ref, bool mustExist) {
+        std::string objectPath = ref.target;
+        std::string typeName;
+        size_t colon = objectPath.rfind(':');
+        if (colon != std::string::npos) {
+            typeName = objectPath.substr(colon + 1);
+            objectPath = objectPath.substr(0, colon);
+        }
+        GameObject* object = context.FindObject(objectPath);
+        if (!object) object = engine.Find(objectPath);
+        if (!object) {
+            if (!mustExist) return false;
+            throw SceneError(ref.source + ": " + ref.node.Path() + ": no object \"" + objectPath + "\"");
+        }
+        Component* component = nullptr;
+        if (!typeName.empty()) {
+            for (auto& [type, c] : context.componentsByObject[object])
+                if (type == typeName) {
+                    component = c;
+                    break;
+                }
+            if (!component)
+                throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + objectPath + "\" has no " + typeName);
+        }
+        if (!ref.assign(object, component))
+            throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + ref.target +
+                             "\" is not the kind of object this reference needs");
+        return true;
+    }
+
+    static bool IsWithin(const GameObject* object, const GameObject& root) {
+        for (const Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+            if (t == &root.GetTransform()) return true;
+        return false;
+    }
+
+    // Resolves the pending references held by root's hierarchy whose objects exist by now; the
+    // others stay pending for the end of the load. Once per template: all its references were
+    // read with it.
+    void ResolveReferencesHeldBy(const GameObject& root) {
+        if (!resolvedTemplates.insert(&root).second) return;
+        auto& pending = context.pending;
+        size_t kept = 0;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (IsWithin(pending[i].owner, root) && Resolve(pending[i], false)) continue;
+            if (kept != i) pending[kept] = std::move(pending[i]);
+            ++kept;
+        }
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
+    }
+
+    // The template, already cloned in this load, whose hierarchy holds object; none if there is none.
+    const GameObject* ClonedTemplateHolding(const GameObject* object) const {
+        for (const Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+            if (resolvedTemplates.count(&t->GetGameObject())) return &t->GetGameObject();
+        return nullptr;
+    }
+
     void ResolveReferences() {
         for (auto& ref : context.pending) {
-            std::string objectPath = ref.target;
-            std::string typeName;
-            size_t colon = objectPath.rfind(':');
-            if (colon != std::string::npos) {
-                typeName = objectPath.substr(colon + 1);
-                objectPath = objectPath.substr(0, colon);
-            }
-            GameObject* object = context.FindObject(objectPath);
-            if (!object) object = engine.Find(objectPath);
-            if (!object) throw SceneError(ref.source + ": " + ref.node.Path() + ": no object \"" + objectPath + "\"");
-            Component* component = nullptr;
-            if (!typeName.empty()) {
-                for (auto& [type, c] : context.componentsByObject[object])
-                    if (type == typeName) {
-                        component = c;
-                        break;
-                    }
-                if (!component)
-                    throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + objectPath + "\" has no " +
-                                     typeName);
-            }
-            if (!ref.assign(object, component))
+            const GameObject* cloned = ClonedTemplateHolding(ref.owner);
+            if (cloned)
                 throw SceneError(ref.source + ": " + ref.node.Path() + ": \"" + ref.target +
-                                 "\" is not the kind of object this reference needs");
+                                 "\" is built after the template \"" + cloned->Name() +
+                                 "\" was first placed, so that copy would miss it");
+            Resolve(ref, true);
         }
         context.pending.clear();
     }
@@ -608,7 +660,7 @@ struct DocumentLoader {
 LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::string& sourceName) {
     SceneLoadContext context;
     context.sourceName = sourceName;
-    Loader loader{engine, context, {}};
+    Loader loader{engine, context, {}, {}};
     LoadedScene result;
     result.settings = std::make_shared<json>(json::object());
     DocumentLoader documents{loader, context, result, {}, {}};

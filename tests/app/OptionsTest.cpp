@@ -26,13 +26,15 @@ Parsed Parse(std::vector<std::string> words) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    Parsed p = Parse({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x"});
+    Parsed p =
+        Parse({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x", "--build", "Axe,Tower,Axe"});
     ASSERT_EQ(p.outcome, App::ParseOutcome::Run);
     EXPECT_TRUE(p.options.headless);
     EXPECT_DOUBLE_EQ(*p.options.seconds, 2.5);
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_TRUE(p.options.seedGiven);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
+    EXPECT_EQ(p.options.build, (std::vector<std::string>{"Axe", "Tower", "Axe"}));
     Parsed save = Parse({"save", "dump", "f.dat"});
     EXPECT_EQ(save.outcome, App::ParseOutcome::Run);
     EXPECT_EQ(save.options.saveCommand, (std::vector<std::string>{"dump", "f.dat"}));
@@ -50,6 +52,7 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         {{"--headless", "--screenshot", "a.png", "--seconds", "1"},
          "quillstead: --screenshot: draws a window's frame, so it cannot be used with --headless"},
         {{"save"}, "quillstead: save: expected 'dump FILE' or 'write CLASS OUT'"},
+        {{"--build", "Tower,,Axe"}, "quillstead: --build: an empty building name in \"Tower,,Axe\""},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.words);

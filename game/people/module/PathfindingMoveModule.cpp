@@ -231,8 +231,23 @@ Platform::Routine PathfindingMoveModule::MoveToTargetLogicCorr(MoveTargetPoint t
     OnStartMove.Invoke();
     glm::vec3 lastPosition = GetTransform().Position();
     float notMoveTime = 0.0f;
+    // A walker that keeps moving without getting closer (circling a worker who stands on its
+    // target point, re-pathing again and again) gives up as a blocked one does.
+    float closest = _remainingDistance;
+    float noProgressTime = 0.0f;
     for (bool first = true;; first = false) {
         if (!first) {
+            if (_remainingDistance < closest - _minProgress) {
+                closest = _remainingDistance;
+                noProgressTime = 0.0f;
+            } else {
+                noProgressTime += Platform::Time::DeltaTime();
+                if (noProgressTime >= _maxNoProgressTime) {
+                    Message("Long move time!", DebugX::Magenta);
+                    EndMove(target, needMove);
+                    co_return;
+                }
+            }
             glm::vec3 position = GetTransform().Position();
             float moved = glm::length(glm::vec2(position.x - lastPosition.x, position.z - lastPosition.z));
             lastPosition = position;

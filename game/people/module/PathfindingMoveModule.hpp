@@ -61,6 +61,9 @@ public:
     // which a frame counts as standing still.
     static constexpr float _maxNotMoveTime = 0.7f;
     static constexpr float _notMoveDelta = 0.1f;
+    // Getting no closer than this for this long ends a move.
+    static constexpr float _minProgress = 0.05f;
+    static constexpr float _maxNoProgressTime = 5.0f;
 
     template <typename V>
     void Fields(V& v) {

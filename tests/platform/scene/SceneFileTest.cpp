@@ -132,6 +132,46 @@ TEST_F(SceneFileTest, BuildsObjectsTemplatesAndResolvesReferencesBeforeAwake) {
     EXPECT_EQ(world.GetEngine().FindTemplate("Rock")->Name(), "Rock");
 }
 
+// A template placed in the same file that defines it: the clone's references lead into the
+// clone (its own parts) or stay on the scene object outside, as with a template of an earlier load.
+TEST_F(SceneFileTest, TemplatePlacedInItsOwnFileKeepsItsReferences) {
+    LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Hub" } ] })", "hub.json");
+    LoadSceneText(world.GetEngine(), R"({
+      "templates": [ { "name": "Cart", "components": [ { "type": "Spinner", "pivot": "Cart/Axle",
+                                                          "buddy": "Cart/Axle:Spinner" } ],
+                       "children": [ { "name": "Axle", "components": [ { "type": "Spinner", "pivot": "Hub" } ] } ] },
+                     { "name": "Train", "children": [ { "template": "Cart", "name": "Inner" } ] } ],
+      "objects": [ { "template": "Cart", "name": "Cart 1" },
+                   { "template": "Train", "name": "Train 1" } ]
+    })",
+                  "test.json");
+    Engine& engine = world.GetEngine();
+    GameObject* hub = engine.Find("Hub");
+    for (const char* path : {"Cart 1", "Train 1/Inner"}) {
+        SCOPED_TRACE(path);
+        GameObject* cart = engine.Find(path);
+        ASSERT_NE(cart, nullptr);
+        Transform* axleTransform = cart->GetTransform().Find("Axle");
+        ASSERT_NE(axleTransform, nullptr);
+        GameObject* axle = &axleTransform->GetGameObject();
+        Spinner* body = cart->GetComponent<Spinner>();
+        EXPECT_TRUE(body->pivotSetOnAwake);
+        EXPECT_EQ(body->pivot.Get(), &axle->GetTransform());
+        EXPECT_EQ(body->buddy.Get(), axle->GetComponent<Spinner>());
+        EXPECT_EQ(axle->GetComponent<Spinner>()->pivot.Get(), &hub->GetTransform());
+    }
+    // The template itself is untouched by its clones.
+    GameObject* cart = engine.FindTemplate("Cart");
+    EXPECT_EQ(cart->GetComponent<Spinner>()->pivot.Get(), cart->GetTransform().Find("Axle"));
+
+    // A reference out of a template to an object the file builds only after the template's first
+    // placement would be missing from that clone: refused, naming both.
+    EXPECT_EQ(Error(R"({ "templates": [ { "name": "Lamp", "components": [ { "type": "Spinner", "pivot": "#post" } ] } ],
+                         "objects": [ { "template": "Lamp", "name": "Lamp 1" }, { "name": "Post", "id": "post" } ] })"),
+              "test.json: templates[0].components[0].pivot: \"#post\" is built after the template \"Lamp\" was "
+              "first placed, so that copy would miss it");
+}
+
 TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
     struct Case {
         const char* text;

@@ -65,9 +65,7 @@ struct OrcFixture : ::testing::Test {
         sound->Init();
         visual->Init(upgrades.get(), sound);
     }
-    void TearDown() override {
-        upgrades.reset();
-    }
+    void TearDown() override { upgrades.reset(); }
     Platform::GameObject& Part(const std::string& path) const {
         return orc->GetTransform().Find(path)->GetGameObject();
     }

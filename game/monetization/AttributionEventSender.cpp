@@ -49,10 +49,10 @@ void AttributionEventSender::SendEvent(const std::string& eventName, const Param
     Platform::Sdk::AttributionService::Current().TrackEvent(event);
 }
 
-void AttributionEventSender::SendProgress(int level, const std::string& place_name, bool isWin) {
+void AttributionEventSender::SendProgress(int level, const std::string& placeName, bool isWin) {
     Platform::Log::Error("[ANALITYC_EVENT]: PROGRESS");
     SendEvent("progress", {{"level", Level()},
-                           {"place_name", place_name + "_" + std::to_string(level)},
+                           {"place_name", placeName + "_" + std::to_string(level)},
                            {"status", isWin ? "win" : "lose"},
                            {"time", Time()}});
 }

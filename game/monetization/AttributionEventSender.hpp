@@ -47,7 +47,7 @@ public:
     void OnDestroy() override;
 
     void SendEvent(const std::string& eventName, const Parameters& parameters);
-    void SendProgress(int level, const std::string& place_name, bool isWin);
+    void SendProgress(int level, const std::string& placeName, bool isWin);
     void SendTutorialProgress(const std::string& tutorialName, int tutorialStep);
     void MinutePassed(int currentMinute, int sessionNum);
     void SendPurchase(double revenue, const std::string& currency, const std::string& productId,

@@ -51,9 +51,9 @@ public:
 private:
     void DrawOverlay();
 
-    int accumulator = 0;
-    int counter = 0;
-    float timer = 0.0f;
+    int accumulator = 0;  // NOLINT(readability-identifier-naming): the game's own name
+    int counter = 0;      // NOLINT(readability-identifier-naming): the game's own name
+    float timer = 0.0f;   // NOLINT(readability-identifier-naming): the game's own name
     float _timescaleSliderValue = 1.0f;
     double _confirmUntil = 0.0;
 };

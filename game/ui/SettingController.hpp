@@ -65,6 +65,7 @@ private:
 namespace Game::UI::UIElements::Buttons {
 
 // A tap-to-toggle check box.
+// NOLINTNEXTLINE(readability-identifier-naming): the game's own name
 class Pellik_CheckBox final : public Platform::ComponentBase<Pellik_CheckBox>, public Platform::PointerHandler {
 public:
     Platform::Ref<Platform::GameObject> checkMark;

@@ -32,8 +32,9 @@ private:
     TypedStorageGetter _getStorage;
     TypedFreeResourceGetter _getFreeResource;
     TypedSourceGetter _getSource;
-    bool wasDestroyBlock = false;
-    Platform::Ref<GroundBlock> currentBlock;
-    bool isOnPosition = false;
-    std::shared_ptr<FillInventoryByResourceInstruction> FillInventory;
+    bool wasDestroyBlock = false;             // NOLINT(readability-identifier-naming): the game's own name
+    Platform::Ref<GroundBlock> currentBlock;  // NOLINT(readability-identifier-naming): the game's own name
+    bool isOnPosition = false;                // NOLINT(readability-identifier-naming): the game's own name
+    std::shared_ptr<FillInventoryByResourceInstruction>
+        FillInventory;  // NOLINT(readability-identifier-naming): the game's own name
 };

@@ -30,7 +30,8 @@ private:
     StorageGetter _getStorage;
     TypedFreeResourceGetter _getFreeResource;
     TypedSourceGetter _getSource;
-    double endAwaitTime = 0;
-    std::shared_ptr<FillStoragesInstruction> fillStorages;
-    bool isSit = false;
+    double endAwaitTime = 0;  // NOLINT(readability-identifier-naming): the game's own name
+    std::shared_ptr<FillStoragesInstruction>
+        fillStorages;    // NOLINT(readability-identifier-naming): the game's own name
+    bool isSit = false;  // NOLINT(readability-identifier-naming): the game's own name
 };

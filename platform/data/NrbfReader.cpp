@@ -127,7 +127,7 @@ private:
         if (!ReadHeader()) return false;
         for (;;) {
             const size_t offset = _pos;
-            uint8_t type;
+            uint8_t type = 0;
             if (_pos >= _size) return Fail(_pos, "the stream ends before its MessageEnd record");
             Byte(type, "a record");
             switch (type) {

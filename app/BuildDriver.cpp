@@ -60,16 +60,18 @@ std::string BuildDriver::KnownNames(Platform::Engine& engine) {
 }
 
 void BuildDriver::Update(Platform::Engine& engine) {
-    const GameManager* game = engine.FindObjectOfType<GameManager>();
-    if (!game || !game->Initialized()) return;
     if (!_buildings) {
+        const GameManager* game = engine.FindObjectOfType<GameManager>();
+        if (!game || !game->Initialized()) return;
         _buildings = engine.FindObjectOfType<BuildingsManager>();
         if (!_buildings) return;
         Platform::Engine* current = &engine;
         _subscription = _buildings->OnBuildComplete.Add(
             [this, current](BuildingHandler& handler) { BuildComplete(handler, current->Time()); });
+        // The tribe is the scene's: the workers are looked up once, not on every frame.
+        for (PeopleController* people : engine.FindObjectsOfType<PeopleController>()) _workers.emplace_back(people);
     }
-    TapWaitingWorkers(engine);
+    TapWaitingWorkers();
     if (!_ordered) OrderNext();
 }
 
@@ -109,9 +111,10 @@ void BuildDriver::BuildComplete(BuildingHandler& handler, double gameSeconds) {
     if (&handler == _ordered) _ordered = nullptr;
 }
 
-void BuildDriver::TapWaitingWorkers(Platform::Engine& engine) {
-    for (PeopleController* people : engine.FindObjectsOfType<PeopleController>()) {
-        if (!people->IsAwaitActivate() || !people->HasntWork()) continue;
+void BuildDriver::TapWaitingWorkers() {
+    for (const Platform::Ref<PeopleController>& worker : _workers) {
+        PeopleController* people = worker.Get();
+        if (!people || !people->IsAwaitActivate() || !people->HasntWork()) continue;
         if (Game::People::Module::TouchModule* touch = people->touchModule.Get()) touch->OnClickPeople.Invoke();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Event.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 
 class BuildingHandler;
 class BuildingsManager;
+class PeopleController;
 
 namespace Platform {
 class Engine;
@@ -38,13 +40,14 @@ public:
 private:
     void OrderNext();
     void BuildComplete(BuildingHandler& handler, double gameSeconds);
-    void TapWaitingWorkers(Platform::Engine& engine);
+    void TapWaitingWorkers();
 
     std::vector<std::string> _names;
     std::FILE* _out;
     size_t _next = 0;
     BuildingHandler* _ordered = nullptr;
     BuildingsManager* _buildings = nullptr;
+    std::vector<Platform::Ref<PeopleController>> _workers;
     Platform::Event<BuildingHandler&>::Handle _subscription;
     int _built = 0;
     int _skipped = 0;

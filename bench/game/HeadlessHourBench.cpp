@@ -20,12 +20,17 @@ namespace fs = std::filesystem;
 constexpr double kGameSeconds = 3600.0;
 constexpr double kFrameTime = 1.0 / 30.0;
 
-// The tribe's work of the first hour when the buildings are ordered one after the other (the
-// ones that cannot be built yet are skipped).
-const std::vector<std::string> kBuildOrder = {"Axe",         "Tower",     "WoodStorage", "Tower",       "Pickaxe",
-                                              "RockStorage", "Workbench", "Tower",       "FoodHut",     "BackpackMaker",
-                                              "OreStorage",  "Tower",     "FishingRod",  "BootsMaker",  "Totem",
-                                              "Well",        "Tower",     "WoodStorage", "RockStorage", "Tower"};
+// The tribe's work of the hour: every level in an order in which each one can be ordered when
+// its turn comes (what it waits for is built by then), so the workers clear sites, fetch, carry
+// and build from the first minute to the last; with seed 1 the last order is still under way
+// when the hour ends.
+const std::vector<std::string> kBuildOrder = {
+    "Axe",           "Tower",      "WoodStorage", "Tower",      "Workbench",     "FoodHut",     "Pickaxe",
+    "BackpackMaker", "Tower",      "RockStorage", "OreStorage", "Tower",         "Totem",       "Axe",
+    "WoodStorage",   "FoodHut",    "FishingRod",  "Workbench",  "Well",          "Tower",       "BootsMaker",
+    "Axe",           "Pickaxe",    "RockStorage", "OreStorage", "BackpackMaker", "WoodStorage", "FishingRod",
+    "FoodHut",       "Tower",      "Totem",       "Pickaxe",    "RockStorage",   "Workbench",   "BackpackMaker",
+    "OreStorage",    "FishingRod", "BootsMaker",  "Well",       "Tower",         "BootsMaker",  "Axe"};
 
 // One run from a fresh data folder, so every run plays the same first hour.
 void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}) {

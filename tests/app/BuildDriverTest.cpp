@@ -2,11 +2,14 @@
 // same lines for the same seed, a refusal that says why, and an unknown name as a bad argument.
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +66,28 @@ TEST_F(BuildDriverTest, OrdersOneAfterTheOtherAndASeedRepeatsTheLines) {
     EXPECT_EQ(first[3].rfind("built WoodStorage level 1 at ", 0), 0u) << first[3];
     EXPECT_EQ(first[4], "build orders: 3 levels built, 1 skipped, 0 not completed, 180.0 s of game time");
     EXPECT_EQ(Run("b", order, 180, 7), first);
+}
+
+// The road of one construction for each building of the scene in turn, in the order the
+// buildings file lists them: the first seven can each be ordered as soon as the one before is
+// done, and every one of them completes its first level within the bounded run.
+TEST_F(BuildDriverTest, TheScenesBuildingsInTheirFileOrderEachCompleteALevel) {
+    std::ifstream file(Platform::Testing::SourcePath("assets/scenes/buildings.json"));
+    ASSERT_TRUE(file) << "assets/scenes/buildings.json";
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    std::vector<std::string> order;
+    for (const nlohmann::json& object : scene.at("objects")) order.push_back(object.at("name").get<std::string>());
+    ASSERT_GE(order.size(), 7u);
+    order.resize(7);
+    ASSERT_EQ(order, (std::vector<std::string>{"Axe", "Tower", "Workbench", "WoodStorage", "Pickaxe", "FoodHut",
+                                               "BackpackMaker"}))
+        << "the buildings file changed its order: choose the buildings of this run again";
+
+    const std::vector<std::string> lines = Run("d", order, 360, 2);
+    ASSERT_EQ(lines.size(), order.size() + 1) << ::testing::PrintToString(lines);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("built " + order[i] + " level 1 at ", 0), 0u) << lines[i];
+    EXPECT_EQ(lines.back(), "build orders: 7 levels built, 0 skipped, 0 not completed, 360.0 s of game time");
 }
 
 TEST_F(BuildDriverTest, AnUnknownNameIsABadArgument) {

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/people/instructions/BuildingInstruction.hpp"
 #include "game/people/instructions/IdleInstruction.hpp"
+#include "game/people/instructions/TakeContiniousResourceInstruction.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
@@ -20,6 +21,7 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
+#include "game/resources/world/BigRock.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/prefs/PrefsStore.hpp"
@@ -247,6 +249,28 @@ TEST_F(TribeScenarioTest, JoiningWorkersAndTheRewardWorkerTakeTheirOrders) {
              std::string(worker->BehaviourInstructionQueue().front()->ClassName()) == "BuildingInstruction");
         EXPECT_TRUE(ordered) << worker->Name();
     }
+}
+
+// A worker of the scene breaks a big rock for several units in a row: it walks there, and the
+// strikes keep coming until it has them all (a rock yields a unit every second strike), well past
+// the 3 s after which an unanswered idle request would force the body back to idle.
+TEST_F(TribeScenarioTest, AWorkerMinesABigRockForSeveralUnitsInARow) {
+    Platform::GameObject* level = world.GetEngine().Find("WorldLevel1");
+    ASSERT_NE(level, nullptr);
+    level->SetActive(true);
+    Platform::GameObject* rockObject = world.GetEngine().Find("WorldLevel1/Sources/BigRock0");
+    ASSERT_NE(rockObject, nullptr);
+    BigRock* rock = rockObject->GetComponent<BigRock>();
+    ASSERT_TRUE(rock && rock->HasResource());
+    PeopleController& first = *tribe.workers[0];
+    world.RunFor(1.0);
+    auto mine = std::make_shared<TakeContiniousResourceInstruction>(WorkState::Neccessary, std::nullopt,
+                                                                    Platform::Ref<BaseContiniouslyResource>(rock), 5);
+    first.SetBehaviour(mine);
+    ASSERT_TRUE(world.RunUntil([&] { return mine->WasSuccess(); }, 90 * kFps))
+        << mine->GettedResourceCount() << " of 5 units";
+    EXPECT_EQ(mine->GettedResourceCount(), 5);
+    EXPECT_TRUE(world.RunUntil([&] { return first.stackModule.ResourceCount() == 5; }, 2 * kFps));
 }
 
 // A worker whose construction order is cancelled while it gathers still brings its load, and

@@ -295,8 +295,15 @@ void PathfindingMoveModule::SetCurrentSpeed(float value) {
 void PathfindingMoveModule::Update() {
     // An idle character settles on the ground.
     if (_moveCor.IsRunning()) return;
-    if (Platform::CapsuleMover* mover = moveController.Get())
-        mover->Move(glm::vec3(0.0f, -9.8f * Platform::Time::DeltaTime(), 0.0f));
+    Platform::CapsuleMover* mover = moveController.Get();
+    if (!mover) return;
+    // Standing on the ground where the last settling step left it, a character pressed down again
+    // would only be put back where it is, and every part of its model would derive its world
+    // placement anew: with most of the tribe waiting or resting that was a sizeable share of a
+    // headless frame. It is settled again once anything has moved it.
+    if (_settledAt && mover->IsGrounded() && GetTransform().Position() == *_settledAt) return;
+    mover->Move(glm::vec3(0.0f, -9.8f * Platform::Time::DeltaTime(), 0.0f));
+    _settledAt = GetTransform().Position();
 }
 
 void PathfindingMoveModule::Message(const std::string& message, const glm::vec4& color) {

@@ -133,6 +133,8 @@ private:
     Platform::RoutineHandle _moveCor;
     float _maxSpeed = 0.0f;
     bool _pathIsComplete = false;
+    // Where the last settling step on the ground left the idle character.
+    std::optional<glm::vec3> _settledAt;
 };
 
 }  // namespace Game::People::Module

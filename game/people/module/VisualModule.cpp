@@ -170,10 +170,16 @@ void VisualModule::AnumEvent_BuildSound() {
     if (SoundModule* sound = _soundModule.Get()) sound->PlayActionSound();
 }
 
+// The ready event ends the idle watchdog here and now. Left to notice the flag on its next
+// frame, the watchdog would miss a ready that an instruction answers in the same frame with its
+// next action (a walk ends, the body reports ready, the work loop starts and clears the flag):
+// it would then count on through the work and, 3 s after the idle request, force the body back
+// to idle, cutting off the work loop whose strikes the instruction waits for.
 void VisualModule::AnimEvent_Ready() {
     if (_isReady) return;
     DebugX::ColorMessage(OwnerName() + ": READY", DebugX::Yellow);
     _isReady = true;
+    if (_checkIdleCorrutine) StopCoroutine(_checkIdleCorrutine);
 }
 
 bool VisualModule::ReceiveAnimationEvent(const std::string& function) {

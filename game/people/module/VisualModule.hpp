@@ -36,7 +36,8 @@ class ToolController;
 // It sits on the model, beside the animator whose clips call it; the worker (its parent) gives it
 // the upgrade manager and the sound module in Init. Every animation but idle marks the body not
 // ready until the idle clip reports ready; the idle watchdog re-asks for idle every frame once
-// that has not happened within 3 s, so a worker never stays stuck in a clip.
+// that has not happened within 3 s, so a worker never stays stuck in a clip, and the ready event
+// ends the watch the moment it comes.
 //
 // Scene settings: "tools" (ToolControllers), "peopleAnimation" (the Animator), "skinRenderer"
 // (a SkinRenderer), "unactiveColor", "tapMePS", "tapCompletePS", "activatePS" (ParticleSystems,

@@ -301,6 +301,11 @@ TEST_F(MoveModuleTest, AnIdleWalkerSettlesOnTheGround) {
     world.RunFor(1.0);
     EXPECT_NEAR(Pos(w).y, 0.0f, 1e-4f);
     EXPECT_TRUE(w.module->moveController->IsGrounded());
+    // Settled, it is left alone; lifted by anything else, it settles again.
+    w.module->GetTransform().SetPosition({1, 1.5f, 0});
+    world.RunFor(1.0);
+    EXPECT_NEAR(Pos(w).y, 0.0f, 1e-4f);
+    EXPECT_NEAR(Pos(w).x, 1.0f, 1e-4f);
 }
 
 }  // namespace

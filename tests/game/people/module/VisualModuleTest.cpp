@@ -26,6 +26,22 @@ Platform::Routine ReadyCorr(VisualModule* visual, bool* ready) {
     *ready = true;
 }
 
+// What a mining instruction does after its walk, in one routine started before the idle request
+// (as the worker's loop is): walk, idle at the end of the walk, wait for ready, then strike on
+// and on, counting the strikes.
+Platform::Routine WalkThenMineCorr(VisualModule* visual, int* strikes) {
+    visual->MoveAnimation();
+    co_await Platform::WaitForSeconds(1.0);
+    visual->IdleAnimation();
+    co_await visual->WaitForReady();
+    visual->PlayAnimationTakenContiniously(MiningType::Mining);
+    for (;;) {
+        co_await visual->WaitForStartAction();
+        ++*strikes;
+        co_await visual->WaitForEndAction();
+    }
+}
+
 using VisualModuleTest = OrcFixture;
 
 TEST_F(VisualModuleTest, StartActionWaitAfterTheEventPassesAtOnceAndConsumesIt) {
@@ -119,6 +135,19 @@ TEST_F(VisualModuleTest, IdleWatchdogAsksForIdleAgainOnlyAfterThreeSecondsWithou
     world.RunFor(0.3);  // the idle clip reports ready; the watch ends
     EXPECT_TRUE(visual->IsReady());
     EXPECT_FALSE(visual->IsCheckingReady());
+}
+
+// The work loop starts in the very frame the body reports ready, before the watchdog looks
+// again: the ready event itself ends the watch, so the watchdog never cuts the loop off.
+TEST_F(VisualModuleTest, AWorkLoopStartedOnTheReadyFrameOutlivesTheIdleWatchdog) {
+    visual->rockChopSpeedLevels = {1.0f};
+    int strikes = 0;
+    visual->StartCoroutine(WalkThenMineCorr(visual, &strikes));
+    ASSERT_TRUE(world.RunUntil([&] { return animator->CurrentStateName() == "Chop"; }, 60));
+    EXPECT_FALSE(visual->IsCheckingReady());
+    world.RunFor(10.0);
+    EXPECT_EQ(animator->CurrentStateName(), "Chop");
+    EXPECT_GE(strikes, 9) << "one strike a second for ten seconds";
 }
 
 TEST_F(VisualModuleTest, WaitForReadyBlocksFromAnyActionUntilTheIdleClipReportsReady) {

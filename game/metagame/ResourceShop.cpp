@@ -15,15 +15,22 @@ std::string ResourceShop::ProductId(int count) {
 }
 
 void ResourceShop::Init(IAPManager& iAPManager) {
+    // Init may run again (a second owner, a restart of the screen): every subscription is made
+    // once, so a purchase or a call is never handled twice.
+    if (IAPManager* previous = _iAPManager.Get())
+        previous->OnBuyResourceBox.Remove(this, &ResourceShop::AddResourceBox);
     _iAPManager = Ref<IAPManager>(&iAPManager);
     if (AirdropController* airdrops = airdropController.Get()) {
         airdrops->Init();
+        airdrops->OnCallResourcePack.Remove(this, &ResourceShop::PassCallResourcePack);
         airdrops->OnCallResourcePack.Add(this, &ResourceShop::PassCallResourcePack);
     } else {
         Log::Error("ResourceShop: no airdrop controller, so bought airdrops cannot be kept or called in");
     }
     iAPManager.OnBuyResourceBox.Add(this, &ResourceShop::AddResourceBox);
 
+    if (_buttonsBound) return;
+    _buttonsBound = true;
     if (Button* open = openButton.Get()) open->OnClick.Add(this, &ResourceShop::ShowShopList);
     if (Button* close = closeButton.Get()) close->OnClick.Add(this, &ResourceShop::HideShopList);
     for (const PackButton& pack : packButtons) {

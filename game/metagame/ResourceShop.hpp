@@ -54,6 +54,7 @@ public:
     Platform::Event<::ResourceType> OnCallResourcePack;
 
     bool IsOpen() const { return _isOpen; }
+    bool Initialized() const { return static_cast<bool>(_iAPManager); }
 
     void Init(IAPManager& iAPManager);
     void Buy(int count);
@@ -71,4 +72,5 @@ private:
 
     Platform::Ref<IAPManager> _iAPManager;
     bool _isOpen = false;
+    bool _buttonsBound = false;
 };

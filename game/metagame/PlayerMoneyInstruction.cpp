@@ -80,6 +80,8 @@ void PlayerMoneyInstruction::SpawnVisualMoney(Transform* startLocation, const gl
     }
     Transform& node = owner->GetTransform();
     PlayerMoneyVisual& coin = Platform::Instantiate(*prototype, &node);
+    // The template may be a hidden object of the interface.
+    coin.GetGameObject().SetActive(true);
     allVisuals.emplace_back(&coin);
     std::weak_ptr<PlayerMoneyInstruction> weak = weak_from_this();
     coin.OnComplete.Add([weak](PlayerMoneyVisual* visual, int money) {

@@ -50,6 +50,12 @@ void AirdropController::AddAirdropsCount(int addedAirdrops) {
         Log::Error("AirdropController: airdrops added before Init are lost: " + std::to_string(addedAirdrops));
         return;
     }
+    // A purchase whose product id held no count adds nothing; it must not pop the badge in over
+    // a count of 0 (the badge shows exactly while airdrops are left).
+    if (addedAirdrops <= 0) {
+        Log::Error("AirdropController: no airdrops to add: " + std::to_string(addedAirdrops));
+        return;
+    }
     int count = _awailableAirDrops->Value();
     if (count == 0) SetBadge(1.0f, BadgeTime, true);
     count += addedAirdrops;

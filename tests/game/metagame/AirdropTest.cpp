@@ -71,6 +71,12 @@ TEST_F(AirdropTest, BuyingWithNoneLeftPopsTheBadgeInAndTheLabelsReadTheCount) {
     EXPECT_EQ(left->text, "Left: 0");
     EXPECT_EQ(count->text, "0");
 
+    // A purchase whose id held no count: nothing added, and no badge over a count of 0.
+    airdrops->AddAirdropsCount(0);
+    world.RunFor(0.8);
+    EXPECT_EQ(badge->LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(Stored(), 0);
+
     airdrops->AddAirdropsCount(12);
     EXPECT_EQ(left->text, "Left: 12");
     EXPECT_EQ(count->text, "12");

@@ -12,7 +12,8 @@ class Text;
 namespace Game::UI::UIElements::Counter {
 
 // The balance counter written into one text label; kept inline in the component that owns it.
-class TEXT_TextMoneyCounter final : public BaseTextCounter {
+// The class keeps the game's own name, prefix and underscore included.
+class TEXT_TextMoneyCounter final : public BaseTextCounter {  // NOLINT(readability-identifier-naming)
 public:
     Platform::Ref<Platform::Text> moneyCountText;
     template <typename V>

@@ -23,6 +23,10 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/metagame/AirdropController.hpp"
+#include "game/metagame/PlayerMoneyController.hpp"
+#include "game/metagame/PlayerMoneyVisual.hpp"
+#include "game/metagame/ResourceShop.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
@@ -149,6 +153,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morlun::Monetizate::Banner>("Banner");
     ComponentRegistry::Register<AdsController>("AdsController");
     ComponentRegistry::Register<IAPManager>("IAPManager");
+    // metagame
+    ComponentRegistry::Register<Game::Metagame::PlayerMoneyController>("PlayerMoneyController");
+    ComponentRegistry::Register<Game::Metagame::PlayerMoneyVisual>("PlayerMoneyVisual");
+    ComponentRegistry::Register<AirdropController>("AirdropController");
+    ComponentRegistry::Register<ResourceShop>("ResourceShop");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<CameraController>("CameraController");

@@ -20,6 +20,10 @@ class RectTransform;
 class UIAnimation;
 }  // namespace Platform
 
+namespace Game::Metagame {
+class PlayerMoneyController;
+}
+
 namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
 namespace Setting {
@@ -39,6 +43,9 @@ namespace Game::UI {
 // done what it waits for.
 class GlobalCanvasController final : public Platform::ComponentBase<GlobalCanvasController> {
 public:
+    // The money counter; nothing in the game grants or spends money, so nothing calls its Init
+    // and it shows what the scene draws.
+    Platform::Ref<Metagame::PlayerMoneyController> playerMoneyController;
     Platform::Ref<Platform::UIAnimation> transitionAnimation;
     Platform::Ref<Platform::RectTransform> baseContent;
     Platform::Ref<Control::Setting::SettingController> settingController;
@@ -49,6 +56,7 @@ public:
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
     template <typename V>
     void Fields(V& v) {
+        v("playerMoneyController", playerMoneyController);
         v("transitionAnimation", transitionAnimation);
         v("baseContent", baseContent);
         v("settingController", settingController);

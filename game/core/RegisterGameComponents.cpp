@@ -23,6 +23,10 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/metagame/AirplaneReward.hpp"
+#include "game/metagame/CowReward.hpp"
+#include "game/metagame/GameRewardController.hpp"
+#include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
@@ -149,6 +153,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morlun::Monetizate::Banner>("Banner");
     ComponentRegistry::Register<AdsController>("AdsController");
     ComponentRegistry::Register<IAPManager>("IAPManager");
+    // rewards
+    ComponentRegistry::Register<RewardTimerButton>("RewardTimerButton");
+    ComponentRegistry::Register<AirplaneReward>("AirplaneReward");
+    ComponentRegistry::Register<CowReward>("CowReward");
+    ComponentRegistry::Register<GameRewardController>("GameRewardController");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<CameraController>("CameraController");

@@ -1,6 +1,7 @@
 #include "game/ui/GlobalCanvasController.hpp"
 
 #include "game/buildings/BuildingsManager.hpp"
+#include "game/metagame/GameRewardController.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
@@ -51,6 +52,14 @@ void GlobalCanvasController::Init(BuildingsManager& buildingsManager, PeoplesUpg
         button->OnClick.Add(this, &GlobalCanvasController::ShowUpgradeShop);
     CheckAutoShowUpgradeList();
     StartCoroutine(CheckButtomButtonsPositionsCorr(std::move(bannerHeight)));
+}
+
+void GlobalCanvasController::InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,
+                                                  GameResourceManager* resourceManager, AdsController* adsController,
+                                                  IAPManager* iAPManager) {
+    if (GameRewardController* rewards = rewardController.Get())
+        rewards->Init(wordTower, peoplesManager, resourceManager, adsController, iAPManager,
+                      storagedResourcesControllerUI.Get());
 }
 
 bool GlobalCanvasController::AnythingIsOpen() const {

@@ -10,8 +10,14 @@
 #include <functional>
 #include <memory>
 
+class AdsController;
 class BuildingsManager;
+class GameResourceManager;
+class GameRewardController;
+class IAPManager;
+class PeoplesManager;
 class PeoplesUpgradeManager;
+class WorldTower;
 
 namespace Platform {
 class Button;
@@ -47,6 +53,7 @@ public:
     Platform::Ref<Control::StoragedResourcesControllerUI> storagedResourcesControllerUI;
     Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
+    Platform::Ref<GameRewardController> rewardController;
     template <typename V>
     void Fields(V& v) {
         v("transitionAnimation", transitionAnimation);
@@ -57,6 +64,7 @@ public:
         v("storagedResourcesControllerUI", storagedResourcesControllerUI);
         v("buildingShopButton", buildingShopButton);
         v("upgradeShopButton", upgradeShopButton);
+        v("rewardController", rewardController);
     }
 
     GlobalCanvasController();
@@ -65,6 +73,11 @@ public:
     // manager is the workers manager's (none before the workers exist).
     void Init(BuildingsManager& buildingsManager, PeoplesUpgradeManager* upgradeManager,
               std::function<float()> bannerHeight);
+    // The boosts, the flying rewards and the no-ads offer, once the world, the tribe and the
+    // services exist (each may be missing); after Init, which has set up the storages panel.
+    void InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,
+                              GameResourceManager* resourceManager, AdsController* adsController,
+                              IAPManager* iAPManager);
     bool AnythingIsOpen() const;
     void CheckAutoShowUpgradeList();
     void ShowBuildingShop();

@@ -140,16 +140,17 @@ def entry(name, component, path, extra):
 
 def timer_button(name, y, color, icon, caption):
     """A rewarded boost: the ad badge, the boost's icon and a label that counts down while the boost
-    runs. The block over it while blocked dims it and takes its taps; the label stays on top."""
+    runs. While blocked, the block lies over the button (a sibling, not a child, so its taps do not
+    reach the button) and dims it; the label stays on top."""
     p = f"Canvas/BaseContent/RewardButtons/{name}"
-    return obj(name, [rect((0, 1), pivot=(0, 1), pos=(0, y), size=(330, 150)), image(color, "rounded_rect"),
-                      {"type": "Button"},
+    return obj(name, [rect((0, 1), pivot=(0, 1), pos=(0, y), size=(330, 150)),
                       {"type": "RewardTimerButton", "blockObject": f"{p}/Block", "timerText": f"{p}/Timer:Text",
-                       "button": f"{p}:Button"}], [
-        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(22, 0), size=(100, 100)),
-                     image(sprite=icon, raycast=False)]),
-        obj("Badge", [rect((0, 1), pivot=(0.5, 0.5), pos=(30, -22), size=(64, 64)),
-                      image(sprite="icon_ad", raycast=False)]),
+                       "button": f"{p}/Button:Button"}], [
+        obj("Button", [stretch(), image(color, "rounded_rect"), {"type": "Button"}], [
+            obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(22, 0), size=(100, 100)),
+                         image(sprite=icon, raycast=False)]),
+            obj("Badge", [rect((0, 1), pivot=(0.5, 0.5), pos=(30, -22), size=(64, 64)),
+                          image(sprite="icon_ad", raycast=False)])]),
         obj("Block", [stretch(), image("#1B1E26B3", "rounded_rect")], active=False),
         label("Timer", caption, 54, rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(130, 0), size=(-144, 0)), True,
               "middleCenter"),
@@ -193,7 +194,7 @@ def no_ads_offer():
         offer("NoAds", -200, GREEN, "Remove all ads",
               "No banner, no ad breaks, and every reward without a video."),
         no_force,
-        label("Hint", "Bought once, kept for good; restored with the store.", 32,
+        label("Hint", "Bought once, kept for good.", 32,
               rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 40), size=(-80, 80)), False, "middleCenter", MUTED),
     ], active=False)
     return obj("NoAdsOffer", [stretch()], [panel])

@@ -198,6 +198,122 @@ def no_ads_offer():
               rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 40), size=(-80, 80)), False, "middleCenter", MUTED),
     ], active=False)
     return obj("NoAdsOffer", [stretch()], [panel])
+WOOD = "#A0692E"
+WOOD_DARK = "#6E4420"
+AIRDROP_PACKS = (1, 5, 12, 30, 75, 200)
+# What an airdrop can bring: the three kinds a reward pile's label shows.
+AIRDROP_RESOURCES = (("Wood", "icon_wood", "Wood"), ("Rock", "icon_rock", "Rock"), ("Eat", "icon_food", "Food"))
+
+
+def crate(name, r):
+    """A wooden supply crate drawn from plain rectangles: a dark frame, planks and a middle board."""
+    return obj(name, [r], [
+        obj("Frame", [stretch(), image(WOOD_DARK, "rounded_rect_small", raycast=False)]),
+        obj("Planks", [stretch(10), image(WOOD, "rounded_rect_small", raycast=False)]),
+        obj("Board", [rect((0, 0.5), (1, 0.5), size=(-20, 12)), image(WOOD_DARK, raycast=False)]),
+        obj("Left", [rect((0.28, 0), (0.28, 1), size=(8, -20)), image(WOOD_DARK, raycast=False)]),
+        obj("Right", [rect((0.72, 0), (0.72, 1), size=(8, -20)), image(WOOD_DARK, raycast=False)])])
+
+
+def side_button(name, r, color, icon_children, caption):
+    return obj(name, [r, image(color, "rounded_rect"), {"type": "Button"}], icon_children + [
+        label("Caption", caption, 30, rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 8), size=(0, 40)), True)])
+
+
+def panel_screen(name, title, panel_height, children):
+    """A panel that slides up from the bottom like the lists, with a title and a close button."""
+    return obj(name, [stretch()], [
+        obj("Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, -1600), size=(1040, panel_height)),
+                      image(PANEL, "rounded_rect"),
+                      slide_clips("ShowBuildingList", "HideBuildingList", -1600, 210)], [
+            label("Title", title, 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
+            button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
+                   extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])])]
+            + children, active=False)])
+
+
+def airdrop_panel():
+    base = "Canvas/Airdrop/Panel"
+    calls = []
+    for i, (_, icon, caption) in enumerate(AIRDROP_RESOURCES):
+        x = (i - 1) * 320
+        calls.append(obj(f"Call{caption}", [rect((0.5, 1), pivot=(0.5, 1), pos=(x, -290), size=(290, 330)),
+                                            image(CARD, "rounded_rect"), {"type": "Button"}], [
+            obj("Icon", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -28), size=(150, 150)),
+                         image(sprite=icon, raycast=False, preserveAspect=True)]),
+            label("Amount", "+50", 52, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -186), size=(260, 64)), True,
+                  color=ACCENT),
+            label("Name", caption, 36, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(260, 50)), True,
+                  color=MUTED)]))
+    screen = panel_screen("Airdrop", "Airdrop", 690, [
+        label("Left", "Left: 0", 44, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -140), size=(-80, 70)), True,
+              color=ACCENT),
+        label("Hint", "Pick what the crate brings", 34, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -210),
+                                                             size=(-80, 60)), False, color=MUTED)] + calls)
+    screen["components"].append({
+        "type": "AirdropController",
+        "showAnimation": f"{base}:UIAnimation",
+        "rotatableBacground": "Canvas/BaseContent/SideButtons/AirdropButton/Badge",
+        "textCount": "Canvas/BaseContent/SideButtons/AirdropButton/Badge/Count:Text",
+        "leftTextCount": f"{base}/Left:Text",
+        "resourceButtons": [{"button": f"{base}/Call{caption}:Button", "resourceType": kind}
+                            for kind, _, caption in AIRDROP_RESOURCES],
+        "openButton": "Canvas/BaseContent/SideButtons/AirdropButton:Button",
+        "closeButton": f"{base}/Close:Button"})
+    return screen
+
+
+def shop_panel():
+    base = "Canvas/ResourceShop/Panel"
+    packs = []
+    for i, count in enumerate(AIRDROP_PACKS):
+        column, row = i % 2, i // 2
+        name = f"Pack{count}"
+        packs.append(obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(-250 + column * 500, -160 - row * 330),
+                                     size=(470, 300)), image(CARD, "rounded_rect")], [
+            crate("Crate", rect((0, 1), pivot=(0, 1), pos=(30, -30), size=(130, 130))),
+            label("Count", f"\u00d7{count}", 64, rect((0, 1), pivot=(0, 1), pos=(190, -34), size=(260, 80)), True,
+                  "middleLeft", ACCENT),
+            label("Name", "airdrop" if count == 1 else "airdrops", 34,
+                  rect((0, 1), pivot=(0, 1), pos=(190, -110), size=(260, 50)), False, "middleLeft", MUTED),
+            button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(410, 104)), GREEN, "Buy",
+                   caption_size=40)]))
+    screen = panel_screen("ResourceShop", "Airdrop shop", 1160, packs)
+    screen["components"].append({
+        "type": "ResourceShop",
+        "showAnimation": f"{base}:UIAnimation",
+        "airdropController": "Canvas/Airdrop:AirdropController",
+        "packButtons": [{"button": f"{base}/Pack{count}/Buy:Button", "count": count} for count in AIRDROP_PACKS],
+        "openButton": "Canvas/BaseContent/SideButtons/ShopButton:Button",
+        "closeButton": f"{base}/Close:Button"})
+    return screen
+
+
+def side_buttons():
+    """The airdrop button with its badge, and the shop's button above it, at the right edge."""
+    badge = obj("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-30, -18), size=(84, 84)),
+                          image("#BF616A", "circle", raycast=False)], [
+        label("Count", "0", 40, stretch(), True)])
+    return obj("SideButtons", [rect((1, 0), pivot=(1, 0), pos=(-20, 230), size=(180, 400))], [
+        side_button("AirdropButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(180, 180)), "#5E81AC",
+                    [crate("Crate", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -22), size=(100, 100))), badge],
+                    "Airdrop"),
+        side_button("ShopButton", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 210), size=(180, 180)), ACCENT,
+                    [crate("Crate", rect((0.5, 1), pivot=(0.5, 1), pos=(-10, -22), size=(90, 90))),
+                     obj("Plus", [rect((0.5, 1), pivot=(0.5, 1), pos=(40, -14), size=(60, 60)),
+                                  image(sprite="icon_plus", raycast=False)])], "Shop")])
+
+
+def money_counter():
+    return obj("Money", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(360, 92)),
+                         image(PANEL, "rounded_rect"),
+                         {"type": "PlayerMoneyController",
+                          "textMoneyCounter": {"moneyCountText": "Canvas/BaseContent/Money/Count:Text"},
+                          "moneySpriteTemplate": "Canvas/Templates/Coin:PlayerMoneyVisual"}], [
+        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(68, 68)),
+                     image(sprite="icon_coin", raycast=False, preserveAspect=True)]),
+        label("Count", "0", 44, rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(96, 0), size=(-110, 0)), True,
+              "middleLeft")])
 
 
 def build():
@@ -220,6 +336,8 @@ def build():
                          image(sprite="icon_wood", raycast=False, preserveAspect=True)]),
             label("Count", "0/0", 42, rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(96, 0), size=(-110, 0)), True,
                   "middleLeft")], active=False),
+        obj("Coin", [rect((0.5, 0.5), size=(64, 64)), image(sprite="icon_coin", raycast=False),
+                     {"type": "PlayerMoneyVisual"}], active=False),
     ], active=False)
 
     stored = obj("StoredResources", [rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(300, 600)),
@@ -236,7 +354,7 @@ def build():
         button("SettingsButton", rect((1, 0.5), pivot=(1, 0.5), pos=(0, 0), size=(160, 160)), "#5E81AC",
                extra_children=[obj("Icon", [stretch(30), image(sprite="icon_gear", raycast=False)])]),
     ])
-    base = obj("BaseContent", [stretch()], [stored, bottom, reward_buttons()])
+    base = obj("BaseContent", [stretch()], [stored, money_counter(), side_buttons(), bottom, reward_buttons()])
 
     def volume(name, caption, y):
         p = f"Canvas/Settings/Panel/{name}"
@@ -288,6 +406,7 @@ def build():
 
     canvas = obj("Canvas", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 10},
                             {"type": "GlobalCanvasController",
+                             "playerMoneyController": "Canvas/BaseContent/Money:PlayerMoneyController",
                              "transitionAnimation": "Canvas/Transition:UIAnimation",
                              "baseContent": "Canvas/BaseContent:RectTransform",
                              "settingController": "Canvas/Settings:SettingController",
@@ -299,7 +418,8 @@ def build():
                              "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button",
                              # In the rewards scene beside this one.
                              "rewardController": "Rewards:GameRewardController"}],
-                 [templates, base, building_list, upgrades_list, settings, no_ads_offer(), transition])
+                 [templates, base, building_list, upgrades_list, airdrop_panel(), shop_panel(), settings,
+                  no_ads_offer(), transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},

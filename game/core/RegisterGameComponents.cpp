@@ -23,9 +23,13 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/metagame/AirdropController.hpp"
 #include "game/metagame/AirplaneReward.hpp"
 #include "game/metagame/CowReward.hpp"
 #include "game/metagame/GameRewardController.hpp"
+#include "game/metagame/PlayerMoneyController.hpp"
+#include "game/metagame/PlayerMoneyVisual.hpp"
+#include "game/metagame/ResourceShop.hpp"
 #include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
@@ -158,6 +162,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AirplaneReward>("AirplaneReward");
     ComponentRegistry::Register<CowReward>("CowReward");
     ComponentRegistry::Register<GameRewardController>("GameRewardController");
+    // metagame
+    ComponentRegistry::Register<Game::Metagame::PlayerMoneyController>("PlayerMoneyController");
+    ComponentRegistry::Register<Game::Metagame::PlayerMoneyVisual>("PlayerMoneyVisual");
+    ComponentRegistry::Register<AirdropController>("AirdropController");
+    ComponentRegistry::Register<ResourceShop>("ResourceShop");
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<CameraController>("CameraController");

@@ -3,6 +3,7 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/metagame/AirplaneReward.hpp"
 #include "game/metagame/CowReward.hpp"
+#include "game/metagame/ResourceShop.hpp"
 #include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
@@ -36,6 +37,8 @@ void GameRewardController::Unsubscribe() {
     if (PeoplesManager* peoples = _peoplesManager.Get())
         peoples->OnRewardPeopleIsReady.Remove(this, &GameRewardController::UnlockRewardPeopleButton);
     if (WorldTower* tower = _wordTower.Get()) tower->OnBuildComplete.Remove(this, &GameRewardController::ActivateAds);
+    if (ResourceShop* shop = resourceShop.Get(); shop && _callResourcePack)
+        shop->OnCallResourcePack.Remove(_callResourcePack);
     if (RewardTimerButton* b = gameSpeedForReward.Get()) b->OnClick.Remove(this, &GameRewardController::SpeedBoost);
     if (RewardTimerButton* b = addPeopleFromReward.Get())
         b->OnClick.Remove(this, &GameRewardController::AddPeopleBoost);
@@ -80,6 +83,17 @@ void GameRewardController::Init(WorldTower* wordTower, PeoplesManager* peoplesMa
     if (CowReward* cow = cowReward.Get())
         cow->Init(adsController, resourceManager, storagedResourcesControllerUI, wordTower);
 
+    if (ResourceShop* shop = resourceShop.Get()) {
+        if (iAPManager) shop->Init(*iAPManager);
+        if (resourceManager) {
+            Platform::Ref<GameResourceManager> resources(resourceManager);
+            // An airdrop called in from the panel lands as a pile of 50 units of its type.
+            _callResourcePack = shop->OnCallResourcePack.Add([resources](::ResourceType type) {
+                if (GameResourceManager* manager = resources.Get()) manager->CreateResourceContainers(type);
+            });
+        }
+    }
+
     // The buttons wait for the tower; a tower already standing shows them from the start.
     if (wordTower && !wordTower->IsActiveBuilding()) {
         for (const auto& node : adsButtons)
@@ -101,6 +115,11 @@ void GameRewardController::Init(WorldTower* wordTower, PeoplesManager* peoplesMa
     if (Platform::Button* b = hideOfferButton.Get()) b->OnClick.Add(this, &GameRewardController::HideNoAdsOffer);
     if (Platform::Button* b = buyNoAdsButton.Get()) b->OnClick.Add(this, &GameRewardController::BuyStopADS);
     if (Platform::Button* b = buyNoForceAdsButton.Get()) b->OnClick.Add(this, &GameRewardController::BuyStopForceADS);
+}
+
+bool GameRewardController::IsOpen() const {
+    const ResourceShop* shop = resourceShop.Get();
+    return shop && shop->IsOpen();
 }
 
 void GameRewardController::SpeedBoost() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/types/ResourceType.hpp"
+#include "platform/core/Event.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Fields.hpp"
 #include "platform/scene/Ref.hpp"
@@ -22,13 +24,14 @@ class CowReward;
 class GameResourceManager;
 class IAPManager;
 class PeoplesManager;
+class ResourceShop;
 class RewardTimerButton;
 class WorldTower;
 
 // The rewarded offers of the main screen: the double-speed boost and the extra worker, each
 // bought with a rewarded video behind a count-down button; the airplane and the cow; and the
-// screen's side of the no-ads purchases (the offer panel, the controls that only make sense with
-// ads). The reward buttons pop in once the tower is first built.
+// resource shop with its airdrops; and the screen's side of the no-ads purchases (the offer panel, the controls that
+// only make sense with ads). The reward buttons pop in once the tower is first built.
 //
 // The speed boost doubles the engine's time scale, so everything on game time runs twice as
 // fast; its own duration, its count-down and the reward worker's stay run on the real clock.
@@ -43,6 +46,7 @@ public:
     float rewardPeopleDuration = 300.0f;
     std::vector<Platform::Ref<Platform::GameObject>> adsElements;
     Platform::Ref<Platform::UIAnimation> adsOfferAnimation;
+    Platform::Ref<ResourceShop> resourceShop;
     std::vector<Platform::Ref<Platform::Transform>> adsButtons;
     Platform::Ref<Platform::GameObject> forceAdsBlock;
     Platform::Ref<AirplaneReward> airplaneReward;
@@ -62,6 +66,7 @@ public:
         v("rewardPeopleDuration", rewardPeopleDuration, Platform::NotNegative());
         v("adsElements", adsElements);
         v("adsOfferAnimation", adsOfferAnimation);
+        v("resourceShop", resourceShop);
         v("adsButtons", adsButtons);
         v("forceAdsBlock", forceAdsBlock);
         v("airplaneReward", airplaneReward);
@@ -80,6 +85,9 @@ public:
     void Init(WorldTower* wordTower, PeoplesManager* peoplesManager, GameResourceManager* resourceManager,
               AdsController* adsController, IAPManager* iAPManager,
               Game::UI::Control::StoragedResourcesControllerUI* storagedResourcesControllerUI);
+
+    // The resource shop's panel is open.
+    bool IsOpen() const;
 
     void SpeedBoost();
     void AddPeopleBoost();
@@ -102,5 +110,6 @@ private:
     Platform::Ref<AdsController> _adsController;
     Platform::Ref<WorldTower> _wordTower;
     Platform::Ref<IAPManager> _iAPManager;
+    Platform::Event<::ResourceType>::Handle _callResourcePack;
     bool _initialized = false;
 };

@@ -66,7 +66,9 @@ bool GlobalCanvasController::AnythingIsOpen() const {
     const Control::Setting::SettingController* settings = settingController.Get();
     const Screen::BuildingListScreenUI* list = buildingListScreenUI.Get();
     const Screen::UpgradesListScreenUI* upgrades = upgradesListScreenUI.Get();
-    return (settings && settings->IsOpen()) || (list && list->IsOpen()) || (upgrades && upgrades->IsOpen());
+    const GameRewardController* rewards = rewardController.Get();
+    return (settings && settings->IsOpen()) || (list && list->IsOpen()) || (upgrades && upgrades->IsOpen()) ||
+           (rewards && rewards->IsOpen());
 }
 
 void GlobalCanvasController::CheckAutoShowUpgradeList() {

@@ -26,6 +26,10 @@ class RectTransform;
 class UIAnimation;
 }  // namespace Platform
 
+namespace Game::Metagame {
+class PlayerMoneyController;
+}
+
 namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
 namespace Setting {
@@ -45,6 +49,9 @@ namespace Game::UI {
 // done what it waits for.
 class GlobalCanvasController final : public Platform::ComponentBase<GlobalCanvasController> {
 public:
+    // The money counter; nothing in the game grants or spends money, so nothing calls its Init
+    // and it shows what the scene draws.
+    Platform::Ref<Metagame::PlayerMoneyController> playerMoneyController;
     Platform::Ref<Platform::UIAnimation> transitionAnimation;
     Platform::Ref<Platform::RectTransform> baseContent;
     Platform::Ref<Control::Setting::SettingController> settingController;
@@ -56,6 +63,7 @@ public:
     Platform::Ref<GameRewardController> rewardController;
     template <typename V>
     void Fields(V& v) {
+        v("playerMoneyController", playerMoneyController);
         v("transitionAnimation", transitionAnimation);
         v("baseContent", baseContent);
         v("settingController", settingController);

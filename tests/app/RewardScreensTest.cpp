@@ -163,7 +163,7 @@ TEST_F(RewardScreens, BoostButtonsCountDownAndTheAirplaneAndCowArePaidByTaps) {
     for (int i = 0; i < 30 * 10 && !cow.IsVisiting(); ++i) Frames(1);
     ASSERT_TRUE(cow.IsVisiting());
     cow.delay = 1000.0f;  // no second visit within this test
-    Seconds(3.5);
+    Seconds(5.0);         // clear of the buttons at the right edge
     Shoot("cow-walking");
     WaitForVideo();
     int piles = PileCount();

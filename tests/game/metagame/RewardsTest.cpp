@@ -11,6 +11,7 @@
 #include "game/metagame/AirplaneReward.hpp"
 #include "game/metagame/CowReward.hpp"
 #include "game/metagame/GameRewardController.hpp"
+#include "game/metagame/ResourceShop.hpp"
 #include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
@@ -20,6 +21,7 @@
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/ResourceContainer.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/prefs/PrefsStore.hpp"
@@ -425,6 +427,25 @@ TEST_F(RewardsTest, BuyingNoAdsHidesTheAdControlsAndTheBoostsComeFree) {
     speed->Click();
     EXPECT_TRUE(speed->IsBlocked());
     EXPECT_EQ(network->rewardedShows, 0);
+}
+
+// The reward controller hands the shop the purchase manager and the world: an airdrop called in
+// lands as a pile of its type, and an open shop counts as an open panel for the canvas.
+TEST_F(RewardsTest, TheResourceShopIsWiredToTheWorldAndTheCanvas) {
+    Start();
+    ResourceShop* shop = rewards->resourceShop.Get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->Initialized());
+    const auto before = Piles();
+    shop->OnCallResourcePack.Invoke(ResourceType::Rock);
+    EXPECT_EQ(NewPiles(before), std::vector<ResourceType>{ResourceType::Rock});
+
+    auto* canvas = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->AnythingIsOpen());
+    shop->ShowShopList();
+    EXPECT_TRUE(rewards->IsOpen());
+    EXPECT_TRUE(canvas->AnythingIsOpen());
 }
 
 }  // namespace

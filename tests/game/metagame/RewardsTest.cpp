@@ -128,6 +128,13 @@ struct RewardsTest : ::testing::Test {
         network->Close();
         world.Step(2);
     }
+    // Buys what the store's dialogue offers.
+    void ConfirmPurchase() {
+        auto& store = dynamic_cast<Platform::Sdk::LocalStoreService&>(Platform::Sdk::StoreService::Current());
+        ASSERT_TRUE(world.RunUntil([&store] { return store.DialogueProduct() != nullptr; }, 30 * 3));
+        store.Confirm();
+        world.RunFor(1.0);
+    }
     std::string Label(const RewardTimerButton& button) const { return button.timerText->text; }
     std::vector<ResourceContainer*> Piles() { return world.GetEngine().FindObjectsOfType<ResourceContainer>(); }
     // The piles made since `before` was taken, in the order they were made.
@@ -402,8 +409,8 @@ TEST_F(RewardsTest, WithoutAdsATapGrantsAtOnceAndTheCowComesOnlyForLowFood) {
     }
 }
 
-// Buying no-ads in the store's dialogue hides the ad-related controls, shows the owned mark and
-// closes the offer; the boosts stay and are then granted without a video.
+// Buying in the store's dialogue: no forced ads marks that offer bought; no ads hides the
+// ad-related controls and closes the offer; the boosts stay and are then granted without a video.
 TEST_F(RewardsTest, BuyingNoAdsHidesTheAdControlsAndTheBoostsComeFree) {
     Start();
     Build("Tower");
@@ -413,11 +420,19 @@ TEST_F(RewardsTest, BuyingNoAdsHidesTheAdControlsAndTheBoostsComeFree) {
     ASSERT_TRUE(offer && offer->ActiveSelf());
     EXPECT_FALSE(rewards->forceAdsBlock->ActiveSelf());
 
+    // Forced ads off: the breaks-only offer is marked bought, the other ad controls stay.
+    rewards->BuyStopForceADS();
+    ConfirmPurchase();
+    EXPECT_FALSE(ads->ForceAdsIsEnable());
+    EXPECT_TRUE(ads->AdsIsEnable());
+    EXPECT_TRUE(rewards->forceAdsBlock->ActiveSelf());
+    EXPECT_TRUE(rewards->adsElements.front()->ActiveSelf());
+    EXPECT_FALSE(offer->ActiveSelf());
+
+    rewards->ShowNoAdsOffer();
+    world.RunFor(0.5);
     rewards->BuyStopADS();
-    auto& store = dynamic_cast<Platform::Sdk::LocalStoreService&>(Platform::Sdk::StoreService::Current());
-    ASSERT_TRUE(world.RunUntil([&] { return store.DialogueProduct() != nullptr; }, 30 * 3));
-    store.Confirm();
-    world.RunFor(1.0);
+    ConfirmPurchase();
     EXPECT_FALSE(ads->AdsIsEnable());
     EXPECT_FALSE(rewards->adsElements.front()->ActiveSelf());
     EXPECT_TRUE(rewards->forceAdsBlock->ActiveSelf());

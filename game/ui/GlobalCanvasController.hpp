@@ -81,8 +81,8 @@ public:
     // manager is the workers manager's (none before the workers exist).
     void Init(BuildingsManager& buildingsManager, PeoplesUpgradeManager* upgradeManager,
               std::function<float()> bannerHeight);
-    // The boosts, the flying rewards and the no-ads offer, once the world, the tribe and the
-    // services exist (each may be missing); after Init, which has set up the storages panel.
+    // The boosts, the flying rewards, the resource shop and the no-ads offer, once the world, the
+    // tribe and the services exist (each may be missing); after Init, which sets up the storages.
     void InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,
                               GameResourceManager* resourceManager, AdsController* adsController,
                               IAPManager* iAPManager);

@@ -138,6 +138,66 @@ def entry(name, component, path, extra):
         obj("Block", [stretch(), image("#1B1E2699", "rounded_rect")], active=False)], active=False)
 
 
+def timer_button(name, y, color, icon, caption):
+    """A rewarded boost: the ad badge, the boost's icon and a label that counts down while the boost
+    runs. While blocked, the block lies over the button (a sibling, not a child, so its taps do not
+    reach the button) and dims it; the label stays on top."""
+    p = f"Canvas/BaseContent/RewardButtons/{name}"
+    return obj(name, [rect((0, 1), pivot=(0, 1), pos=(0, y), size=(330, 150)),
+                      {"type": "RewardTimerButton", "blockObject": f"{p}/Block", "timerText": f"{p}/Timer:Text",
+                       "button": f"{p}/Button:Button"}], [
+        obj("Button", [stretch(), image(color, "rounded_rect"), {"type": "Button"}], [
+            obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(22, 0), size=(100, 100)),
+                         image(sprite=icon, raycast=False)]),
+            obj("Badge", [rect((0, 1), pivot=(0.5, 0.5), pos=(30, -22), size=(64, 64)),
+                          image(sprite="icon_ad", raycast=False)])]),
+        obj("Block", [stretch(), image("#1B1E26B3", "rounded_rect")], active=False),
+        label("Timer", caption, 54, rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(130, 0), size=(-144, 0)), True,
+              "middleCenter"),
+    ])
+
+
+def reward_buttons():
+    """The left column: the two boosts (shown once the tower stands) and the no-ads offer's button
+    (shown while ads run)."""
+    return obj("RewardButtons", [rect((0, 0), pivot=(0, 0), pos=(20, 230), size=(330, 500))], [
+        timer_button("SpeedBoost", 0, "#B48EAD", "icon_speed", "x2"),
+        timer_button("ExtraOrc", -170, "#88A04C", "icon_plus", "+1 orc"),
+        button("NoAds", rect((0, 1), pivot=(0, 1), pos=(0, -340), size=(330, 110)), "#4C566A", "No ads", "icon_ad",
+               40),
+    ])
+
+
+def no_ads_offer():
+    """The offer of the two no-ads products; it slides up like the lists. Once forced ads are off,
+    a check covers the breaks-only offer."""
+    p = "Canvas/NoAdsOffer/Panel"
+
+    def offer(name, y, color, caption, note):
+        return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 230)),
+                          image(color, "rounded_rect"), {"type": "Button"}], [
+            label("Caption", caption, 52, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -22), size=(-40, 80)), True),
+            label("Note", note, 34, rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(-60, 100)), False,
+                  "middleCenter", MUTED)])
+
+    no_force = offer("NoForceAds", -520, "#5E81AC", "No ad breaks",
+                     "No ads between buildings; the banner and the rewards stay.")
+    no_force["children"].append(obj("Owned", [stretch(), image("#2E3440E6", "rounded_rect")], [
+        obj("Icon", [rect((0.5, 0.5), pos=(-150, 0), size=(96, 96)), image(sprite="icon_check", raycast=False)]),
+        label("Caption", "Bought", 52, rect((0.5, 0.5), pos=(40, 0), size=(300, 90)), True)], active=False))
+    panel = obj("Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, -1600), size=(940, 1020)),
+                          image(PANEL, "rounded_rect"),
+                          slide_clips("ShowBuildingList", "HideBuildingList", -1600, 300)], [
+        label("Title", "No ads", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
+        button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
+               extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+        offer("NoAds", -200, GREEN, "Remove all ads",
+              "No banner, no ad breaks, and every reward without a video."),
+        no_force,
+        label("Hint", "Bought once, kept for good.", 32,
+              rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 40), size=(-80, 80)), False, "middleCenter", MUTED),
+    ], active=False)
+    return obj("NoAdsOffer", [stretch()], [panel])
 WOOD = "#A0692E"
 WOOD_DARK = "#6E4420"
 AIRDROP_PACKS = (1, 5, 12, 30, 75, 200)
@@ -294,7 +354,7 @@ def build():
         button("SettingsButton", rect((1, 0.5), pivot=(1, 0.5), pos=(0, 0), size=(160, 160)), "#5E81AC",
                extra_children=[obj("Icon", [stretch(30), image(sprite="icon_gear", raycast=False)])]),
     ])
-    base = obj("BaseContent", [stretch()], [stored, money_counter(), side_buttons(), bottom])
+    base = obj("BaseContent", [stretch()], [stored, money_counter(), side_buttons(), bottom, reward_buttons()])
 
     def volume(name, caption, y):
         p = f"Canvas/Settings/Panel/{name}"
@@ -355,8 +415,11 @@ def build():
                              "storagedResourcesControllerUI":
                                  "Canvas/BaseContent/StoredResources:StoragedResourcesControllerUI",
                              "buildingShopButton": "Canvas/BaseContent/BottomBar/BuildButton:Button",
-                             "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button"}],
-                 [templates, base, building_list, upgrades_list, airdrop_panel(), shop_panel(), settings, transition])
+                             "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button",
+                             # In the rewards scene beside this one.
+                             "rewardController": "Rewards:GameRewardController"}],
+                 [templates, base, building_list, upgrades_list, airdrop_panel(), shop_panel(), settings,
+                  no_ads_offer(), transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},

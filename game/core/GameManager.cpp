@@ -122,6 +122,8 @@ Platform::Routine GameManager::LoadCorr() {
         // banner hidden later frees the room.
         Platform::Ref<AdsController> ads = adsController;
         canvas->Init(*buildingsManager, upgrades, [ads] { return ads ? ads->BannerHeight() : 0.0f; });
+        canvas->InitRewardController(tower, peoplesManager.Get(), gameResources.Get(), adsController.Get(),
+                                     iAPManager.Get());
     }
     if (!cameraController) cameraController = Platform::Engine::Current().FindObjectOfType<CameraController>();
     if (CameraController* camera = cameraController.Get())

@@ -24,9 +24,13 @@
 #include "game/core/CameraController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/metagame/AirdropController.hpp"
+#include "game/metagame/AirplaneReward.hpp"
+#include "game/metagame/CowReward.hpp"
+#include "game/metagame/GameRewardController.hpp"
 #include "game/metagame/PlayerMoneyController.hpp"
 #include "game/metagame/PlayerMoneyVisual.hpp"
 #include "game/metagame/ResourceShop.hpp"
+#include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
@@ -153,6 +157,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morlun::Monetizate::Banner>("Banner");
     ComponentRegistry::Register<AdsController>("AdsController");
     ComponentRegistry::Register<IAPManager>("IAPManager");
+    // rewards
+    ComponentRegistry::Register<RewardTimerButton>("RewardTimerButton");
+    ComponentRegistry::Register<AirplaneReward>("AirplaneReward");
+    ComponentRegistry::Register<CowReward>("CowReward");
+    ComponentRegistry::Register<GameRewardController>("GameRewardController");
     // metagame
     ComponentRegistry::Register<Game::Metagame::PlayerMoneyController>("PlayerMoneyController");
     ComponentRegistry::Register<Game::Metagame::PlayerMoneyVisual>("PlayerMoneyVisual");

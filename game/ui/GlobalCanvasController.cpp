@@ -1,6 +1,7 @@
 #include "game/ui/GlobalCanvasController.hpp"
 
 #include "game/buildings/BuildingsManager.hpp"
+#include "game/metagame/GameRewardController.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
@@ -53,11 +54,21 @@ void GlobalCanvasController::Init(BuildingsManager& buildingsManager, PeoplesUpg
     StartCoroutine(CheckButtomButtonsPositionsCorr(std::move(bannerHeight)));
 }
 
+void GlobalCanvasController::InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,
+                                                  GameResourceManager* resourceManager, AdsController* adsController,
+                                                  IAPManager* iAPManager) {
+    if (GameRewardController* rewards = rewardController.Get())
+        rewards->Init(wordTower, peoplesManager, resourceManager, adsController, iAPManager,
+                      storagedResourcesControllerUI.Get());
+}
+
 bool GlobalCanvasController::AnythingIsOpen() const {
     const Control::Setting::SettingController* settings = settingController.Get();
     const Screen::BuildingListScreenUI* list = buildingListScreenUI.Get();
     const Screen::UpgradesListScreenUI* upgrades = upgradesListScreenUI.Get();
-    return (settings && settings->IsOpen()) || (list && list->IsOpen()) || (upgrades && upgrades->IsOpen());
+    const GameRewardController* rewards = rewardController.Get();
+    return (settings && settings->IsOpen()) || (list && list->IsOpen()) || (upgrades && upgrades->IsOpen()) ||
+           (rewards && rewards->IsOpen());
 }
 
 void GlobalCanvasController::CheckAutoShowUpgradeList() {

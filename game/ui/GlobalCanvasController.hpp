@@ -10,8 +10,14 @@
 #include <functional>
 #include <memory>
 
+class AdsController;
 class BuildingsManager;
+class GameResourceManager;
+class GameRewardController;
+class IAPManager;
+class PeoplesManager;
 class PeoplesUpgradeManager;
+class WorldTower;
 
 namespace Platform {
 class Button;
@@ -54,6 +60,7 @@ public:
     Platform::Ref<Control::StoragedResourcesControllerUI> storagedResourcesControllerUI;
     Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
+    Platform::Ref<GameRewardController> rewardController;
     template <typename V>
     void Fields(V& v) {
         v("playerMoneyController", playerMoneyController);
@@ -65,6 +72,7 @@ public:
         v("storagedResourcesControllerUI", storagedResourcesControllerUI);
         v("buildingShopButton", buildingShopButton);
         v("upgradeShopButton", upgradeShopButton);
+        v("rewardController", rewardController);
     }
 
     GlobalCanvasController();
@@ -73,6 +81,11 @@ public:
     // manager is the workers manager's (none before the workers exist).
     void Init(BuildingsManager& buildingsManager, PeoplesUpgradeManager* upgradeManager,
               std::function<float()> bannerHeight);
+    // The boosts, the flying rewards, the resource shop and the no-ads offer, once the world, the
+    // tribe and the services exist (each may be missing); after Init, which sets up the storages.
+    void InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,
+                              GameResourceManager* resourceManager, AdsController* adsController,
+                              IAPManager* iAPManager);
     bool AnythingIsOpen() const;
     void CheckAutoShowUpgradeList();
     void ShowBuildingShop();

@@ -20,6 +20,10 @@ class RectTransform;
 class UIAnimation;
 }  // namespace Platform
 
+namespace Game::UI {
+class GameTutorial;
+}
+
 namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
 namespace Setting {
@@ -45,6 +49,7 @@ public:
     Platform::Ref<Screen::BuildingListScreenUI> buildingListScreenUI;
     Platform::Ref<Screen::UpgradesListScreenUI> upgradesListScreenUI;
     Platform::Ref<Control::StoragedResourcesControllerUI> storagedResourcesControllerUI;
+    Platform::Ref<GameTutorial> tutorialController;
     Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
     template <typename V>
@@ -55,6 +60,7 @@ public:
         v("buildingListScreenUI", buildingListScreenUI);
         v("upgradesListScreenUI", upgradesListScreenUI);
         v("storagedResourcesControllerUI", storagedResourcesControllerUI);
+        v("tutorialController", tutorialController);
         v("buildingShopButton", buildingShopButton);
         v("upgradeShopButton", upgradeShopButton);
     }
@@ -73,8 +79,8 @@ public:
     void HideScreen();
     void ShowScreen();
 
-    // Whether the tutorial is complete; without a tutorial in the scene it never is.
-    std::function<bool()> tutorialIsComplete;
+    // Null in a scene without a tutorial; the tutorial then never counts as complete.
+    GameTutorial* TutorialController() const { return tutorialController.Get(); }
     Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
     bool Initialized() const { return _buildingsManager != nullptr; }
 

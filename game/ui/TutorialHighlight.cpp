@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace Game::UI {
 
@@ -26,6 +27,8 @@ void TutorialHighlight::OnEnable() {
 }
 
 void TutorialHighlight::LateUpdate() {
+    // The layout is made on demand (for drawing or a tap); the control's place is read from it.
+    GetGameObject().GetEngine().Service<Platform::UiSystem>().Layout();
     Platform::RectTransform* control = Target();
     Platform::RectTransform* own = GetGameObject().GetComponent<Platform::RectTransform>();
     const Platform::Transform* parentTransform = GetTransform().Parent();

@@ -114,7 +114,7 @@ TEST_F(UiAnimationTest, ActiveTracksSwitchPiecesOnAndOff) {
           { "name": "Point", "tracks": [
             { "target": "Ring", "property": "active", "from": 1, "to": 1, "duration": 0 },
             { "target": "Dim", "property": "active", "from": 0, "to": 0, "duration": 0 },
-            { "target": "Hand", "property": "active", "from": 1, "to": 1, "delay": 0.2, "duration": 0 } ] } ] } ],
+            { "target": "Hand", "property": "active", "from": 0, "to": 1, "delay": 0.2, "duration": 0 } ] } ] } ],
         "children": [ { "name": "Ring", "active": false }, { "name": "Dim" }, { "name": "Hand", "active": false } ] } ] })",
                   "overlay.json");
     Engine& engine = world.GetEngine();

@@ -1,0 +1,70 @@
+#include "app/TutorialProbe.hpp"
+
+#include "game/ui/GameTutorial.hpp"
+#include "game/ui/TutorialHighlight.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <string>
+#include <vector>
+
+namespace App {
+
+namespace {
+
+// The overlay's pointers, found once; they live as long as the scene.
+struct Pointers {
+    const Platform::Engine* engine = nullptr;
+    Platform::Ref<Game::UI::GameTutorial> tutorial;
+    std::vector<Platform::Ref<Game::UI::TutorialHighlight>> pieces;
+};
+
+Pointers& Found(Platform::Engine& engine) {
+    static Pointers found;
+    if (found.engine != &engine) {
+        found = Pointers{&engine, engine.FindObjectOfType<Game::UI::GameTutorial>(), {}};
+        if (found.tutorial)
+            for (Game::UI::TutorialHighlight* piece : engine.FindObjectsOfType<Game::UI::TutorialHighlight>())
+                if (piece->GetGameObject().Name().rfind("Point", 0) == 0) found.pieces.emplace_back(piece);
+    }
+    return found;
+}
+
+}  // namespace
+
+TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
+    TutorialProbeState state;
+    Pointers& found = Found(engine);
+    if (!found.tutorial) return state;
+    state.progress = found.tutorial->Progress();
+    const Platform::Screen& screen = engine.Service<Platform::Screen>();
+    if (screen.width <= 0 || screen.height <= 0) return state;
+    for (const auto& ref : found.pieces) {
+        Game::UI::TutorialHighlight* piece = ref.Get();
+        if (!piece || !piece->Showing()) continue;
+        if (Platform::RectTransform* target = piece->Target()) {
+            const glm::vec2 centre = target->PixelRect().Center();
+            state.x = centre.x / static_cast<float>(screen.width);
+            state.y = centre.y / static_cast<float>(screen.height);
+        }
+        break;
+    }
+    return state;
+}
+
+void PublishTutorialProbe(Platform::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    const TutorialProbeState state = ReadTutorialProbe(engine);
+    EM_ASM({ Module.qsTutorial = {progress : $0, x : $1, y : $2}; }, state.progress, state.x, state.y);
+#else
+    (void)engine;
+#endif
+}
+
+}  // namespace App

@@ -18,6 +18,14 @@ namespace App {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, AnnounceTutorial, (int progress, float x, float y), {
+    Module.qsTutorial = {progress: progress, x: x, y: y};
+});
+// clang-format on
+#endif
+
 // The overlay's pointers, found once; they live as long as the scene.
 struct Pointers {
     const Platform::Engine* engine = nullptr;
@@ -61,7 +69,7 @@ TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
 void PublishTutorialProbe(Platform::Engine& engine) {
 #ifdef __EMSCRIPTEN__
     const TutorialProbeState state = ReadTutorialProbe(engine);
-    EM_ASM({ Module.qsTutorial = {progress : $0, x : $1, y : $2}; }, state.progress, state.x, state.y);
+    AnnounceTutorial(state.progress, state.x, state.y);
 #else
     (void)engine;
 #endif

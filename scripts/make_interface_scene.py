@@ -160,13 +160,13 @@ BLOCKERS = {
     "BlockListClose": "Canvas/BuildingList/Panel/Close",
     "BlockUpgradesClose": "Canvas/UpgradesList/Panel/Close",
 }
-# Which pieces each clip shows; every other piece is switched off.
+# Which pieces each clip shows; every other piece is switched off. While a list is open the
+# shade beneath it dims and blocks the world and the bottom bar, and the list stays usable above.
 TUTORIAL_CLIPS = {
     "ClickBuildings": ["PointBuild", "BlockUpgrades", "BlockSettings"],
-    **{f"Select_{_n}": [f"PointEntry{_n}", "BlockBuild", "BlockUpgrades", "BlockSettings", "BlockListClose"]
-       for _n in range(1, 8)},
+    **{f"Select_{_n}": [f"PointEntry{_n}", "ListShade", "BlockListClose"] for _n in range(1, 8)},
     "ClickUpgrade": ["PointUpgrades", "BlockBuild", "BlockSettings"],
-    "Select_1_Upgrade": ["PointUpgradeEntry", "BlockBuild", "BlockUpgrades", "BlockSettings", "BlockUpgradesClose"],
+    "Select_1_Upgrade": ["PointUpgradeEntry", "ListShade", "BlockUpgradesClose"],
     "BlockAll": ["Dim"],
     "CloseUpgrade": [],
     "UnblockAll": [],
@@ -183,9 +183,15 @@ def follower(name, target, visual_children, scroll=None, padding=0):
                [obj("Visual", [stretch()], visual_children, active=False)], active=False)
 
 
+# The clips play on the canvas itself, so that they reach the shade beneath the lists as well as
+# the overlay above everything.
+def piece_path(piece):
+    return piece if piece == "ListShade" else f"Tutorial/{piece}"
+
+
 def tutorial_clip(name, shown):
-    pieces = list(POINTERS) + list(BLOCKERS) + ["Dim"]
-    tracks = [{"target": piece, "property": "active", "from": 1 if piece in shown else 0,
+    pieces = list(POINTERS) + list(BLOCKERS) + ["Dim", "ListShade"]
+    tracks = [{"target": piece_path(piece), "property": "active", "from": 1 if piece in shown else 0,
                "to": 1 if piece in shown else 0, "duration": 0} for piece in pieces]
     looping = False
     for piece in shown:
@@ -193,16 +199,16 @@ def tutorial_clip(name, shown):
             looping = True
             half = PULSE / 2
             tracks += [
-                {"target": f"{piece}/Visual/Frame", "property": "scale", "from": 1, "to": 1.08, "duration": half,
+                {"target": f"Tutorial/{piece}/Visual/Frame", "property": "scale", "from": 1, "to": 1.08, "duration": half,
                  "ease": "inOutQuad"},
-                {"target": f"{piece}/Visual/Frame", "property": "scale", "from": 1.08, "to": 1, "delay": half,
+                {"target": f"Tutorial/{piece}/Visual/Frame", "property": "scale", "from": 1.08, "to": 1, "delay": half,
                  "duration": half, "ease": "inOutQuad"},
-                {"target": f"{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 20, "to": 50,
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 20, "to": 50,
                  "duration": half, "ease": "inOutQuad"},
-                {"target": f"{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 50, "to": 20,
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 50, "to": 20,
                  "delay": half, "duration": half, "ease": "inOutQuad"}]
     if "Dim" in shown:
-        tracks.append({"target": "Dim", "property": "alpha", "from": 0, "to": 1, "duration": 0.25})
+        tracks.append({"target": "Tutorial/Dim", "property": "alpha", "from": 0, "to": 1, "duration": 0.25})
     clip = {"name": name, "tracks": tracks}
     if looping:
         clip["loop"] = True
@@ -233,11 +239,18 @@ def tutorial():
         active=False)
     summary["scale"] = [0, 0, 1]
     return obj("Tutorial", [stretch(),
-                            {"type": "UIAnimation", "useUnscaledTime": True,
-                             "clips": [tutorial_clip(n, shown) for n, shown in TUTORIAL_CLIPS.items()]},
                             {"type": "GameTutorial", "awaitSummary": f"{TUTORIAL}/AwaitSummary",
-                             "tutorialAnimation": f"{TUTORIAL}:UIAnimation"}],
+                             "tutorialAnimation": "Canvas:UIAnimation"}],
                pieces + [dim, summary])
+
+
+def tutorial_clips():
+    return {"type": "UIAnimation", "useUnscaledTime": True,
+            "clips": [tutorial_clip(n, shown) for n, shown in TUTORIAL_CLIPS.items()]}
+
+
+def list_shade():
+    return obj("ListShade", [stretch(), image("#0B0D1299")], active=False)
 
 
 def cheat_menu():
@@ -379,8 +392,10 @@ def build():
                                  "Canvas/BaseContent/StoredResources:StoragedResourcesControllerUI",
                              "tutorialController": "Canvas/Tutorial:GameTutorial",
                              "buildingShopButton": "Canvas/BaseContent/BottomBar/BuildButton:Button",
-                             "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button"}],
-                 [templates, base, building_list, upgrades_list, settings, tutorial(), *cheat_menu(), transition])
+                             "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button"},
+                            tutorial_clips()],
+                 [templates, base, list_shade(), building_list, upgrades_list, settings, tutorial(), *cheat_menu(),
+                  transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},

@@ -5,6 +5,7 @@
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #ifdef __EMSCRIPTEN__
@@ -37,9 +38,12 @@ Pointers& Found(Platform::Engine& engine) {
     static Pointers found;
     if (found.engine != &engine) {
         found = Pointers{&engine, engine.FindObjectOfType<Game::UI::GameTutorial>(), {}};
-        if (found.tutorial)
-            for (Game::UI::TutorialHighlight* piece : engine.FindObjectsOfType<Game::UI::TutorialHighlight>())
-                if (piece->GetGameObject().Name().rfind("Point", 0) == 0) found.pieces.emplace_back(piece);
+        // The overlay's pieces are its children; most are switched off now, so they are taken
+        // from the hierarchy rather than from the engine's list of running components.
+        if (Game::UI::GameTutorial* tutorial = found.tutorial.Get())
+            for (Platform::Transform* child : tutorial->GetTransform().Children())
+                if (auto* piece = child->GetGameObject().GetComponent<Game::UI::TutorialHighlight>())
+                    if (child->GetGameObject().Name().rfind("Point", 0) == 0) found.pieces.emplace_back(piece);
     }
     return found;
 }

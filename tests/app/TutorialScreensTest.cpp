@@ -3,6 +3,7 @@
 // scrolled into view, and the screen is dimmed while the build runs. Each highlight is written as
 // a PNG into QS_SCREENSHOT_DIR when that is set, for a person to look at.
 #include "app/GameApp.hpp"
+#include "app/TutorialProbe.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
@@ -11,6 +12,7 @@
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -119,6 +121,12 @@ TEST_F(TutorialScreens, TheFirstGoalPointsAtEachControlInTurnAndDimsTheRest) {
     EXPECT_GE(Rect(entry).y, view.y);
     EXPECT_LE(Rect(entry).YMax(), view.YMax());
     ExpectOver("BlockListClose", "Canvas/BuildingList/Panel/Close");
+    // What the browser page reads: the same spot, as fractions of the screen.
+    const App::TutorialProbeState probe = App::ReadTutorialProbe(Engine());
+    const Platform::Screen& screen = Engine().Service<Platform::Screen>();
+    EXPECT_EQ(probe.progress, 0);
+    EXPECT_NEAR(probe.x * static_cast<float>(screen.width), Rect(entry).Center().x, 1.0f);
+    EXPECT_NEAR(probe.y * static_cast<float>(screen.height), Rect(entry).Center().y, 1.0f);
     Shoot("select-1");
 
     TapAt(Rect(entry).Center());

@@ -2,7 +2,8 @@
 // input queue at the spot where the control is drawn. The title screen, the developer menu (its
 // hidden button, the analytics switch), then the tutorial from its first goal to its end; the
 // stored progress, the switches, the analytics events and the save files are checked afterwards,
-// and a restart on the same data folder shows the same village with the tutorial over.
+// and a restart on the same data folder shows the same village with the tutorial over. A quit in
+// the middle of a goal resumes that goal with what was built before it.
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +96,26 @@ protected:
             TapAt(glm::vec2(at), 1);
         }
     }
+    // Taps whatever the tutorial points at, once it has stopped moving, and workers who wait to
+    // join; otherwise lets the tribe work. Ends when done() holds; gives the frames played.
+    int PlayUntil(const std::function<bool()>& done, int maxFrames = 20 * 60 * kFps) {
+        glm::vec2 last{-1.0f};
+        int frame = 0;
+        for (; frame < maxFrames && !done(); ++frame) {
+            if (frame % kFps == 0) TapWaitingWorkers();
+            if (TutorialHighlight* pointer = ShownPointer()) {
+                const glm::vec2 at = pointer->Target()->PixelRect().Center();
+                if (at == last) {
+                    TapAt(at, 10);
+                    last = glm::vec2(-1.0f);
+                    continue;
+                }
+                last = at;
+            }
+            world.Step();
+        }
+        return frame;
+    }
     int Level(const std::string& name) {
         for (BuildingHandler& handler : buildings->Buildings())
             if (handler.Building()->Name() == name) return handler.Building()->BuildingLevel();
@@ -139,29 +161,13 @@ TEST_F(TutorialScenarioTest, ANewPlayerPlaysTheWholeTutorialByTaps) {
     Tap("Canvas/CheatMenu/Panel/Close");
     EXPECT_FALSE(cheats->IsOpen());
 
-    // Tap whatever the tutorial points at, once it has stopped moving; tap workers who wait to
-    // join; otherwise let the tribe work.
     std::vector<int> goalsSeen{tutorial->Progress()};
     bool sawFoodHint = false;
-    glm::vec2 last{-1.0f};
-    const int maxFrames = 20 * 60 * kFps;
-    int frame = 0;
-    for (; frame < maxFrames && !tutorial->IsComplete(); ++frame) {
+    const int frame = PlayUntil([&] {
         if (tutorial->Progress() != goalsSeen.back()) goalsSeen.push_back(tutorial->Progress());
         sawFoodHint = sawFoodHint || Engine().Find("Canvas/Tutorial/AwaitSummary")->ActiveSelf();
-        if (frame % kFps == 0) TapWaitingWorkers();
-        if (TutorialHighlight* pointer = ShownPointer()) {
-            const glm::vec2 at = pointer->Target()->PixelRect().Center();
-            if (at == last) {
-                TapAt(at, 10);
-                last = glm::vec2(-1.0f);
-                continue;
-            }
-            last = at;
-        }
-        world.Step();
-    }
-    goalsSeen.push_back(tutorial->Progress());
+        return tutorial->IsComplete();
+    });
     ASSERT_TRUE(tutorial->IsComplete()) << "stuck at goal " << tutorial->Progress() << " after " << frame << " frames";
     EXPECT_EQ(goalsSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 100}));
     EXPECT_TRUE(sawFoodHint);
@@ -199,4 +205,31 @@ TEST_F(TutorialScenarioTest, ANewPlayerPlaysTheWholeTutorialByTaps) {
     world.Step(kFps);
     EXPECT_EQ(ShownPointer(), nullptr);
     EXPECT_FALSE(Engine().FindObjectOfType<CheatController>()->IsOpen());
+}
+
+TEST_F(TutorialScenarioTest, AQuitInTheMiddleOfAGoalResumesItWithTheSameBuildings) {
+    Tap("StartScreen/Play", 20);
+    // Play until the pickaxe (goal 4) is under construction, a few seconds into it.
+    const Platform::GameObject& dim = *Engine().Find("Canvas/Tutorial/Dim");
+    PlayUntil([&] { return tutorial->Progress() == 4 && dim.ActiveSelf(); });
+    ASSERT_EQ(tutorial->Progress(), 4);
+    world.Step(3 * kFps);
+    ASSERT_EQ(Level("Pickaxe"), 0);
+
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    world.Restart();
+    DataLoader::ResetForTests();
+    Start();
+    EXPECT_EQ(tutorial->Progress(), 4);
+    EXPECT_EQ(tutorial->CurrentStepName(), "craft_pickaxe");
+    EXPECT_TRUE(tutorial->tutorialAnimation->IsPlaying("ClickBuildings"));
+    for (const char* name : {"Axe", "Tower", "Workbench", "WoodStorage"}) EXPECT_EQ(Level(name), 1) << name;
+    EXPECT_EQ(Level("Pickaxe"), 0);
+
+    // The goal is played again from its start, by taps, and completes.
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return tutorial->Progress() == 5; }, 5 * 60 * kFps);
+    EXPECT_EQ(tutorial->Progress(), 5);
+    EXPECT_EQ(Level("Pickaxe"), 1);
+    EXPECT_EQ(tutorial->CurrentStepName(), "build_house");
 }

@@ -54,15 +54,26 @@ void TutorialHighlight::LateUpdate() {
     own->sizeDelta = at.Size() / perUnit + glm::vec2(2.0f * padding);
 }
 
-// Scrolls until the whole control is inside the list's view, then leaves the scrolling to the
-// player.
+// Scrolls until the whole list entry that holds the control is inside the list's view, then
+// leaves the scrolling to the player.
 void TutorialHighlight::ScrollIntoView(const Platform::RectTransform& control) {
     Platform::ScrollRect* scroll = scrollRect.Get();
     const Platform::RectTransform* view =
         scroll ? scroll->GetGameObject().GetComponent<Platform::RectTransform>() : nullptr;
     if (!view || view->PixelRect().height <= 0) return;
+    // The entry is the child of the list's content that holds the control.
+    const Platform::RectTransform* entry = &control;
+    const Platform::RectTransform* content = scroll->content.Get();
+    const Platform::RectTransform* candidate = &control;
+    for (const Platform::Transform* up = control.GetTransform().Parent(); content && up; up = up->Parent()) {
+        if (&up->GetGameObject() == &content->GetGameObject()) {
+            entry = candidate;
+            break;
+        }
+        if (const auto* rect = up->GetGameObject().GetComponent<Platform::RectTransform>()) candidate = rect;
+    }
     const Platform::UiRect& shown = view->PixelRect();
-    const Platform::UiRect& at = control.PixelRect();
+    const Platform::UiRect& at = entry->PixelRect();
     const float perStep = Platform::ScrollRect::kWheelStep * view->PixelsPerUnit().y;
     if (perStep <= 0) return;
     if (at.y < shown.y) {

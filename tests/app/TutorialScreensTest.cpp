@@ -16,6 +16,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -114,12 +115,14 @@ TEST_F(TutorialScreens, TheFirstGoalPointsAtEachControlInTurnAndDimsTheRest) {
     TapAt(Rect(bar + "BuildButton").Center());
     Frames(30);
     ASSERT_TRUE(canvas->buildingListScreenUI->IsOpen());
-    // The axe's entry (the first) is scrolled into the list's view and pointed at.
+    // The axe's entry (the first; the list opens at its end) is scrolled wholly into the list's
+    // view, and its button is pointed at.
     const std::string entry = "Canvas/BuildingList/Panel/List/Content/0/Button";
     ExpectOver("PointEntry1", entry);
     const Platform::UiRect& view = Rect("Canvas/BuildingList/Panel/List");
-    EXPECT_GE(Rect(entry).y, view.y);
-    EXPECT_LE(Rect(entry).YMax(), view.YMax());
+    const Platform::UiRect& card = Rect("Canvas/BuildingList/Panel/List/Content/0");
+    EXPECT_GE(card.y, view.y);
+    EXPECT_LE(card.YMax(), view.YMax());
     ExpectOver("BlockListClose", "Canvas/BuildingList/Panel/Close");
     // What the browser page reads: the same spot, as fractions of the screen.
     const App::TutorialProbeState probe = App::ReadTutorialProbe(Engine());

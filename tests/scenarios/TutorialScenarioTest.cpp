@@ -197,6 +197,9 @@ TEST_F(TutorialScenarioTest, ANewPlayerPlaysTheWholeTutorialByTaps) {
     Platform::Data::BackgroundWriter::Current().WaitAll();
     for (const char* file : {"SettingData.dat", "BuildingsData.dat", "WorldData.dat", "PeoplesData.dat"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(world.DataDir()) / file)) << file;
+#if !defined(__EMSCRIPTEN__)
+    // The stored values live in the preference store, which in the browser build is the page's
+    // storage; node has none, so a restart there would start from nothing.
     world.Restart();
     DataLoader::ResetForTests();
     Start();
@@ -205,9 +208,14 @@ TEST_F(TutorialScenarioTest, ANewPlayerPlaysTheWholeTutorialByTaps) {
     world.Step(kFps);
     EXPECT_EQ(ShownPointer(), nullptr);
     EXPECT_FALSE(Engine().FindObjectOfType<CheatController>()->IsOpen());
+#endif
 }
 
 TEST_F(TutorialScenarioTest, AQuitInTheMiddleOfAGoalResumesItWithTheSameBuildings) {
+#if defined(__EMSCRIPTEN__)
+    // The stored goal is in the page's storage, which node has not; web/tests reloads a real page.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     Tap("StartScreen/Play", 20);
     // Play until the pickaxe (goal 4) is under construction, a few seconds into it.
     const Platform::GameObject& dim = *Engine().Find("Canvas/Tutorial/Dim");

@@ -76,6 +76,10 @@ TEST_F(CheatControllerTest, AFreshInstallKeepsAnalyticsBackAndShowsTheButtons) {
 // A tester's choice, made on the toggles, holds after a restart: on the sender, on the buttons
 // and on the toggles themselves.
 TEST_F(CheatControllerTest, BothSwitchesSurviveARestart) {
+#if defined(__EMSCRIPTEN__)
+    // The switches are in the page's storage, which node has not.
+    GTEST_SKIP() << "needs the page's storage";
+#endif
     Switch("Analytics").SetIsOn(false);
     Switch("Buttons").SetIsOn(false);
     EXPECT_FALSE(sender->isTest);

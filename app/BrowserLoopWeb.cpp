@@ -5,6 +5,7 @@
 #include "app/BrowserLoop.hpp"
 
 #include "app/GameApp.hpp"
+#include "app/TutorialProbe.hpp"
 #include "platform/scene/Engine.hpp"
 
 #include <emscripten.h>
@@ -63,7 +64,11 @@ void Frame(void* context) {
     const double delta = (now - loop.LastFrameMs) / 1000.0;
     loop.LastFrameMs = now;
     loop.App->Frame(delta);
-    if (!loop.App->Running()) Stop(loop);
+    if (!loop.App->Running()) {
+        Stop(loop);
+        return;
+    }
+    PublishTutorialProbe(loop.App->GetEngine());
 }
 
 // A hidden page gets no animation frames and may be closed without another word, so the pause

@@ -316,6 +316,163 @@ def money_counter():
               "middleLeft")])
 
 
+# The tutorial's overlay. Each piece covers one control of the screens wherever the layout puts
+# it (TutorialHighlight finds the control by path; list entries are made at start-up and named by
+# their index, in the buildings manager's order): a pulsing frame with a hand pointing at the
+# control to press next, or a dim that keeps taps from a control that would lead the player off
+# the tutorial's road. The clips switch the pieces on and off.
+BAR = "Canvas/BaseContent/BottomBar"
+TUTORIAL = "Canvas/Tutorial"
+POINTERS = {
+    "PointBuild": (f"{BAR}/BuildButton", None),
+    "PointUpgrades": (f"{BAR}/UpgradesButton", None),
+    "PointUpgradeEntry": ("Canvas/UpgradesList/Panel/List/Content/0/Button", "Canvas/UpgradesList/Panel/List"),
+}
+for _i in range(7):
+    POINTERS[f"PointEntry{_i + 1}"] = (f"Canvas/BuildingList/Panel/List/Content/{_i}/Button",
+                                       "Canvas/BuildingList/Panel/List")
+BLOCKERS = {
+    "BlockBuild": f"{BAR}/BuildButton",
+    "BlockUpgrades": f"{BAR}/UpgradesButton",
+    "BlockSettings": f"{BAR}/SettingsButton",
+    "BlockListClose": "Canvas/BuildingList/Panel/Close",
+    "BlockUpgradesClose": "Canvas/UpgradesList/Panel/Close",
+}
+# Which pieces each clip shows; every other piece is switched off. While a list is open the
+# shade beneath it dims and blocks the world and the bottom bar, and the list stays usable above.
+TUTORIAL_CLIPS = {
+    "ClickBuildings": ["PointBuild", "BlockUpgrades", "BlockSettings"],
+    **{f"Select_{_n}": [f"PointEntry{_n}", "ListShade", "BlockListClose"] for _n in range(1, 8)},
+    "ClickUpgrade": ["PointUpgrades", "BlockBuild", "BlockSettings"],
+    "Select_1_Upgrade": ["PointUpgradeEntry", "ListShade", "BlockUpgradesClose"],
+    "BlockAll": ["Dim"],
+    "CloseUpgrade": [],
+    "UnblockAll": [],
+}
+PULSE = 1.2
+
+
+def follower(name, target, visual_children, scroll=None, padding=0):
+    fields = {"type": "TutorialHighlight", "target": target, "visual": f"{TUTORIAL}/{name}/Visual",
+              "padding": padding}
+    if scroll:
+        fields["scrollRect"] = f"{scroll}:ScrollRect"
+    return obj(name, [rect((0, 0), size=(100, 100)), fields],
+               [obj("Visual", [stretch()], visual_children, active=False)], active=False)
+
+
+# The clips play on the canvas itself, so that they reach the shade beneath the lists as well as
+# the overlay above everything.
+def piece_path(piece):
+    return piece if piece == "ListShade" else f"Tutorial/{piece}"
+
+
+def tutorial_clip(name, shown):
+    pieces = list(POINTERS) + list(BLOCKERS) + ["Dim", "ListShade"]
+    tracks = [{"target": piece_path(piece), "property": "active", "from": 1 if piece in shown else 0,
+               "to": 1 if piece in shown else 0, "duration": 0} for piece in pieces]
+    looping = False
+    for piece in shown:
+        if piece in POINTERS:
+            looping = True
+            half = PULSE / 2
+            tracks += [
+                {"target": f"Tutorial/{piece}/Visual/Frame", "property": "scale", "from": 1, "to": 1.08, "duration": half,
+                 "ease": "inOutQuad"},
+                {"target": f"Tutorial/{piece}/Visual/Frame", "property": "scale", "from": 1.08, "to": 1, "delay": half,
+                 "duration": half, "ease": "inOutQuad"},
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 20, "to": 50,
+                 "duration": half, "ease": "inOutQuad"},
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 50, "to": 20,
+                 "delay": half, "duration": half, "ease": "inOutQuad"}]
+    if "Dim" in shown:
+        tracks.append({"target": "Tutorial/Dim", "property": "alpha", "from": 0, "to": 1, "duration": 0.25})
+    clip = {"name": name, "tracks": tracks}
+    if looping:
+        clip["loop"] = True
+    return clip
+
+
+def tutorial():
+    pieces = []
+    for name, (target, scroll) in POINTERS.items():
+        pieces.append(follower(name, target, [
+            obj("Frame", [stretch(-14), image(ACCENT, "rounded_outline", raycast=False)]),
+            obj("Hand", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 20), size=(120, 120)),
+                         image(sprite="icon_hand", raycast=False)])], scroll))
+    for name, target in BLOCKERS.items():
+        # Takes the taps and dims the control it covers.
+        pieces.append(follower(name, target, [obj("Shade", [stretch(), image("#0B0D12B3", "rounded_rect")])],
+                               padding=4))
+    dim = obj("Dim", [stretch(), image("#0B0D1299"), {"type": "CanvasGroup", "alpha": 0}], [
+        obj("Note", [rect((0.5, 0.78), size=(820, 130)), image(PANEL, "rounded_rect", raycast=False)], [
+            label("Caption", "Your orcs are building...", 48, stretch(16), True)])], active=False)
+    summary = obj("AwaitSummary", [rect((0.5, 0.7), size=(900, 250)), image(PANEL, "rounded_rect", raycast=False)], [
+        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(150, 150)),
+                     image(sprite="icon_food", raycast=False, preserveAspect=True)]),
+        label("Caption", "Upgrades are paid in food", 46, rect((0, 1), (1, 1), pivot=(0, 1), pos=(200, -30),
+                                                                 size=(-230, 70)), True, "middleLeft"),
+        label("Summary", "Wait until your orcs have stored 8 food", 36,
+              rect((0, 0), (1, 0), pivot=(0, 0), pos=(200, 40), size=(-230, 110)), False, "upperLeft", MUTED)],
+        active=False)
+    summary["scale"] = [0, 0, 1]
+    return obj("Tutorial", [stretch(),
+                            {"type": "GameTutorial", "awaitSummary": f"{TUTORIAL}/AwaitSummary",
+                             "tutorialAnimation": "Canvas:UIAnimation"}],
+               pieces + [dim, summary])
+
+
+def tutorial_clips():
+    return {"type": "UIAnimation", "useUnscaledTime": True,
+            "clips": [tutorial_clip(n, shown) for n, shown in TUTORIAL_CLIPS.items()]}
+
+
+def list_shade():
+    return obj("ListShade", [stretch(), image("#0B0D1299")], active=False)
+
+
+def cheat_menu():
+    p = "Canvas/CheatMenu"
+
+    def switch(name, caption, y):
+        return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(760, 110)), image("#00000000"),
+                          {"type": "Toggle", "isOn": True, "graphic": f"{p}/Panel/{name}/Box/Check:Image"}], [
+            label("Caption", caption, 42, rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-140, 0)), True, "middleLeft"),
+            obj("Box", [rect((1, 0.5), pivot=(1, 0.5), size=(96, 96)),
+                        image("#1B1E26", "rounded_rect_small", raycast=False)], [
+                obj("Check", [stretch(12), image(GREEN, "rounded_rect_small", raycast=False)])])])
+
+    speed = f"{p}/Panel/Speed"
+    panel = obj("Panel", [rect((0.5, 0.5), size=(900, 820)), image(PANEL, "rounded_rect")], [
+        label("Title", "Developer", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
+        button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
+               extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+        switch("Analytics", "Keep analytics events", -170),
+        switch("Buttons", "Show the buttons", -310),
+        obj("Speed", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -450), size=(760, 200))], [
+            label("Caption", "Game speed (0 to 4)", 44, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 70)), True,
+                  "middleLeft"),
+            obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, 88)), image("#00000000"),
+                           {"type": "Slider", "minValue": 0, "maxValue": 4, "value": 1,
+                            "fillRect": f"{speed}/Slider/Track/Fill:RectTransform",
+                            "handleRect": f"{speed}/Slider/Handle:RectTransform"}], [
+                obj("Track", [rect((0, 0.5), (1, 0.5), size=(0, 26)),
+                              image("#1B1E26", "rounded_rect_small", raycast=False)], [
+                    obj("Fill", [stretch(), image(ACCENT, "rounded_rect_small", raycast=False)])]),
+                obj("Handle", [rect((0, 0.5), size=(88, 88)), image("#FFFFFF", "circle", raycast=False)])])])])
+    controller = {"type": "CheatController", "baseObject": p, "analytics": "Analytics",
+                  "analyticToogle": f"{p}/Panel/Analytics:Toggle", "buttonsToogle": f"{p}/Panel/Buttons:Toggle",
+                  "disabledButtons": [f"{BAR}/BuildButton", f"{BAR}/UpgradesButton", f"{BAR}/SettingsButton"],
+                  "speedSlider": f"{speed}/Slider:Slider", "closeButton": f"{p}/Panel/Close:Button"}
+    menu = obj("CheatMenu", [stretch(), image("#00000080")], [panel], active=False)
+    # The hidden tap target at the top middle; the controller lives on it so that it is there while
+    # the panel is hidden.
+    hidden = obj("CheatButton", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(220, 160)),
+                                 image("#00000000"), {"type": "CheatMenuButton", "cheatController":
+                                                      "Canvas/CheatButton:CheatController"}, controller])
+    return hidden, menu
+
+
 def build():
     templates = obj("Templates", [stretch()], [
         obj("CostLine", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 50)),
@@ -414,12 +571,14 @@ def build():
                              "upgradesListScreenUI": "Canvas/UpgradesList:UpgradesListScreenUI",
                              "storagedResourcesControllerUI":
                                  "Canvas/BaseContent/StoredResources:StoragedResourcesControllerUI",
+                             "tutorialController": "Canvas/Tutorial:GameTutorial",
                              "buildingShopButton": "Canvas/BaseContent/BottomBar/BuildButton:Button",
                              "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button",
                              # In the rewards scene beside this one.
-                             "rewardController": "Rewards:GameRewardController"}],
-                 [templates, base, building_list, upgrades_list, airdrop_panel(), shop_panel(), settings,
-                  no_ads_offer(), transition])
+                             "rewardController": "Rewards:GameRewardController"},
+                            tutorial_clips()],
+                 [templates, base, list_shade(), building_list, upgrades_list, airdrop_panel(), shop_panel(),
+                  settings, no_ads_offer(), tutorial(), *cheat_menu(), transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},

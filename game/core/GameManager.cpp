@@ -5,6 +5,7 @@
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
+#include "game/core/CheatController.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
 #include "game/monetization/IAPManager.hpp"
@@ -13,6 +14,7 @@
 #include "game/people/upgrades/UpgradeLevelParamsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
+#include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
 #include "platform/core/Log.hpp"
@@ -36,6 +38,33 @@ public:
 
 private:
     Platform::Ref<Morlun::Analytics::AttributionEventSender> _sender;
+};
+
+// The main canvas's tutorial, read when progress is reported; a scene without one counts it as
+// complete, so no tutorial event is sent there.
+class SceneTutorial final : public GameProgress::Tutorial {
+public:
+    explicit SceneTutorial(Platform::Ref<GameManager> manager) : _manager(std::move(manager)) {}
+    bool IsComplete() const override {
+        const Game::UI::GameTutorial* tutorial = Get();
+        return !tutorial || tutorial->IsComplete();
+    }
+    std::string CurrentStepName() const override {
+        const Game::UI::GameTutorial* tutorial = Get();
+        return tutorial ? tutorial->CurrentStepName() : std::string();
+    }
+    int CurrentStep() const override {
+        const Game::UI::GameTutorial* tutorial = Get();
+        return tutorial ? tutorial->CurrentStep() : 0;
+    }
+
+private:
+    const Game::UI::GameTutorial* Get() const {
+        const GameManager* manager = _manager.Get();
+        const Game::UI::GlobalCanvasController* canvas = manager ? manager->mainCanvas.Get() : nullptr;
+        return canvas ? canvas->TutorialController() : nullptr;
+    }
+    Platform::Ref<GameManager> _manager;
 };
 
 class SceneInterstitials final : public GameProgress::Interstitials {
@@ -65,6 +94,7 @@ void GameManager::Awake() {
     // save files.
     if (Morlun::Analytics::AttributionEventSender* sender = analytics.Get()) sender->Init();
     _analytics = std::make_shared<SceneAnalytics>(analytics);
+    _tutorial = std::make_shared<SceneTutorial>(Platform::Ref<GameManager>(this));
     _interstitials = std::make_shared<SceneInterstitials>(adsController);
     Platform::Tween::SetTweensCapacity(1000, 600);
     StartCoroutine(LoadCorr());
@@ -101,6 +131,7 @@ Platform::Routine GameManager::LoadCorr() {
         buildings->Init(Morlun::GameData::Loader::DataLoader::BuildingsDataHandler());
         Platform::Ref<BuildingsManager> source = buildingsManager;
         GameManagerState::CommonBuildingsLevelSource = [source] { return source ? source->CommonBuildingsLevel() : 0; };
+        StartupStep("buildings manager");
     }
     if (!gameResources) gameResources = Platform::Engine::Current().FindObjectOfType<GameResourceManager>();
     if (!peoplesManager) peoplesManager = Platform::Engine::Current().FindObjectOfType<PeoplesManager>();
@@ -108,15 +139,17 @@ Platform::Routine GameManager::LoadCorr() {
     // Scenes without a world (the demo scenes) have none of these managers.
     if (!tower && (gameResources || peoplesManager))
         Platform::Log::Error("GameManager: no tower, so the world and the tribe stay as the scene placed them");
-    if (GameResourceManager* resources = gameResources.Get())
-        if (tower) resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
-    if (PeoplesManager* peoples = peoplesManager.Get())
-        if (tower)
-            peoples->Init(*tower, Morlun::GameData::Loader::DataLoader::PeoplesDataHandler(), gameResources.Get(),
-                          buildingsManager.Get());
-    if (!globalCanvasController)
-        globalCanvasController = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
-    if (Game::UI::GlobalCanvasController* canvas = globalCanvasController.Get(); canvas && buildingsManager) {
+    if (GameResourceManager* resources = gameResources.Get(); resources && tower) {
+        resources->Init(*tower, Morlun::GameData::Loader::DataLoader::WorldDataHandler());
+        StartupStep("resource manager");
+    }
+    if (PeoplesManager* peoples = peoplesManager.Get(); peoples && tower) {
+        peoples->Init(*tower, Morlun::GameData::Loader::DataLoader::PeoplesDataHandler(), gameResources.Get(),
+                      buildingsManager.Get());
+        StartupStep("workers manager");
+    }
+    if (!mainCanvas) mainCanvas = Platform::Engine::Current().FindObjectOfType<Game::UI::GlobalCanvasController>();
+    if (Game::UI::GlobalCanvasController* canvas = mainCanvas.Get(); canvas && buildingsManager) {
         PeoplesUpgradeManager* upgrades = peoplesManager ? peoplesManager->UpgradeManager() : nullptr;
         // The banner's height is read whenever the canvas lays out its bottom controls, so a
         // banner hidden later frees the room.
@@ -124,10 +157,13 @@ Platform::Routine GameManager::LoadCorr() {
         canvas->Init(*buildingsManager, upgrades, [ads] { return ads ? ads->BannerHeight() : 0.0f; });
         canvas->InitRewardController(tower, peoplesManager.Get(), gameResources.Get(), adsController.Get(),
                                      iAPManager.Get());
+        StartupStep("main canvas");
     }
     if (!cameraController) cameraController = Platform::Engine::Current().FindObjectOfType<CameraController>();
-    if (CameraController* camera = cameraController.Get())
-        if (tower) camera->Init(*tower);
+    if (CameraController* camera = cameraController.Get(); camera && tower) {
+        camera->Init(*tower);
+        StartupStep("camera");
+    }
 
     Platform::Ref<GameManager> self(this);
     if (PeoplesManager* peoples = peoplesManager.Get())
@@ -143,8 +179,18 @@ Platform::Routine GameManager::LoadCorr() {
             if (self) self->BuildComplete(handler);
         });
     }
-    // The developer menu is initialised last, once it exists.
+    StartupStep("subscriptions");
+    if (!cheatController) cheatController = Platform::Engine::Current().FindObjectOfType<CheatController>();
+    if (CheatController* cheats = cheatController.Get()) {
+        cheats->Init();
+        StartupStep("developer menu");
+    }
     _initialized = true;
+}
+
+// One information line per start-up step, so the order can be read from the log.
+void GameManager::StartupStep(const char* step) {
+    Platform::Log::Info(std::string("GameManager: initialised ") + step);
 }
 
 void GameManager::BuildCommand(BaseBuilding& building) {

@@ -14,6 +14,7 @@ class BaseBuilding;
 class BuildingHandler;
 class BuildingsManager;
 class CameraController;
+class CheatController;
 class IAPManager;
 class GameResourceManager;
 class PeoplesManager;
@@ -35,10 +36,11 @@ public:
     Platform::Ref<GameResourceManager> gameResources;
     Platform::Ref<PeoplesManager> peoplesManager;
     Platform::Ref<CameraController> cameraController;
-    Platform::Ref<Game::UI::GlobalCanvasController> globalCanvasController;
+    Platform::Ref<Game::UI::GlobalCanvasController> mainCanvas;
     Platform::Ref<Morlun::Analytics::AttributionEventSender> analytics;
     Platform::Ref<AdsController> adsController;
     Platform::Ref<IAPManager> iAPManager;
+    Platform::Ref<CheatController> cheatController;
 
     static bool IsTest() { return GameManagerState::IsTest; }
     static int CommonBuildingsLevel() { return GameManagerState::CommonBuildingsLevel(); }
@@ -53,10 +55,11 @@ public:
         v("gameResources", gameResources);
         v("peoplesManager", peoplesManager);
         v("cameraController", cameraController);
-        v("globalCanvasController", globalCanvasController);
+        v("mainCanvas", mainCanvas);
         v("analytics", analytics);
         v("adsController", adsController);
         v("iAPManager", iAPManager);
+        v("cheatController", cheatController);
     }
     void Awake() override;
     void OnDestroy() override;
@@ -71,14 +74,15 @@ public:
     // interstitial opportunity.
     void SendEvent(const std::string& parameter, int level);
 
-    // The services that hear of progress (by default the scene's analytics sender and ads
-    // controller); tests put observers in their place.
+    // The services that hear of progress (by default the scene's analytics sender, the main
+    // canvas's tutorial and the ads controller); tests put observers in their place.
     void SetProgressServices(std::shared_ptr<GameProgress::Analytics> analyticsService,
                              std::shared_ptr<GameProgress::Tutorial> tutorial,
                              std::shared_ptr<GameProgress::Interstitials> interstitials);
 
 private:
     Platform::Routine LoadCorr();
+    static void StartupStep(const char* step);
 
     bool _initialized = false;
     std::shared_ptr<GameProgress::Analytics> _analytics = std::make_shared<GameProgress::Analytics>();

@@ -22,6 +22,7 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
+#include "game/core/CheatController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/metagame/AirdropController.hpp"
 #include "game/metagame/AirplaneReward.hpp"
@@ -60,10 +61,12 @@
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/ScreenMessageController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
+#include "game/ui/TutorialHighlight.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -81,6 +84,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
 void RegisterGameComponents() {
@@ -148,6 +152,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
     ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
+    ComponentRegistry::Register<Game::UI::GameTutorial>("GameTutorial");
+    ComponentRegistry::Register<Game::UI::TutorialHighlight>("TutorialHighlight");
     // monetization
     ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");
     ComponentRegistry::Register<Morlun::Analytics::AttributionEventSender>("AttributionEventSender");
@@ -170,4 +176,6 @@ void RegisterGameComponents() {
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<CameraController>("CameraController");
+    ComponentRegistry::Register<CheatController>("CheatController");
+    ComponentRegistry::Register<CheatMenuButton>("CheatMenuButton");
 }

@@ -3,6 +3,7 @@
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/metagame/GameRewardController.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/GameTutorial.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
@@ -46,6 +47,8 @@ void GlobalCanvasController::Init(BuildingsManager& buildingsManager, PeoplesUpg
     if (Control::Setting::SettingController* settings = settingController.Get()) settings->Init();
     if (Screen::UpgradesListScreenUI* upgrades = upgradesListScreenUI.Get(); upgrades && storages)
         upgrades->Init(upgradeManager, *storages);
+    if (GameTutorial* tutorial = tutorialController.Get())
+        tutorial->Init(*_actionComplete, storages, upgradesListScreenUI.Get());
     if (Platform::Button* button = buildingShopButton.Get())
         button->OnClick.Add(this, &GlobalCanvasController::ShowBuildingShop);
     if (Platform::Button* button = upgradeShopButton.Get())
@@ -75,7 +78,8 @@ void GlobalCanvasController::CheckAutoShowUpgradeList() {
     Control::StoragedResourcesControllerUI* storages = storagedResourcesControllerUI.Get();
     Screen::UpgradesListScreenUI* upgrades = upgradesListScreenUI.Get();
     if (!storages || !upgrades) return;
-    const bool tutorialDone = tutorialIsComplete && tutorialIsComplete();
+    const GameTutorial* tutorial = tutorialController.Get();
+    const bool tutorialDone = tutorial && tutorial->IsComplete();
     if (storages->FoodIsActive() && tutorialDone && !AnythingIsOpen()) upgrades->ShowShopList();
 }
 

@@ -30,6 +30,10 @@ namespace Game::Metagame {
 class PlayerMoneyController;
 }
 
+namespace Game::UI {
+class GameTutorial;
+}
+
 namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
 namespace Setting {
@@ -58,6 +62,7 @@ public:
     Platform::Ref<Screen::BuildingListScreenUI> buildingListScreenUI;
     Platform::Ref<Screen::UpgradesListScreenUI> upgradesListScreenUI;
     Platform::Ref<Control::StoragedResourcesControllerUI> storagedResourcesControllerUI;
+    Platform::Ref<GameTutorial> tutorialController;
     Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
     Platform::Ref<GameRewardController> rewardController;
@@ -70,6 +75,7 @@ public:
         v("buildingListScreenUI", buildingListScreenUI);
         v("upgradesListScreenUI", upgradesListScreenUI);
         v("storagedResourcesControllerUI", storagedResourcesControllerUI);
+        v("tutorialController", tutorialController);
         v("buildingShopButton", buildingShopButton);
         v("upgradeShopButton", upgradeShopButton);
         v("rewardController", rewardController);
@@ -94,8 +100,8 @@ public:
     void HideScreen();
     void ShowScreen();
 
-    // Whether the tutorial is complete; without a tutorial in the scene it never is.
-    std::function<bool()> tutorialIsComplete;
+    // Null in a scene without a tutorial; the tutorial then never counts as complete.
+    GameTutorial* TutorialController() const { return tutorialController.Get(); }
     Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
     bool Initialized() const { return _buildingsManager != nullptr; }
 

@@ -122,6 +122,8 @@ glm::vec3 UIAnimation::ReadValue(GameObject& target, UiAnimationTrack::Property 
         }
         case P::RotationZ:
             return glm::vec3(target.GetTransform().LocalEulerAngles().z);
+        case P::Active:
+            return glm::vec3(target.ActiveSelf() ? 1.0f : 0.0f);
     }
     return glm::vec3(0.0f);
 }
@@ -155,6 +157,11 @@ void UIAnimation::WriteValue(GameObject& target, UiAnimationTrack::Property prop
         case P::RotationZ: {
             glm::vec3 euler = target.GetTransform().LocalEulerAngles();
             target.GetTransform().SetLocalEulerAngles(glm::vec3(euler.x, euler.y, value.x));
+            break;
+        }
+        case P::Active: {
+            const bool active = value.x > 0.5f;
+            if (target.ActiveSelf() != active) target.SetActive(active);
             break;
         }
     }

@@ -17,7 +17,18 @@ class SceneNode;
 
 // One animated property of one object of a clip.
 struct UiAnimationTrack {
-    enum class Property { AnchoredPosition, AnchoredPositionX, AnchoredPositionY, Scale, Alpha, FillAmount, RotationZ };
+    // Active switches the target on (a value above 0.5) or off, as an overlay that must stop
+    // taking taps needs.
+    enum class Property {
+        AnchoredPosition,
+        AnchoredPositionX,
+        AnchoredPositionY,
+        Scale,
+        Alpha,
+        FillAmount,
+        RotationZ,
+        Active
+    };
 
     std::string target;  // path below the animation's object; empty: the object itself
     Property property = Property::Scale;

@@ -56,8 +56,14 @@ glm::vec3 GetValue(const SceneNode& node, const char* key, glm::vec3 fallback) {
 }
 
 UiAnimationTrack LoadTrack(const SceneNode& node) {
-    static const char* const properties[] = {
-        "anchoredPosition", "anchoredPositionX", "anchoredPositionY", "scale", "alpha", "fillAmount", "rotationZ"};
+    static const char* const properties[] = {"anchoredPosition",
+                                             "anchoredPositionX",
+                                             "anchoredPositionY",
+                                             "scale",
+                                             "alpha",
+                                             "fillAmount",
+                                             "rotationZ",
+                                             "active"};
     UiAnimationTrack track;
     track.target = node.GetString("target", "");
     if (!node.Has("property")) node.Fail("a clip track needs a property (" + std::string(properties[0]) + ", ...)");

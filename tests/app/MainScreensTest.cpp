@@ -76,6 +76,9 @@ protected:
         upgrades = canvas->upgradesListScreenUI.Get();
         ASSERT_NE(list, nullptr);
         ASSERT_NE(upgrades, nullptr);
+        // These tests look at the screens themselves: the tutorial's overlay, which points at one
+        // control and dims the others, is put away.
+        Engine().Find("Canvas/Tutorial")->SetActive(false);
     }
     void TearDown() override {
         upgradeManager.reset();

@@ -64,7 +64,11 @@ TEST_F(GameFlowTest, ACompletedLevelSendsProgressAndTriesAnInterstitialButAnUpgr
     played.LastReportedMinutes = 20;
     played.SessionsNum = 1;
     played.FirstRunDate = 1;
-    Start([&] { Platform::PrefsStore::Current().SetString("AnalitycTimer", nlohmann::json(played).dump()); });
+    Start([&] {
+        Platform::PrefsStore::Current().SetString("AnalitycTimer", nlohmann::json(played).dump());
+        // A tester has let the events out (the developer menu keeps them back by default).
+        Platform::PrefsStore::Current().SetInt("Cheat.Analytics", 0);
+    });
     world.RunFor(3);  // the ad network starts and loads
     auto* network = dynamic_cast<Platform::Sdk::LocalAdsService*>(&Platform::Sdk::AdsService::Current());
     ASSERT_NE(network, nullptr);

@@ -105,3 +105,23 @@ TEST_F(UiAnimationTest, BadClipDataNamesWhereItIsWrong) {
     std::string error = LoadError(R"([ { "name": "ShowTable", "property": "scale", "to": 1, "duration": -1 } ])");
     EXPECT_NE(error.find("panel.json"), std::string::npos) << error;
 }
+
+// An overlay's clips switch its pieces on and off, also after a delay, so a piece that takes taps
+// is there only while its clip wants it.
+TEST_F(UiAnimationTest, ActiveTracksSwitchPiecesOnAndOff) {
+    LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Overlay", "components": [
+        { "type": "UIAnimation", "clips": [
+          { "name": "Point", "tracks": [
+            { "target": "Ring", "property": "active", "from": 1, "to": 1, "duration": 0 },
+            { "target": "Dim", "property": "active", "from": 0, "to": 0, "duration": 0 },
+            { "target": "Hand", "property": "active", "from": 0, "to": 1, "delay": 0.2, "duration": 0 } ] } ] } ],
+        "children": [ { "name": "Ring", "active": false }, { "name": "Dim" }, { "name": "Hand", "active": false } ] } ] })",
+                  "overlay.json");
+    Engine& engine = world.GetEngine();
+    ASSERT_TRUE(engine.Find("Overlay")->GetComponent<UIAnimation>()->Play("Point"));
+    EXPECT_TRUE(engine.Find("Overlay/Ring")->ActiveSelf());
+    EXPECT_FALSE(engine.Find("Overlay/Dim")->ActiveSelf());
+    EXPECT_FALSE(engine.Find("Overlay/Hand")->ActiveSelf());
+    world.RunFor(0.3);
+    EXPECT_TRUE(engine.Find("Overlay/Hand")->ActiveSelf());
+}

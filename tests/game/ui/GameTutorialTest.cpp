@@ -1,0 +1,252 @@
+// The tutorial in the main scene, driven through the main canvas's action signal: each stage moves
+// on at the action it waits for and at nothing else, the food hint comes and goes with the food,
+// the upgrade goal waits for a purchase, and a restart resumes the goal that was not finished.
+#include "game/ui/GameTutorial.hpp"
+
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingHandler.hpp"
+#include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/BuildRequiredResourceCountModule.hpp"
+#include "game/buildings/ResourceStorage.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/persistence/DataLoader.hpp"
+#include "game/resources/BaseResource.hpp"
+#include "game/types/YieldSimpleEvent.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/UpgradesListScreenUI.hpp"
+#include "platform/data/BackgroundWriter.hpp"
+#include "platform/prefs/PrefsStore.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
+#include "platform/ui/UIAnimation.hpp"
+#include "tests/game/AllComponents.hpp"
+#include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::UI::GameTutorial;
+using Morlun::GameData::Loader::DataLoader;
+
+class GameTutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataLoader::ResetForTests();
+        RegisterAllComponents();
+    }
+    void TearDown() override { DataLoader::ResetForTests(); }
+
+    // Starts the main scene; a stored progress given is written first, as an earlier run left it.
+    void Start(int storedProgress = -1000) {
+        Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
+        if (storedProgress != -1000) Platform::PrefsStore::Current().SetInt(GameTutorial::kProgressKey, storedProgress);
+        Platform::LoadSceneFile(world.GetEngine(), Platform::Testing::SourcePath("assets/scenes/main.json"));
+        game = Engine().FindObjectOfType<GameManager>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(world.RunUntil([this] { return game->Initialized(); }, 30));
+        canvas = Engine().FindObjectOfType<Game::UI::GlobalCanvasController>();
+        tutorial = canvas ? canvas->TutorialController() : nullptr;
+        ASSERT_NE(tutorial, nullptr);
+        animation = tutorial->tutorialAnimation.Get();
+        ASSERT_NE(animation, nullptr);
+        world.Step(2);
+    }
+    void Restart(int storedProgress) {
+        Platform::Data::BackgroundWriter::Current().WaitAll();
+        world.Restart();
+        DataLoader::ResetForTests();
+        Start(storedProgress);
+    }
+    Platform::Engine& Engine() { return world.GetEngine(); }
+    // The player's action, as the canvas reports it; the routine moves on in a later frame.
+    void Act() {
+        canvas->ActionComplete().Invoke();
+        world.Step(2);
+    }
+    bool Playing(const char* clip) const { return animation->IsPlaying(clip); }
+    // "BlockAll" ends once its dim has faded in; the dim stays.
+    bool Blocked() { return Engine().Find("Canvas/Tutorial/Dim")->ActiveSelf(); }
+    int Stored() const { return Platform::PrefsStore::Current().GetInt(GameTutorial::kProgressKey, -1); }
+
+    BuildingHandler& Handler(const std::string& name) {
+        for (BuildingHandler& handler : Engine().FindObjectOfType<BuildingsManager>()->Buildings())
+            if (handler.Building()->Name() == name) return handler;
+        throw std::runtime_error("no building " + name);
+    }
+    BaseResource& Unit(ResourceType type) {
+        const char* names[] = {"WoodUnit", "RockUnit", "OreUnit", "MetalUnit", "EatUnit"};
+        Platform::GameObject* unitTemplate = Engine().FindTemplate(names[static_cast<int>(type)]);
+        return *Engine().Instantiate(*unitTemplate).GetComponent<BaseResource>();
+    }
+    // Orders the next level and hands over everything it needs at once (test mode: 4 seconds).
+    void BuildLevel(const std::string& name) {
+        BuildingHandler& handler = Handler(name);
+        const int target = handler.Building()->BuildingLevel() + 1;
+        GameManagerState::IsTest = true;
+        handler.SelectToBuilding();
+        for (const auto& requirement : std::vector(handler.Building()->RequiredResources())) {
+            requirement->BookPositionsCount(requirement->MaxCapacity());
+            for (int i = 0; i < requirement->MaxCapacity(); ++i)
+                handler.Building()->BuildingSetResource(Unit(requirement->GetResourceType()));
+        }
+        ASSERT_TRUE(world.RunUntil([&] { return handler.Building()->BuildingLevel() == target; }, 400));
+        GameManagerState::IsTest = false;
+    }
+    void AddFood(int count) {
+        auto* storage = dynamic_cast<ResourceStorage*>(Handler("FoodHut").Building());
+        ASSERT_NE(storage, nullptr);
+        ASSERT_EQ(storage->BookPositionsCount(count, true), 0);
+        for (int i = 0; i < count; ++i) storage->SetResource(Unit(ResourceType::Eat));
+    }
+    Platform::Transform& Hint() { return *tutorial->awaitSummary; }
+
+    Platform::Testing::TestWorld world;
+    GameManager* game = nullptr;
+    Game::UI::GlobalCanvasController* canvas = nullptr;
+    GameTutorial* tutorial = nullptr;
+    Platform::UIAnimation* animation = nullptr;
+};
+
+}  // namespace
+
+// The six building goals: each stage waits for its action however long it takes, several
+// actions before a wait count as one, and the goal is stored only once its build completes.
+TEST_F(GameTutorialTest, EachBuildingGoalMovesOnAtItsAwaitedActionOnly) {
+    Start();
+    struct Goal {
+        const char* stepName;
+        const char* entry;
+    };
+    const Goal goals[] = {{"craft_axe", "Select_1"},       {"build_tower", "Select_2"},
+                          {"build_workbench", "Select_3"}, {"build_wood_storage", "Select_4"},
+                          {"craft_pickaxe", "Select_5"},   {"build_house", "Select_6"}};
+    for (int goal = 0; goal < 6; ++goal) {
+        SCOPED_TRACE(goals[goal].stepName);
+        EXPECT_EQ(tutorial->CurrentStepName(), goals[goal].stepName);
+        EXPECT_EQ(tutorial->CurrentStep(), goal + 1);
+        EXPECT_FALSE(tutorial->IsComplete());
+        world.Step(30);
+        EXPECT_TRUE(Playing("ClickBuildings"));
+        // The list opened twice before the highlight moved on: one action.
+        canvas->ActionComplete().Invoke();
+        canvas->ActionComplete().Invoke();
+        world.Step(30);
+        EXPECT_TRUE(Playing(goals[goal].entry));
+        Act();
+        EXPECT_TRUE(Blocked());
+        world.Step(30);
+        EXPECT_TRUE(Blocked());
+        EXPECT_EQ(Stored(), goal);
+        Act();
+        EXPECT_EQ(Stored(), goal + 1);
+    }
+    // Then the food wait: no clip plays and actions change nothing until there is food.
+    EXPECT_EQ(tutorial->CurrentStepName(), "upgrade_people");
+    Act();
+    EXPECT_FALSE(Playing("ClickUpgrade"));
+    EXPECT_EQ(Stored(), 6);
+}
+
+// The upgrade goal after a restart: the hint grows in while the food storage holds 7 units or
+// fewer and goes once it holds 8; the goal then waits for a purchase, not for any action.
+TEST_F(GameTutorialTest, FoodHintComesAndGoesAndTheUpgradeGoalWaitsForAPurchase) {
+    Start();
+    BuildLevel("FoodHut");
+    Restart(6);
+    EXPECT_EQ(tutorial->CurrentStep(), 7);
+    world.Step(40);
+    EXPECT_TRUE(Hint().GetGameObject().ActiveSelf());
+    EXPECT_NEAR(Hint().LocalScale().x, 1.0f, 1e-3f);
+    EXPECT_FALSE(Playing("ClickUpgrade"));
+
+    AddFood(GameTutorial::kFoodForUpgrade);
+    world.Step(40);
+    EXPECT_TRUE(Hint().GetGameObject().ActiveSelf()) << "7 units are not enough";
+    AddFood(1);
+    world.Step(30);
+    EXPECT_FALSE(Hint().GetGameObject().ActiveSelf());
+    EXPECT_NEAR(Hint().LocalScale().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(Playing("ClickUpgrade"));
+    EXPECT_EQ(tutorial->CurrentStepName(), "upgrade_people");
+
+    canvas->ShowUpgradeShop();
+    world.Step(2);
+    EXPECT_TRUE(Playing("Select_1_Upgrade"));
+    Act();
+    EXPECT_TRUE(Playing("Select_1_Upgrade")) << "only a purchase moves this stage on";
+    Game::UI::Screen::UpgradesListScreenUI* upgrades = canvas->upgradesListScreenUI.Get();
+    ASSERT_TRUE(upgrades && upgrades->IsOpen());
+    upgrades->WaitForUpgrade()->Invoke();
+    world.Step(6);
+    EXPECT_FALSE(upgrades->IsOpen());
+    EXPECT_EQ(Stored(), 7);
+    EXPECT_EQ(tutorial->CurrentStepName(), "Upgrade_inventory");
+    // The action made while the purchase was awaited is remembered: it passes the next wait.
+    EXPECT_TRUE(Playing("Select_7"));
+}
+
+// A stored progress resumes its goal from the start; anything above 8 (or below 0) is a finished
+// tutorial, which plays nothing.
+TEST_F(GameTutorialTest, ARestartResumesTheGoalThatWasNotFinished) {
+    struct Case {
+        int stored;
+        const char* stepName;
+        const char* entry;  // null: complete
+    };
+    const Case cases[] = {{3, "build_wood_storage", "Select_4"},
+                          {7, "Upgrade_inventory", "Select_7"},
+                          {8, "Upgrade_tower", "Select_2"},
+                          {100, "", nullptr},
+                          {9, "", nullptr},
+                          {-1, "", nullptr}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.ClearLogs();
+        Restart(c.stored);
+        EXPECT_EQ(tutorial->IsComplete(), c.entry == nullptr);
+        EXPECT_EQ(tutorial->CurrentStepName(), c.stepName);
+        if (!c.entry) {
+            EXPECT_FALSE(animation->IsPlaying());
+            EXPECT_EQ(world.HasLine(Platform::LogLevel::Error, "TutorialComplete"), c.stored < 9);
+            continue;
+        }
+        EXPECT_TRUE(Playing("ClickBuildings"));
+        Act();
+        EXPECT_TRUE(Playing(c.entry));
+    }
+}
+
+// The tutorial's last goal: its completion is reported with its own name, and from then on a
+// progress event comes without a tutorial event.
+TEST_F(GameTutorialTest, CompletionStoresOneHundredAndEndsTheTutorialEvents) {
+    struct Recorder final : GameProgress::Analytics {
+        std::vector<std::string> events;
+        void SendProgress(int level, const std::string& parameter, bool) override {
+            events.push_back(parameter + " " + std::to_string(level));
+        }
+        void SendTutorialProgress(const std::string& stepName, int step) override {
+            events.push_back("tutorial " + stepName + " " + std::to_string(step));
+        }
+    };
+    Start(8);
+    auto recorder = std::make_shared<Recorder>();
+    game->SetProgressServices(recorder, nullptr, nullptr);
+    Act();
+    Act();
+    ASSERT_TRUE(Blocked());
+    // The build completes: the canvas raises its signal and the manager reports, in one call chain.
+    canvas->ActionComplete().Invoke();
+    game->SendEvent("Build_Tower", 2);
+    world.Step(2);
+    EXPECT_TRUE(tutorial->IsComplete());
+    EXPECT_FALSE(Blocked());
+    EXPECT_EQ(Stored(), GameTutorial::kCompleteProgress);
+    game->SendEvent("Build_Tower", 3);
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"Build_Tower 2", "tutorial Upgrade_tower 9", "Build_Tower 3"}));
+}

@@ -54,6 +54,9 @@ protected:
         ASSERT_TRUE(app->Start());
         ASSERT_TRUE(app->Windowed());
         Frames(10);
+        // The rewards are tried by a player past the tutorial: its overlay, which dims the screen
+        // while the build it asked for runs, is put away.
+        Engine().Find("Canvas/Tutorial")->SetActive(false);
         rewards = Engine().FindObjectOfType<GameRewardController>();
         buildings = Engine().FindObjectOfType<BuildingsManager>();
         ASSERT_TRUE(rewards && buildings);

@@ -81,6 +81,8 @@ struct RewardsTest : ::testing::Test {
         RegisterAllComponents();
         Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
         if (!withAds) Platform::PrefsStore::Current().SetInt("EnableAds", 0);
+        // A tester has let the analytics events out (the developer menu keeps them back by default).
+        Platform::PrefsStore::Current().SetInt("Cheat.Analytics", 0);
         auto counting = std::make_unique<CountingAds>(world.GetEngine());
         network = counting.get();
         world.GetEngine().SetService<Platform::Sdk::AdsService>(std::move(counting));

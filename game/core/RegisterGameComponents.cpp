@@ -22,6 +22,7 @@
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
+#include "game/core/FXController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
@@ -152,4 +153,5 @@ void RegisterGameComponents() {
     // core
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<CameraController>("CameraController");
+    ComponentRegistry::Register<FXController>("FXController");
 }

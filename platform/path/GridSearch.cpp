@@ -111,7 +111,6 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
     cells.clear();
     _cost = 0;
     _expanded = 0;
-    _scanned = 0;
     _work = 0;
     if (!_map->IsWalkable(start.x, start.y) || !_map->IsWalkable(goal.x, goal.y)) return false;
     Prepare();
@@ -135,7 +134,6 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
         if (node.stamp != _generation * 2) continue;
         node.stamp = _generation * 2 + 1;
         ++_expanded;
-        ++_scanned;
         ++_work;
         if (entry.node == _goal) {
             _cost = node.g;
@@ -202,27 +200,22 @@ int ScanBackward(const uint64_t* line, const uint64_t* a, const uint64_t* b, int
 // From a cell, straight along a row or column: stops at the goal, or at a cell beside which a
 // cell opens that the previous row could not reach diagonally (a forced neighbour: with no
 // corner cutting, the only reason an optimal path would turn there). -1 when it runs into a
-// block. The first few cells go byte by byte (among obstacles most scans end there); a longer
-// scan goes on over the map's bit rows and columns, a word of cells at a time: on open ground
-// most scans run far, and byte by byte they were most of a search's time.
-int GridSearch::JumpStraight(int index, int step) {
+// block. The first few cells go byte by byte (among obstacles most scans end there; they count
+// as one test); a longer scan goes on over the map's bit rows and columns, a word of cells at a
+// time: on open ground most scans run far, and byte by byte they were most of a search's time.
+// Inlined into its callers, where the step is often known, as the byte loop was before.
+[[gnu::always_inline]] inline int GridSearch::JumpStraight(int index, int step) {
     const uint8_t* c = _cells;
     const int side = (step == 1 || step == -1) ? _stride : 1;
-    for (int i = 0; i < kByteSteps; ++i) {
+    const int end = index + kByteSteps * step;
+    ++_work;
+    do {
         index += step;
-        if (!c[index]) {
-            _scanned += i + 1;
-            _work += i + 1;
-            return -1;
-        }
+        if (!c[index]) return -1;
         if (index == _goal || (c[index + side] && !c[index + side - step]) ||
-            (c[index - side] && !c[index - side - step])) {
-            _scanned += i + 1;
-            _work += i + 1;
+            (c[index - side] && !c[index - side - step]))
             return index;
-        }
-    }
-    _work += kByteSteps;
+    } while (index != end);
     return JumpStraightBits(index, step);
 }
 
@@ -242,10 +235,8 @@ int GridSearch::JumpStraightBits(int index, int step) {
     const int goalOnLine = alongRow ? (_goalY == lineAt ? _goalX : -1) : (_goalX == lineAt ? _goalY : -1);
     if (goalOnLine >= 0 &&
         (forward ? goalOnLine > from && goalOnLine <= stop : goalOnLine < from && goalOnLine >= stop)) {
-        _scanned += kByteSteps + (forward ? goalOnLine - from : from - goalOnLine);
         return _goal;
     }
-    _scanned += kByteSteps + (forward ? stop - from : from - stop);
     const int found = index + (stop - from) * (alongRow ? 1 : s);
     return _cells[found] ? found : -1;
 }
@@ -257,7 +248,6 @@ int GridSearch::JumpDiagonal(int index, int stepX, int stepY) {
     const uint8_t* c = _cells;
     for (;;) {
         index += stepX + stepY;
-        ++_scanned;
         ++_work;
         if (index == _goal) return index;
         if (JumpStraight(index, stepX) >= 0 || JumpStraight(index, stepY) >= 0) return index;

@@ -40,14 +40,13 @@ public:
     // goal is blocked or no path joins them.
     bool FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells);
 
-    // Of the last search: the path's cost; how many cells were taken off the open list; how many
-    // cells it covered (every expanded cell and every cell a jump scan passed); and its work, in
-    // tests: one per expanded cell, per cell a scan tested on its own and per word of 64 cells a
-    // scan tested at once. A jump-point search expands few cells but may scan long open lines
-    // between them; the work is what it cost, and what a frame's search budget counts.
+    // Of the last search: the path's cost; how many cells were taken off the open list; and its
+    // work, in tests: one per expanded cell, per diagonal step, per straight scan (its first
+    // kByteSteps cells, tested one by one) and per word of 64 cells a longer scan tested at once.
+    // A jump-point search expands few cells but may scan long open lines between them; the work
+    // is what it cost, and what a frame's search budget counts.
     double Cost() const { return _cost; }
     int Expanded() const { return _expanded; }
-    long Scanned() const { return _scanned; }
     long Work() const { return _work; }
 
     GridConnectivity Connectivity() const { return _connectivity; }
@@ -101,7 +100,6 @@ private:
     std::vector<OpenEntry> _open;
     double _cost = 0;
     int _expanded = 0;
-    long _scanned = 0;
     long _work = 0;
 };
 

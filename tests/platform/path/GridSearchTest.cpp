@@ -184,13 +184,12 @@ TEST(GridSearchTest, LongScansStayOptimalAcrossWordEnds) {
 
 // What a search reports of its cost: a jump-point search in a long open corridor expands the two
 // ends only, but scans every cell between them; its work counts the long stretch by words.
-TEST(GridSearchTest, ScannedCellsAndWorkCoverTheScans) {
+TEST(GridSearchTest, WorkCoversTheScans) {
     GridMap map(2000, 1);
     GridSearch search(map);
     std::vector<GridCell> cells;
     ASSERT_TRUE(search.FindPath({0, 0}, {1999, 0}, cells));
     EXPECT_EQ(search.Expanded(), 2);
-    EXPECT_GE(search.Scanned(), 1999);
     EXPECT_GT(search.Work(), 1999 / 64);
     EXPECT_LT(search.Work(), 1999 / 8) << "the long stretch is tested a word at a time";
     EXPECT_EQ(cells.size(), 2000u);

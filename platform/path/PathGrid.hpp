@@ -21,15 +21,15 @@ namespace Platform {
 // Scene settings: "center" [x, y, z] (y is the ground height of the paths; default origin),
 // "size" [width along X, depth along Z] (default 20 × 20), "cellSize" (default 0.5),
 // "searchBudget" (the work a frame's searches may do before the rest wait a frame, counted as
-// GridSearch::Work counts it: cells expanded, cells scanned one by one, words of 64 cells
-// scanned at once; default 1,000,000: a search across an open 376 × 376 field does about
-// 13,000, so a burst of some 75 of them fits a frame).
+// GridSearch::Work counts it; default 200,000: a search across an open 376 × 376 field does
+// about 4,500 and takes about 17 µs on the development machine, so the default holds a frame's
+// searching to under a millisecond there, some 40 such searches).
 class PathGrid final : public ComponentBase<PathGrid> {
 public:
     glm::vec3 center{0.0f};
     glm::vec2 size{20.0f, 20.0f};
     float cellSize = 0.5f;
-    int searchBudget = 1000000;
+    int searchBudget = 200000;
 
     template <typename V>
     void Fields(V& v) {

@@ -203,7 +203,7 @@ int ScanBackward(const uint64_t* line, const uint64_t* a, const uint64_t* b, int
 // block. The first few cells go byte by byte (among obstacles most scans end there; they count
 // as one test); a longer scan goes on over the map's bit rows and columns, a word of cells at a
 // time: on open ground most scans run far, and byte by byte they were most of a search's time.
-// Inlined into its callers, where the step is often known, as the byte loop was before.
+// Inlined into its callers, where the step is often a constant.
 [[gnu::always_inline]] inline int GridSearch::JumpStraight(int index, int step) {
     const uint8_t* c = _cells;
     const int side = (step == 1 || step == -1) ? _stride : 1;

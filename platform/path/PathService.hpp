@@ -19,11 +19,12 @@ class PathGrid;
 //
 // Requests are answered first come, first served, on the frame after the one they were made in
 // at the earliest. Each frame's searches may do up to the grid's searchBudget of work, which
-// counts the cells their scans pass as well as the cells they expand (a jump-point search
-// expands a handful of cells on open ground but scans whole rows): once the budget is spent,
-// the rest wait for the next frame, so a burst of requests spreads over frames instead of
-// stalling one. A single search always runs to its end, so at least one request is answered
-// every frame, and a frame does at most the budget plus one search.
+// counts their scanning (each straight scan, each diagonal step and each 64-cell word a long
+// scan tests) as well as the cells they expand (a jump-point search expands a handful of cells
+// on open ground but scans whole rows): once the budget is spent, the rest wait for the next
+// frame, so a burst of requests spreads over frames instead of stalling one. A single search
+// always runs to its end, so at least one request is answered every frame, and a frame does at
+// most the budget plus one search.
 class PathService final : public EngineService {
 public:
     explicit PathService(Engine& engine);

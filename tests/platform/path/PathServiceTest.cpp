@@ -163,7 +163,7 @@ TEST_F(PathServiceTest, ABurstOfRequestsSpreadsOverFramesAndEachIsAnsweredOnce) 
 // On a long open strip a search expands a few cells and walks a short path, but its scans run to
 // both ends of the strip: the budget counts that scanning, so a budget of one such search answers
 // one request a frame (counting expanded and path cells, a dozen would have fitted).
-TEST_F(PathServiceTest, TheBudgetCountsTheCellsScansPass) {
+TEST_F(PathServiceTest, TheBudgetCountsTheScanning) {
     grid->center = glm::vec3(1500, 0, 2.5f);
     grid->size = glm::vec2(3000, 5);
     grid->Build();

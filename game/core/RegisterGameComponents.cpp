@@ -23,6 +23,7 @@
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/CameraController.hpp"
 #include "game/core/CheatController.hpp"
+#include "game/core/FXController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/metagame/AirdropController.hpp"
 #include "game/metagame/AirplaneReward.hpp"
@@ -178,4 +179,5 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<CheatController>("CheatController");
     ComponentRegistry::Register<CheatMenuButton>("CheatMenuButton");
+    ComponentRegistry::Register<FXController>("FXController");
 }

@@ -10,9 +10,30 @@ GridMap::GridMap(int width, int height)
       _height(height > 0 ? height : 0),
       _walkable(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2), 0),
       _groundBlocked(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0),
-      _obstacles(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0) {
+      _obstacles(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0),
+      _rowWords((_width + 2 + 63) / 64),
+      _columnWords((_height + 2 + 63) / 64),
+      _rowBits(static_cast<size_t>(_height + 2) * _rowWords, 0),
+      _columnBits(static_cast<size_t>(_width + 2) * _columnWords, 0) {
     for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) _walkable[PaddedIndex(x, y)] = 1;
+        for (int x = 0; x < _width; ++x) {
+            _walkable[PaddedIndex(x, y)] = 1;
+            SetBits(x, y, true);
+        }
+}
+
+void GridMap::SetBits(int x, int y, bool walkable) {
+    const int px = x + 1, py = y + 1;
+    uint64_t& row = _rowBits[static_cast<size_t>(py) * _rowWords + px / 64];
+    uint64_t& column = _columnBits[static_cast<size_t>(px) * _columnWords + py / 64];
+    const uint64_t rowBit = uint64_t{1} << (px % 64), columnBit = uint64_t{1} << (py % 64);
+    if (walkable) {
+        row |= rowBit;
+        column |= columnBit;
+    } else {
+        row &= ~rowBit;
+        column &= ~columnBit;
+    }
 }
 
 void GridMap::SetGroundBlocked(int x, int y, bool blocked) {
@@ -42,6 +63,7 @@ void GridMap::Refresh(int x, int y) {
     uint8_t& slot = _walkable[PaddedIndex(x, y)];
     if (slot != walkable) {
         slot = walkable;
+        SetBits(x, y, walkable != 0);
         ++_version;
     }
 }

@@ -38,14 +38,30 @@ public:
     const uint8_t* PaddedCells() const { return _walkable.data(); }
     size_t PaddedSize() const { return _walkable.size(); }
 
+    // The same bordered cells as bits, one bit per cell (1 walkable), for scans that test 64
+    // cells at a time: row y of the bordered layout (0 to Height() + 1) holds padded column x in
+    // bit x % 64 of word x / 64, and column x holds padded row y the same way. Bits past the
+    // border are 0.
+    int RowWords() const { return _rowWords; }
+    int ColumnWords() const { return _columnWords; }
+    const uint64_t* RowBits(int paddedY) const { return _rowBits.data() + static_cast<size_t>(paddedY) * _rowWords; }
+    const uint64_t* ColumnBits(int paddedX) const {
+        return _columnBits.data() + static_cast<size_t>(paddedX) * _columnWords;
+    }
+
 private:
     void Refresh(int x, int y);
+    void SetBits(int x, int y, bool walkable);
 
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _walkable;
     std::vector<uint8_t> _groundBlocked;
     std::vector<uint16_t> _obstacles;
+    int _rowWords = 0;
+    int _columnWords = 0;
+    std::vector<uint64_t> _rowBits;
+    std::vector<uint64_t> _columnBits;
     uint64_t _version = 0;
 };
 

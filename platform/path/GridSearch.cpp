@@ -111,6 +111,7 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
     cells.clear();
     _cost = 0;
     _expanded = 0;
+    _work = 0;
     if (!_map->IsWalkable(start.x, start.y) || !_map->IsWalkable(goal.x, goal.y)) return false;
     Prepare();
     int from = _map->PaddedIndex(start.x, start.y);
@@ -133,6 +134,7 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
         if (node.stamp != _generation * 2) continue;
         node.stamp = _generation * 2 + 1;
         ++_expanded;
+        ++_work;
         if (entry.node == _goal) {
             _cost = node.g;
             BuildCells(_goal, cells);
@@ -159,28 +161,96 @@ void GridSearch::ExpandAStar(int index) {
             if (c[index + dx] && c[index + dy] && c[index + dx + dy]) Reach(index, index + dx + dy, g + kSqrt2);
 }
 
-// From a cell, one straight step at a time: stops at the goal, or at a cell beside which a cell
-// opens that the previous row could not reach diagonally (a forced neighbour: with no corner
-// cutting, the only reason an optimal path would turn there). -1 when it runs into a block.
-int GridSearch::JumpStraight(int index, int step, int side) const {
+namespace {
+
+// Along one line of the bordered grid (a row, or a column), from position `from` (exclusive)
+// in one direction: the first position that is blocked on the line itself, or where a cell
+// opens on one of the two neighbouring lines `a` and `b` whose predecessor on that line (the
+// cell one step back) is blocked. Tests 64 cells per word; the blocked border ends every scan.
+int ScanForward(const uint64_t* line, const uint64_t* a, const uint64_t* b, int from, long& words) {
+    int w = (from + 1) >> 6;
+    uint64_t keep = ~uint64_t{0} << ((from + 1) & 63);
+    for (;; ++w, keep = ~uint64_t{0}) {
+        ++words;
+        const uint64_t aw = a[w], bw = b[w];
+        // Bit p of the shifted words is the cell at p - 1.
+        const uint64_t aBack = (aw << 1) | (w > 0 ? a[w - 1] >> 63 : 0);
+        const uint64_t bBack = (bw << 1) | (w > 0 ? b[w - 1] >> 63 : 0);
+        const uint64_t stop = (~line[w] | (aw & ~aBack) | (bw & ~bBack)) & keep;
+        if (stop) return (w << 6) + __builtin_ctzll(stop);
+    }
+}
+
+int ScanBackward(const uint64_t* line, const uint64_t* a, const uint64_t* b, int count, int from, long& words) {
+    int w = (from - 1) >> 6;
+    uint64_t keep = ~uint64_t{0} >> (63 - ((from - 1) & 63));
+    for (;; --w, keep = ~uint64_t{0}) {
+        ++words;
+        const uint64_t aw = a[w], bw = b[w];
+        // Bit p of the shifted words is the cell at p + 1.
+        const uint64_t aBack = (aw >> 1) | (w + 1 < count ? a[w + 1] << 63 : 0);
+        const uint64_t bBack = (bw >> 1) | (w + 1 < count ? b[w + 1] << 63 : 0);
+        const uint64_t stop = (~line[w] | (aw & ~aBack) | (bw & ~bBack)) & keep;
+        if (stop) return (w << 6) + 63 - __builtin_clzll(stop);
+    }
+}
+
+}  // namespace
+
+// From a cell, straight along a row or column: stops at the goal, or at a cell beside which a
+// cell opens that the previous row could not reach diagonally (a forced neighbour: with no
+// corner cutting, the only reason an optimal path would turn there). -1 when it runs into a
+// block. The first few cells go byte by byte (among obstacles most scans end there; they count
+// as one test); a longer scan goes on over the map's bit rows and columns, a word of cells at a
+// time: on open ground most scans run far, and byte by byte they were most of a search's time.
+// Inlined into its callers, where the step is often a constant.
+[[gnu::always_inline]] inline int GridSearch::JumpStraight(int index, int step) {
     const uint8_t* c = _cells;
-    for (;;) {
+    const int side = (step == 1 || step == -1) ? _stride : 1;
+    const int end = index + kByteSteps * step;
+    ++_work;
+    do {
         index += step;
         if (!c[index]) return -1;
-        if (index == _goal) return index;
-        if ((c[index + side] && !c[index + side - step]) || (c[index - side] && !c[index - side - step])) return index;
+        if (index == _goal || (c[index + side] && !c[index + side - step]) ||
+            (c[index - side] && !c[index - side - step]))
+            return index;
+    } while (index != end);
+    return JumpStraightBits(index, step);
+}
+
+int GridSearch::JumpStraightBits(int index, int step) {
+    const int s = _stride;
+    const int x = index % s, y = index / s;
+    const bool alongRow = step == 1 || step == -1;
+    const int from = alongRow ? x : y;
+    const int lineAt = alongRow ? y : x;
+    const uint64_t* line = alongRow ? _map->RowBits(y) : _map->ColumnBits(x);
+    const uint64_t* a = alongRow ? _map->RowBits(y + 1) : _map->ColumnBits(x + 1);
+    const uint64_t* b = alongRow ? _map->RowBits(y - 1) : _map->ColumnBits(x - 1);
+    const bool forward = step > 0;
+    const int stop = forward ? ScanForward(line, a, b, from, _work)
+                             : ScanBackward(line, a, b, alongRow ? _map->RowWords() : _map->ColumnWords(), from, _work);
+    // The goal on this line before (or at) the stop ends the scan there.
+    const int goalOnLine = alongRow ? (_goalY == lineAt ? _goalX : -1) : (_goalX == lineAt ? _goalY : -1);
+    if (goalOnLine >= 0 &&
+        (forward ? goalOnLine > from && goalOnLine <= stop : goalOnLine < from && goalOnLine >= stop)) {
+        return _goal;
     }
+    const int found = index + (stop - from) * (alongRow ? 1 : s);
+    return _cells[found] ? found : -1;
 }
 
 // Diagonal runs have no forced neighbours under the corner rule (both cells the move passes are
 // open, so every detour around the moved-from cell is as short); a cell on a diagonal run is a
 // jump point when one of its two straight runs finds one.
-int GridSearch::JumpDiagonal(int index, int stepX, int stepY) const {
+int GridSearch::JumpDiagonal(int index, int stepX, int stepY) {
     const uint8_t* c = _cells;
     for (;;) {
         index += stepX + stepY;
+        ++_work;
         if (index == _goal) return index;
-        if (JumpStraight(index, stepX, _stride) >= 0 || JumpStraight(index, stepY, 1) >= 0) return index;
+        if (JumpStraight(index, stepX) >= 0 || JumpStraight(index, stepY) >= 0) return index;
         if (!(c[index + stepX] && c[index + stepY] && c[index + stepX + stepY])) return -1;
     }
 }
@@ -192,9 +262,9 @@ void GridSearch::JumpFrom(int index, int stepX, int stepY) {
         if (!(c[index + stepX] && c[index + stepY] && c[index + stepX + stepY])) return;
         found = JumpDiagonal(index, stepX, stepY);
     } else if (stepX != 0) {
-        found = JumpStraight(index, stepX, _stride);
+        found = JumpStraight(index, stepX);
     } else {
-        found = JumpStraight(index, stepY, 1);
+        found = JumpStraight(index, stepY);
     }
     if (found >= 0) Reach(index, found, _nodes[index].g + Distance(index, found));
 }

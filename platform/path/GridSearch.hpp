@@ -40,9 +40,14 @@ public:
     // goal is blocked or no path joins them.
     bool FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells);
 
-    // Of the last search: the path's cost and how many cells were taken off the open list.
+    // Of the last search: the path's cost; how many cells were taken off the open list; and its
+    // work, in tests: one per expanded cell, per diagonal step, per straight scan (its first
+    // kByteSteps cells, tested one by one) and per word of 64 cells a longer scan tested at once.
+    // A jump-point search expands few cells but may scan long open lines between them; the work
+    // is what it cost, and what a frame's search budget counts.
     double Cost() const { return _cost; }
     int Expanded() const { return _expanded; }
+    long Work() const { return _work; }
 
     GridConnectivity Connectivity() const { return _connectivity; }
 
@@ -72,8 +77,11 @@ private:
 
     void ExpandAStar(int index);
     void ExpandJump(int index);
-    int JumpStraight(int index, int step, int side) const;
-    int JumpDiagonal(int index, int stepX, int stepY) const;
+    int JumpStraight(int index, int step);
+    // The rest of a straight scan past its first kByteSteps cells.
+    int JumpStraightBits(int index, int step);
+    static constexpr int kByteSteps = 8;
+    int JumpDiagonal(int index, int stepX, int stepY);
     void JumpFrom(int index, int stepX, int stepY);
 
     void BuildCells(int goal, std::vector<GridCell>& cells) const;
@@ -92,6 +100,7 @@ private:
     std::vector<OpenEntry> _open;
     double _cost = 0;
     int _expanded = 0;
+    long _work = 0;
 };
 
 }  // namespace Platform

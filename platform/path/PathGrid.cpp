@@ -176,7 +176,7 @@ void PathGrid::FindPath(GridPath& path, long& work) {
         return;
     }
     bool found = _search->FindPath(*from, *to, _cells);
-    work += _search->Expanded();
+    work += _search->Work();
     if (!found) {
         path.error = true;
         path.errorLog = "no path between the two points";

@@ -20,14 +20,16 @@ namespace Platform {
 //
 // Scene settings: "center" [x, y, z] (y is the ground height of the paths; default origin),
 // "size" [width along X, depth along Z] (default 20 × 20), "cellSize" (default 0.5),
-// "searchBudget" (cells a frame's searches may expand before the rest wait a frame; default
-// 20000).
+// "searchBudget" (the work a frame's searches may do before the rest wait a frame, counted as
+// GridSearch::Work counts it; default 200,000: a search across an open 376 × 376 field does
+// about 4,500 and takes about 17 µs on the development machine, so the default holds a frame's
+// searching to under a millisecond there, some 40 such searches).
 class PathGrid final : public ComponentBase<PathGrid> {
 public:
     glm::vec3 center{0.0f};
     glm::vec2 size{20.0f, 20.0f};
     float cellSize = 0.5f;
-    int searchBudget = 20000;
+    int searchBudget = 200000;
 
     template <typename V>
     void Fields(V& v) {
@@ -64,7 +66,7 @@ public:
 
     // A path for walking from start to end, computed now. Ends inside blocked cells move to the
     // nearest walkable cell; the cell path is smoothed so that its straight legs never cross a
-    // blocked cell. Adds the cells the search expanded to `work`.
+    // blocked cell. Adds the search's work and the path's cells to `work`.
     void FindPath(GridPath& path, long& work);
 
     // True when the straight line between two points, in the X-Z plane, touches only walkable

@@ -18,10 +18,13 @@ class PathGrid;
 // GridObstacles stamped on its cells, and answers path requests at the start of each frame.
 //
 // Requests are answered first come, first served, on the frame after the one they were made in
-// at the earliest. Each frame's searches may expand up to the grid's searchBudget cells: once the
-// budget is spent, the rest wait for the next frame, so a burst of requests spreads over frames
-// instead of stalling one. A single search always runs to its end, so at least one request is
-// answered every frame.
+// at the earliest. Each frame's searches may do up to the grid's searchBudget of work, which
+// counts their scanning (each straight scan, each diagonal step and each 64-cell word a long
+// scan tests) as well as the cells they expand (a jump-point search expands a handful of cells
+// on open ground but scans whole rows): once the budget is spent, the rest wait for the next
+// frame, so a burst of requests spreads over frames instead of stalling one. A single search
+// always runs to its end, so at least one request is answered every frame, and a frame does at
+// most the budget plus one search.
 class PathService final : public EngineService {
 public:
     explicit PathService(Engine& engine);

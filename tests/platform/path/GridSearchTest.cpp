@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,61 @@ TEST(GridSearchTest, SeesObstaclesAddedAndRemovedBetweenSearches) {
     map.RemoveObstacle(2, 0);
     EXPECT_TRUE(search.FindPath({0, 0}, {4, 0}, cells));
     EXPECT_EQ(cells.size(), 5u);
+}
+
+// The jump scans test 64 cells at a time on long runs. On sparse random grids (long runs, which
+// the dense workload rarely has) whose rows and columns end just before, on and past a word's
+// end, the jump-point search must still find paths as short as the plain A*'s, with legal
+// steps; and between rounds obstacles come and go, so the bit rows and columns must follow.
+TEST(GridSearchTest, LongScansStayOptimalAcrossWordEnds) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{62, 5}, {63, 64}, {64, 63}, {65, 130}, {130, 65}, {200, 200}};
+    std::mt19937 random(11);
+    for (const Size& size : sizes) {
+        GridMap map(size.width, size.height);
+        std::uniform_int_distribution<int> x(0, size.width - 1), y(0, size.height - 1);
+        std::vector<GridCell> stamped;
+        GridSearch jump(map), plain(map, GridConnectivity::Eight, GridHeuristic::Octile, GridSearch::Algorithm::AStar);
+        for (int round = 0; round < 4; ++round) {
+            // Lift half of the obstacles, add new ones: about one cell in twelve stays blocked.
+            for (size_t i = 0; i < stamped.size(); i += 2) map.RemoveObstacle(stamped[i].x, stamped[i].y);
+            std::vector<GridCell> kept;
+            for (size_t i = 1; i < stamped.size(); i += 2) kept.push_back(stamped[i]);
+            stamped.swap(kept);
+            while (static_cast<int>(stamped.size()) < size.width * size.height / 12) {
+                GridCell cell{x(random), y(random)};
+                map.AddObstacle(cell.x, cell.y);
+                stamped.push_back(cell);
+            }
+            for (int query = 0; query < 40; ++query) {
+                GridCell start{x(random), y(random)}, goal{x(random), y(random)};
+                std::vector<GridCell> jumpCells, plainCells;
+                bool found = plain.FindPath(start, goal, plainCells);
+                ASSERT_EQ(jump.FindPath(start, goal, jumpCells), found)
+                    << size.width << "x" << size.height << " round " << round << " query " << query;
+                if (!found) continue;
+                ASSERT_NEAR(jump.Cost(), plain.Cost(), 1e-9)
+                    << size.width << "x" << size.height << " round " << round << " query " << query;
+                ASSERT_NEAR(WalkedCost(map, GridConnectivity::Eight, jumpCells), jump.Cost(), 1e-9);
+                ASSERT_TRUE(jumpCells.front() == start && jumpCells.back() == goal);
+            }
+        }
+    }
+}
+
+// What a search reports of its cost: a jump-point search in a long open corridor expands the two
+// ends only, but scans every cell between them; its work counts the long stretch by words.
+TEST(GridSearchTest, WorkCoversTheScans) {
+    GridMap map(2000, 1);
+    GridSearch search(map);
+    std::vector<GridCell> cells;
+    ASSERT_TRUE(search.FindPath({0, 0}, {1999, 0}, cells));
+    EXPECT_EQ(search.Expanded(), 2);
+    EXPECT_GT(search.Work(), 1999 / 64);
+    EXPECT_LT(search.Work(), 1999 / 8) << "the long stretch is tested a word at a time";
+    EXPECT_EQ(cells.size(), 2000u);
 }
 
 TEST(GridSearchTest, GridTextErrorsNameTheLine) {

@@ -160,6 +160,31 @@ TEST_F(PathServiceTest, ABurstOfRequestsSpreadsOverFramesAndEachIsAnsweredOnce) 
     for (int c : calls) EXPECT_EQ(c, 1);
 }
 
+// On a long open strip a search expands a few cells and walks a short path, but its scans run to
+// both ends of the strip: the budget counts that scanning, so a budget of one such search answers
+// one request a frame (counting expanded and path cells, a dozen would have fitted).
+TEST_F(PathServiceTest, TheBudgetCountsTheScanning) {
+    grid->center = glm::vec3(1500, 0, 2.5f);
+    grid->size = glm::vec2(3000, 5);
+    grid->Build();
+    const glm::vec3 from(1500.5f, 0, 2.5f), to(1502.5f, 0, 0.5f);
+    GridPath probe;
+    probe.startPoint = from;
+    probe.endPoint = to;
+    long work = 0;
+    grid->FindPath(probe, work);
+    ASSERT_FALSE(probe.error);
+    EXPECT_GT(work, 120) << "scanning, not the few cells expanded and walked, makes up the work";
+    grid->searchBudget = static_cast<int>(work);
+
+    int answered = 0;
+    for (int i = 0; i < 5; ++i) requester->StartPath(from, to, [&](const PathPtr&) { ++answered; });
+    for (int frame = 1; frame <= 5; ++frame) {
+        world.Step();
+        EXPECT_EQ(answered, frame) << "frame " << frame;
+    }
+}
+
 TEST_F(PathServiceTest, ADestroyedRequesterGetsNoAnswer) {
     int calls = 0;
     requester->StartPath({0.5f, 0, 0.5f}, {9.5f, 0, 9.5f}, [&](const PathPtr&) { ++calls; });

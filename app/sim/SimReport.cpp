@@ -234,7 +234,7 @@ std::string ReportHtml(const Report& report) {
             resources.push_back({label(run, StoredResourceNames()[i] == "Eat" ? "Food" : StoredResourceNames()[i]),
                                  kResourceColors[i], RunDash(r), hours, AsDoubles(it->second)});
         }
-        Line gap{label(run, "minutes since the level before"), RunColor(r), RunDash(r), {}, {}, true};
+        Line gap{run.strategy, RunColor(r), RunDash(r), {}, {}, true};
         double previous = 0;
         for (const PlayEvent& event : run.events) {
             if (event.what != "build") continue;
@@ -276,7 +276,7 @@ std::string ReportHtml(const Report& report) {
     html += "</table>\n";
     html += Plot("levels", "Levels over time", "hours of game time", "level", levels);
     html += Plot("resources", "Stored resources over time", "hours of game time", "units in storages", resources);
-    html += Plot("level-gaps", "Time between levels", "level completed (n-th)", "minutes", gaps);
+    html += Plot("level-gaps", "Time between levels", "level completed (n-th)", "minutes since the level before", gaps);
     html += "</body>\n</html>\n";
     return html;
 }

@@ -153,6 +153,7 @@ int RunOne(const SimulateOptions& options, Strategy strategy, RunRecord& record,
     game.seed = options.seed;
     game.seedGiven = true;
     game.dataDir = folder;
+    game.awayProgress = false;
     const double total = options.hours * 3600.0;
     game.seconds = total;
     int exitCode = 0;

@@ -51,6 +51,7 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/ui/AwayProgress.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/ScreenMessageController.hpp"
@@ -139,6 +140,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::Control::Setting::SettingController>("SettingController");
     ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
     ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
+    ComponentRegistry::Register<Game::UI::AwayProgress>("AwayProgress");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     // monetization
     ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");

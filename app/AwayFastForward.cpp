@@ -3,6 +3,7 @@
 #include "app/Services.hpp"
 #include "game/ui/AwayProgress.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/ui/DebugGui.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -32,6 +33,9 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
             FrameEnd(engine, window);
             break;
         }
+        // The debug overlay keeps a frame's requests until it is drawn; an undrawn frame's are
+        // dropped, or the next shown frame would draw thousands of them.
+        if (Platform::DebugGui* gui = engine.FindService<Platform::DebugGui>()) gui->DiscardFrame();
         if (engine.QuitRequested()) break;
     }
     engine.SetDrawing(drawing);

@@ -221,12 +221,13 @@ def build():
          "awayProgressCheckBox": "Canvas/Settings/Panel/AwayProgress/CheckBox:Pellik_CheckBox"}]
 
     # Shown on start while the time away is played, then with what the tribe stored meanwhile.
-    away = obj("AwayProgress", [stretch(),
+    # Over everything, the title screen included: it comes up while the game starts.
+    away = obj("AwayProgress", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 30},
                                 {"type": "AwayProgress", "canvas": "Canvas:GlobalCanvasController",
-                                 "panel": "Canvas/AwayProgress/Panel",
-                                 "message": "Canvas/AwayProgress/Panel/Message:Text",
-                                 "progressFill": "Canvas/AwayProgress/Panel/Bar/Fill:Image",
-                                 "closeButton": "Canvas/AwayProgress/Panel/Close:Button"}], [
+                                 "panel": "AwayProgress/Panel",
+                                 "message": "AwayProgress/Panel/Message:Text",
+                                 "progressFill": "AwayProgress/Panel/Bar/Fill:Image",
+                                 "closeButton": "AwayProgress/Panel/Close:Button"}], [
         obj("Panel", [stretch()], [
             obj("Shade", [stretch(), image("#000000A0")]),
             obj("Card", [rect((0.5, 0.5), size=(900, 620)), image(PANEL, "rounded_rect")]),
@@ -262,7 +263,7 @@ def build():
                                  "Canvas/BaseContent/StoredResources:StoragedResourcesControllerUI",
                              "buildingShopButton": "Canvas/BaseContent/BottomBar/BuildButton:Button",
                              "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button"}],
-                 [templates, base, building_list, upgrades_list, settings, away, transition])
+                 [templates, base, building_list, upgrades_list, settings, transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},
@@ -279,9 +280,9 @@ def build():
               color=MUTED),
         button("Play", rect((0.5, 0.35), size=(560, 180)), GREEN, "Play", "icon_play", 64)])
     # The canvas's rectangle is the window; give it no size of its own.
-    for root in (canvas, start):
+    for root in (canvas, start, away):
         root["components"][0] = {"type": "RectTransform"}
-    return {"objects": [canvas, start]}
+    return {"objects": [canvas, start, away]}
 
 
 if __name__ == "__main__":

@@ -100,7 +100,7 @@ void AwayProgress::Played(double seconds) {
         Finish();
         return;
     }
-    Show(fmt::format("Your orcs kept working while you were away...\n{} of {}", Duration(_played), Duration(_total)),
+    Show(fmt::format("Your orcs kept working...\n{} of {}", Duration(_played), Duration(_total)),
          static_cast<float>(_total > 0 ? _played / _total : 1.0));
 }
 
@@ -122,9 +122,9 @@ void AwayProgress::Finish() {
         if (more <= 0) continue;
         gathered += fmt::format("{}+{} {}", gathered.empty() ? "" : ", ", more, name);
     }
-    _summary = gathered.empty() ? "nothing new: the storages were full" : gathered;
+    _summary = gathered.empty() ? "nothing new: there was no room in the storages" : gathered;
     Platform::Log::Info("AWAY PROGRESS: " + Duration(_total) + " away, stored " + _summary);
-    Show(fmt::format("While you were away ({}) your orcs stored:\n{}", Duration(_total), _summary), 1.0f);
+    Show(fmt::format("Your orcs worked {} and stored:\n{}", Duration(_total), _summary), 1.0f);
     NoteSeen(true);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -210,21 +211,25 @@ TEST_F(SimulateTest, ADataFolderIsContinuedWhereTheLastRunStopped) {
 }
 
 TEST_F(SimulateTest, WithoutADataFolderTheTemporaryOneIsRemoved) {
-    const auto simulateFolders = [] {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
-            if (entry.path().filename().string().rfind("quillstead-simulate-", 0) == 0 &&
-                entry.path().filename().string().find("test") == std::string::npos)
-                names.push_back(entry.path().filename().string());
-        return names;
-    };
-    const std::vector<std::string> before = simulateFolders();
+    // A temporary folder of this test's own, so runs of other tests beside it do not count.
+    const fs::path temporary = folder / "tmp";
+    fs::create_directories(temporary);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     SimulateOptions options;
     options.hours = 0.01;
-    Run(options);
-    std::vector<std::string> after = simulateFolders();
-    for (const std::string& name : before) after.erase(std::remove(after.begin(), after.end(), name), after.end());
-    EXPECT_TRUE(after.empty()) << "left behind: " << after.front();
+    const Report report = Run(options);
+    if (previous)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(report.runs.size(), 1u);
+    EXPECT_FALSE(report.runs[0].time.empty()) << "the game was played";
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << ::testing::PrintToString(left);
 }
 
 TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {

@@ -113,7 +113,7 @@ public:
     double Elapsed() const { return std::chrono::duration<double>(Clock::now() - _start).count(); }
 
     static std::string Clocked(double seconds) {
-        const long long whole = static_cast<long long>(seconds);
+        const long long whole = std::llround(seconds);
         return fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
     }
     static std::string Speed(double seconds, double wall) {

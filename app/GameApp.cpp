@@ -1,9 +1,11 @@
 #include "app/GameApp.hpp"
 
+#include "app/AwayFastForward.hpp"
 #include "app/BuildDriver.hpp"
 #include "app/Services.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/ui/AwayProgress.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
@@ -103,6 +105,10 @@ bool GameApp::Start() {
         _exitCode = 1;
         return false;
     }
+    if (Game::UI::AwayProgress* away = _engine->FindObjectOfType<Game::UI::AwayProgress>()) {
+        away->SetAllowed(_options.awayProgress);
+        _away = Platform::Ref<Game::UI::AwayProgress>(away);
+    }
     if (!_options.build.empty()) {
         const std::vector<std::string> unknown = BuildDriver::UnknownNames(*_engine, _options.build);
         if (!unknown.empty()) {
@@ -157,6 +163,18 @@ double GameApp::GameSeconds() const {
 
 void GameApp::Frame(double realDeltaSeconds) {
     if (_finished) return;
+    // The time away, when the game asked for it on start: played in slices of a tenth of a
+    // second of wall time, each shown as one frame; nobody orders or taps meanwhile.
+    if (Game::UI::AwayProgress* away = _away.Get()) {
+        const double frameSeconds = 1.0 / 30.0;
+        if (AwayFastForward::Slice(*_engine, _window.get(), *away, frameSeconds, 0.1)) {
+            if (away->PendingSeconds() <= 0 && _options.headless)
+                std::printf("quillstead: %s away: the tribe stored %s\n",
+                            Game::UI::AwayProgress::Duration(away->TotalSeconds()).c_str(), away->Summary().c_str());
+            CheckHeadlessStart();
+            return;
+        }
+    }
     FrameBegin(*_engine, _window.get());
     _engine->Step(realDeltaSeconds);
     FrameEnd(*_engine, _window.get());

@@ -2,6 +2,7 @@
 
 #include "app/Options.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/scene/Ref.hpp"
 #include "platform/scene/SceneFile.hpp"
 
 #include <memory>
@@ -13,6 +14,10 @@ namespace Data {
 class DataFolderLock;
 }
 }  // namespace Platform
+
+namespace Game::UI {
+class AwayProgress;
+}
 
 namespace App {
 
@@ -66,6 +71,7 @@ private:
     int _failedWritesAtStart = 0;
     uint64_t _frames = 0;
     std::unique_ptr<BuildDriver> _buildDriver;
+    Platform::Ref<Game::UI::AwayProgress> _away;  // the time away to play on start, if the scene has it
 };
 
 }  // namespace App

@@ -16,6 +16,9 @@ struct Options {
     std::string dataDir;     // empty: the default data folder
     std::string scene;       // empty: the default scene
     std::string screenshot;  // a PNG to write after `seconds`
+    // Whether the time away is played on start when the player's setting asks for it; a run that
+    // plays on its own (the simulate command) has no time away.
+    bool awayProgress = true;
     // --build NAME[,NAME...]: buildings to order one after the other (a name may repeat)
     std::vector<std::string> build;
     // `save dump FILE` / `save write CLASS OUT`

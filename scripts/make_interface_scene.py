@@ -529,13 +529,20 @@ def build():
 
     settings = obj("Settings", [stretch()], [
         obj("Shade", [stretch(), image("#00000080")]),
-        obj("Panel", [rect((0.5, 0.5), size=(900, 760)), image(PANEL, "rounded_rect")], [
+        obj("Panel", [rect((0.5, 0.5), size=(900, 900)), image(PANEL, "rounded_rect")], [
             label("Title", "Settings", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)),
                   True),
             button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
                    extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
             volume("Music", "Music", -170),
-            volume("Sounds", "Sounds", -400)]),
+            volume("Sounds", "Sounds", -400),
+            obj("AwayProgress", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -630), size=(760, 120))], [
+                label("Caption", "Orcs work while the game is closed", 40,
+                      rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-140, 0)), True, "middleLeft"),
+                obj("CheckBox", [rect((1, 0.5), pivot=(1, 0.5), size=(112, 112)), image("#1B1E26", "rounded_rect"),
+                                 {"type": "Pellik_CheckBox",
+                                  "checkMark": "Canvas/Settings/Panel/AwayProgress/CheckBox/Mark"}], [
+                    obj("Mark", [stretch(14), image(ACCENT, "icon_check", raycast=False)], active=False)])])]),
     ], active=False)
     settings["components"] += [
         {"type": "UIAnimation", "useUnscaledTime": True, "clips": [
@@ -547,7 +554,28 @@ def build():
          "musicVolumeSlider": "Canvas/Settings/Panel/Music/Slider:Slider",
          "soundVolumeSlider": "Canvas/Settings/Panel/Sounds/Slider:Slider",
          "openButton": "Canvas/BaseContent/BottomBar/SettingsButton:Button",
-         "closeButton": "Canvas/Settings/Panel/Close:Button"}]
+         "closeButton": "Canvas/Settings/Panel/Close:Button",
+         "awayProgressCheckBox": "Canvas/Settings/Panel/AwayProgress/CheckBox:Pellik_CheckBox"}]
+
+    # Shown on start while the time away is played, then with what the tribe stored meanwhile.
+    # Over everything, the title screen included: it comes up while the game starts.
+    away = obj("AwayProgress", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 30},
+                                {"type": "AwayProgress", "canvas": "Canvas:GlobalCanvasController",
+                                 "panel": "AwayProgress/Panel",
+                                 "message": "AwayProgress/Panel/Message:Text",
+                                 "progressFill": "AwayProgress/Panel/Bar/Fill:Image",
+                                 "closeButton": "AwayProgress/Panel/Close:Button"}], [
+        obj("Panel", [stretch()], [
+            obj("Shade", [stretch(), image("#000000A0")]),
+            obj("Card", [rect((0.5, 0.5), size=(900, 620)), image(PANEL, "rounded_rect")]),
+            label("Title", "While you were away", 56, rect((0.5, 0.5), pivot=(0.5, 1), pos=(0, 280), size=(820, 90)),
+                  True),
+            label("Message", "", 40, rect((0.5, 0.5), pos=(0, 60), size=(820, 260))),
+            obj("Bar", [rect((0.5, 0.5), pos=(0, -110), size=(760, 40)),
+                        image("#1B1E26", "rounded_rect_small", raycast=False)], [
+                obj("Fill", [stretch(), image(ACCENT, "rounded_rect_small", raycast=False, imageType="filled", fillAmount=0)])]),
+            button("Close", rect((0.5, 0.5), pos=(0, -220), size=(360, 130)), GREEN, "OK", caption_size=52)],
+            active=False)])
 
     building_list = list_screen("BuildingList", "Buildings", "BuildingListScreenUI",
                                 ("shopComponentTemplate", "Canvas/Templates/ShopEntry:ShopComponent"), {})
@@ -595,9 +623,9 @@ def build():
               color=MUTED),
         button("Play", rect((0.5, 0.35), size=(560, 180)), GREEN, "Play", "icon_play", 64)])
     # The canvas's rectangle is the window; give it no size of its own.
-    for root in (canvas, start):
+    for root in (canvas, start, away):
         root["components"][0] = {"type": "RectTransform"}
-    return {"objects": [canvas, start]}
+    return {"objects": [canvas, start, away]}
 
 
 if __name__ == "__main__":

@@ -61,6 +61,7 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/ui/AwayProgress.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
@@ -152,6 +153,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::Control::Setting::SettingController>("SettingController");
     ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
     ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
+    ComponentRegistry::Register<Game::UI::AwayProgress>("AwayProgress");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     ComponentRegistry::Register<Game::UI::GameTutorial>("GameTutorial");
     ComponentRegistry::Register<Game::UI::TutorialHighlight>("TutorialHighlight");

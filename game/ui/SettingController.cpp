@@ -1,6 +1,7 @@
 #include "game/ui/SettingController.hpp"
 
 #include "game/audio/SoundController.hpp"
+#include "game/persistence/BoolPrefsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveRecords.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -12,8 +13,12 @@ namespace Game::UI::Control::Setting {
 
 using Morlun::GameData::Loader::DataLoader;
 
+SettingController::~SettingController() = default;
+
 void SettingController::Init() {
     if (auto* handler = DataLoader::SettingDataHandler()) _settingData = handler->Value();
+    if (!_awayProgress)
+        _awayProgress = std::make_unique<Morlun::GameData::PPSave::BoolPrefsHandler>("Setting.AwayProgress", false);
     if (!_bound) {
         _bound = true;
         if (Platform::Slider* slider = musicVolumeSlider.Get())
@@ -30,7 +35,23 @@ void SettingController::Init() {
     ShowRecord();
 }
 
+bool SettingController::AwayProgressEnabled() const {
+    return _awayProgress && _awayProgress->Value();
+}
+
+void SettingController::ShowAwayProgress() {
+    UIElements::Buttons::Pellik_CheckBox* box = awayProgressCheckBox.Get();
+    if (!box || !_awayProgress) return;
+    // Init drops the box's listeners, so the store's is added again each time.
+    box->Init(_awayProgress->Value());
+    box->ChangeState.Add([this] {
+        if (UIElements::Buttons::Pellik_CheckBox* tapped = awayProgressCheckBox.Get(); tapped && _awayProgress)
+            _awayProgress->Value(tapped->IsChecked());
+    });
+}
+
 void SettingController::ShowRecord() {
+    ShowAwayProgress();
     if (!_settingData) return;
     // Setting the sliders is not a change by the player: nothing is applied or saved by it.
     if (Platform::Slider* slider = musicVolumeSlider.Get()) slider->SetValueWithoutNotify(_settingData->MusicVolume);

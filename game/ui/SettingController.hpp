@@ -19,10 +19,18 @@ class Slider;
 class UIAnimation;
 }  // namespace Platform
 
+namespace Game::UI::UIElements::Buttons {
+class Pellik_CheckBox;
+}
+namespace Morlun::GameData::PPSave {
+class BoolPrefsHandler;
+}
+
 namespace Game::UI::Control::Setting {
 
 // The settings panel: music and sound volumes, applied to the mixer as a slider moves and saved
-// when the panel closes.
+// when the panel closes; and the check box of progress while away, a stored value of its own
+// ("Setting.AwayProgress", off by default), written when it is tapped.
 class SettingController final : public Platform::ComponentBase<SettingController> {
 public:
     Platform::Ref<Platform::UIAnimation> showAnimation;
@@ -30,6 +38,7 @@ public:
     Platform::Ref<Platform::Slider> soundVolumeSlider;
     Platform::Ref<Platform::Button> openButton;   // taps call Show
     Platform::Ref<Platform::Button> closeButton;  // taps call Hide
+    Platform::Ref<UIElements::Buttons::Pellik_CheckBox> awayProgressCheckBox;
     template <typename V>
     void Fields(V& v) {
         v("showAnimation", showAnimation);
@@ -37,9 +46,14 @@ public:
         v("soundVolumeSlider", soundVolumeSlider);
         v("openButton", openButton);
         v("closeButton", closeButton);
+        v("awayProgressCheckBox", awayProgressCheckBox);
     }
 
+    ~SettingController() override;
+
     bool IsOpen() const { return _isOpen; }
+    // The progress-while-away setting as stored.
+    bool AwayProgressEnabled() const;
 
     void Init();
     void Show();
@@ -54,8 +68,10 @@ public:
 private:
     void ShowRecord();
     void Apply();
+    void ShowAwayProgress();
 
     bool _isOpen = false;
+    std::unique_ptr<Morlun::GameData::PPSave::BoolPrefsHandler> _awayProgress;
     bool _bound = false;
     std::shared_ptr<Morlun::GameData::Loader::SettingData> _settingData;
 };

@@ -179,7 +179,7 @@ void Engine::Step(double realDeltaSeconds) {
     ProcessDestroyQueue();
     Compact();
     RunPhase(FramePhase::EndOfFrame);
-    RunPhase(FramePhase::Draw);
+    if (_drawing) RunPhase(FramePhase::Draw);
 }
 
 void Engine::RunPendingStarts() {

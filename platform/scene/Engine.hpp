@@ -177,6 +177,9 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     void SendApplicationPause(bool paused);
     bool Headless() const { return _settings.headless; }
+    // Frames stepped while drawing is off skip the Draw phase (playing time ahead quickly).
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
     const EngineSettings& Settings() const { return _settings; }
     const std::string& DataPath() const { return _dataPath; }
     void SetDataPath(std::string path) { _dataPath = std::move(path); }
@@ -279,6 +282,7 @@ private:
     std::vector<PhaseHandler> _phaseHandlers;
     PhaseHandlerId _nextPhaseHandlerId = 0;
 
+    bool _drawing = true;
     bool _quitRequested = false;
     bool _shutDown = false;
     std::string _dataPath;

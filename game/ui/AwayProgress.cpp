@@ -1,0 +1,148 @@
+#include "game/ui/AwayProgress.hpp"
+
+#include "game/types/ResourceType.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/StoragedResourcesControllerUI.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace Game::UI {
+
+namespace {
+
+// How often the running game notes that the player is still here.
+constexpr int64_t kNoteEverySeconds = 5;
+
+const std::pair<ResourceType, const char*> kShownResources[] = {{ResourceType::Wood, "wood"},
+                                                                {ResourceType::Rock, "rock"},
+                                                                {ResourceType::Ore, "ore"},
+                                                                {ResourceType::Eat, "food"}};
+
+}  // namespace
+
+void AwayProgress::Awake() {
+    if (Platform::Button* button = closeButton.Get()) button->OnClick.Add(this, &AwayProgress::Hide);
+    if (Platform::GameObject* shown = panel.Get()) shown->SetActive(false);
+}
+
+double AwayProgress::AwaySeconds(int64_t lastSeen, int64_t now) {
+    if (lastSeen <= 0 || now <= lastSeen) return 0.0;
+    return std::min(static_cast<double>(now - lastSeen), MaxAwaySeconds);
+}
+
+std::string AwayProgress::Duration(double seconds) {
+    const long long whole = static_cast<long long>(seconds);
+    if (whole >= 3600) return fmt::format("{} h {:02} min", whole / 3600, whole / 60 % 60);
+    if (whole >= 60) return fmt::format("{} min", whole / 60);
+    return fmt::format("{} s", whole);
+}
+
+int64_t AwayProgress::Now() const {
+    const Platform::Clock::TimePoint now = Platform::Engine::Current().GetClock().UtcNow();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+void AwayProgress::NoteSeen(bool force) {
+    if (!_lastSeen) return;
+    const int64_t now = Now();
+    if (!force && now >= _lastNoted && now - _lastNoted < kNoteEverySeconds) return;
+    _lastNoted = now;
+    auto record = std::make_shared<AwayTimeData>();
+    record->LastSeen = now;
+    _lastSeen->Value(record);
+}
+
+void AwayProgress::Update() {
+    if (_state == State::Done) {
+        NoteSeen(false);
+        return;
+    }
+    if (_state != State::WaitingForGame) return;
+    const GlobalCanvasController* main = canvas.Get();
+    if (!main || !main->Initialized()) return;
+    // The values are opened only now, after the save data (and any reset of the stored values
+    // that came with it) is in.
+    _setting = std::make_unique<Morlun::GameData::PPSave::BoolPrefsHandler>(SettingKey, false);
+    _lastSeen = std::make_unique<Morlun::GameData::PPSave::PPGenericStorage<AwayTimeData>>(
+        LastSeenKey, std::make_shared<AwayTimeData>());
+    const std::shared_ptr<AwayTimeData>& seen = _lastSeen->Value();
+    const double away = AwaySeconds(seen ? seen->LastSeen : 0, Now());
+    if (_allowed && _setting->Value() && away >= MinAwaySeconds)
+        Begin(away);
+    else
+        _state = State::Done;
+    // The time away is being spent now: a game closed while it plays does not play it again.
+    NoteSeen(true);
+}
+
+void AwayProgress::Begin(double seconds) {
+    _state = State::Playing;
+    _total = seconds;
+    _played = 0;
+    _storedBefore = StoredNow();
+    Platform::Log::Info("AWAY PROGRESS: playing " + Duration(seconds) + " of time away");
+    Played(0);
+}
+
+void AwayProgress::Played(double seconds) {
+    if (_state != State::Playing) return;
+    _played = std::min(_total, _played + seconds);
+    if (_played + 1e-9 >= _total) {
+        Finish();
+        return;
+    }
+    Show(fmt::format("Your orcs kept working...\n{} of {}", Duration(_played), Duration(_total)),
+         static_cast<float>(_total > 0 ? _played / _total : 1.0));
+}
+
+std::map<int, int> AwayProgress::StoredNow() const {
+    std::map<int, int> stored;
+    const GlobalCanvasController* main = canvas.Get();
+    const Control::StoragedResourcesControllerUI* storages = main ? main->storagedResourcesControllerUI.Get() : nullptr;
+    for (const auto& [type, name] : kShownResources)
+        stored[static_cast<int>(type)] = storages ? storages->GetResourceCount(type) : 0;
+    return stored;
+}
+
+void AwayProgress::Finish() {
+    _state = State::Done;
+    const std::map<int, int> after = StoredNow();
+    std::string gathered;
+    for (const auto& [type, name] : kShownResources) {
+        const int more = after.at(static_cast<int>(type)) - _storedBefore[static_cast<int>(type)];
+        if (more <= 0) continue;
+        gathered += fmt::format("{}+{} {}", gathered.empty() ? "" : ", ", more, name);
+    }
+    _summary = gathered.empty() ? "nothing new: there was no room in the storages" : gathered;
+    Platform::Log::Info("AWAY PROGRESS: " + Duration(_total) + " away, stored " + _summary);
+    Show(fmt::format("Your orcs worked {} and stored:\n{}", Duration(_total), _summary), 1.0f);
+    NoteSeen(true);
+}
+
+void AwayProgress::Show(const std::string& text, float fill) {
+    if (Platform::GameObject* shown = panel.Get()) shown->SetActive(true);
+    if (Platform::Text* label = message.Get()) label->text = text;
+    if (Platform::Image* bar = progressFill.Get()) bar->fillAmount = fill;
+    if (Platform::Button* button = closeButton.Get()) button->GetGameObject().SetActive(_state == State::Done);
+}
+
+bool AwayProgress::IsShown() const {
+    const Platform::GameObject* shown = panel.Get();
+    return shown && shown->ActiveSelf();
+}
+
+void AwayProgress::Hide() {
+    if (_state == State::Playing) return;
+    if (Platform::GameObject* shown = panel.Get()) shown->SetActive(false);
+}
+
+}  // namespace Game::UI

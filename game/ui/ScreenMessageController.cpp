@@ -53,7 +53,7 @@ void ScreenMessageController::DrawOverlay() {
     auto at = [k](float x, float y, float w, float h) { return UiRect{x * k, y * k, w * k, h * k}; };
     auto size = [k](int s) { return static_cast<int>(std::lround(s * k)); };
 
-    gui.Label(at(10, 60, 100, 34), Bold("FPS: " + std::to_string(counter)), size(40), kBlack);
+    gui.Label(at(10, 60, 240, 34), Bold("FPS: " + std::to_string(counter)), size(40), kBlack);
 
     if (showDebug) {
         float y = 110.0f;

@@ -38,13 +38,14 @@ async function waitProbe(page, condition, what, timeout = 30_000) {
   assert.fail(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)?.slice(0, 2000)}`);
 }
 
-// Two probes in a row that agree on where a control is: the panel has stopped sliding.
+// Two probes of different frames in a row that agree on where a control is: the panel has
+// stopped sliding, and the screen has had a frame to show what it holds.
 async function settled(page, pick, what) {
   let previous = null;
   return waitProbe(page, (p) => {
     const rect = JSON.stringify(pick(p) ?? null);
-    const still = rect !== "null" && rect === previous;
-    previous = rect;
+    const still = rect !== "null" && previous !== null && rect === previous.rect && p.time > previous.time;
+    if (!previous || p.time > previous.time) previous = { rect, time: p.time };
     return still;
   }, what);
 }

@@ -208,7 +208,9 @@ describe("a newcomer's first steps by touch", () => {
     let p = await probe(page);
     await tap(page, p.play, ratio);
     await waitProbe(page, (q) => q.build && !q.play, "the title screen to go");
-    await page.evaluate(() => { window.Module.qsTimeScale = 6; });
+    // Three times as fast: much faster and the orcs' work falls behind the game's clock (long
+    // steps), so a construction can take longer in game time than it does at real speed.
+    await page.evaluate(() => { window.Module.qsTimeScale = 3; });
     await tapWaitingWorkers(page);
     for (const building of ["Axe", "Tower", "WoodStorage", "FoodHut"]) {
       p = await order(page, building);

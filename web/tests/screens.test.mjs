@@ -171,8 +171,8 @@ describe("a newcomer's first steps by touch", () => {
     await tap(page, p.build, ratio);
     p = await settled(page, (q) => q.list.open && q.list.view, "the list to open");
     // What was built before shows its new level once the list is open again.
-    for (const e of p.list.entries.filter((e) => e.builtLevel > 0))
-      assert.equal(e.level, `lvl:${e.builtLevel}`, e.building);
+    p = await waitProbe(page, (q) => q.list.entries.every((e) => e.builtLevel === 0 || e.level === `lvl:${e.builtLevel}`),
+      "the list to show the levels built", 10_000);
     for (let attempt = 0; attempt < 25; attempt++) {
       const entry = p.list.entries.find((e) => e.building === building);
       assert.ok(entry, `no entry for ${building}`);
@@ -223,7 +223,8 @@ describe("a newcomer's first steps by touch", () => {
     await settled(page, (q) => q.upgrades, "the bottom buttons");
     p = await probe(page);
     await tap(page, p.upgrades, ratio);
-    p = await settled(page, (q) => q.upgradesList.open && q.upgradesList.entries[0].button, "the upgrades list");
+    p = await settled(page, (q) => q.upgradesList.open && q.upgradesList.entries[0].price &&
+      q.upgradesList.entries[0].button, "the upgrades list with its prices");
     const first = p.upgradesList.entries[0];
     const price = Number(first.price.replace(/\s/g, ""));
     assert.ok(price > 0, `price '${first.price}'`);

@@ -5,6 +5,7 @@
 #include "app/BrowserLoop.hpp"
 
 #include "app/GameApp.hpp"
+#include "app/PageProbe.hpp"
 #include "app/TutorialProbe.hpp"
 #include "platform/scene/Engine.hpp"
 
@@ -63,7 +64,9 @@ void Frame(void* context) {
     const double now = emscripten_get_now();
     const double delta = (now - loop.LastFrameMs) / 1000.0;
     loop.LastFrameMs = now;
+    ProbeFrame(*loop.App, true);
     loop.App->Frame(delta);
+    ProbeFrame(*loop.App, false);
     if (!loop.App->Running()) {
         Stop(loop);
         return;

@@ -1,6 +1,7 @@
 #include "game/buildings/TableProccessResourceHandler.hpp"
 
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
+#include "game/types/Extansions.hpp"
 #include "game/types/ResourceIconList.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
@@ -31,7 +32,7 @@ void TableProccessResourceHandler::Init(BuildRequiredResourceCountModule& resour
         if (TableProccessResourceHandler* line = self.Get()) line->FillChange(module, currentFill);
     });
     _maximum = resourceCountModule.MaxCapacity();
-    if (Platform::Text* text = countText.Get()) text->text = "0/" + std::to_string(_maximum);
+    if (Platform::Text* text = countText.Get()) text->text = Morlun::Types::Extansions::ToFormatFraction(0, _maximum);
     if (Platform::Image* bar = baseProgress.Get()) {
         bar->fillAmount = 0.0f;
         Platform::Ref<Platform::Image> target(bar);
@@ -55,11 +56,15 @@ void TableProccessResourceHandler::FillChange(BuildRequiredResourceCountModule* 
         _progressTween.Restart();
     }
     if (Platform::Text* text = countText.Get())
-        text->text = std::to_string(currentFill) + "/" + std::to_string(_maximum);
+        text->text = Morlun::Types::Extansions::ToFormatFraction(currentFill, _maximum);
 }
 
 void TableProccessResourceHandler::HideContent() {
     Platform::UIAnimation* animation = hideAnimation.Get();
-    if (!animation || animation->clips.empty()) return;
+    // Without a clip the line goes at once, so a finished line never stays over the building.
+    if (!animation || animation->clips.empty()) {
+        GetGameObject().SetActive(false);
+        return;
+    }
     animation->Play(hideAnimationClip.empty() ? animation->clips.front().name : hideAnimationClip);
 }

@@ -23,7 +23,8 @@ class ResourceIconList;
 //
 // Scene settings: "resourceIconList" (the icon list file, relative to the scene file), "icon" and
 // "baseProgress" (Images), "countText" (a Text), "hideAnimation" (a UIAnimation; its clip
-// "hideAnimationClip", else its first clip, plays when the construction proper begins).
+// "hideAnimationClip", else its first clip, plays when the construction proper begins; without
+// one the line is switched off then).
 class TableProccessResourceHandler final : public Platform::ComponentBase<TableProccessResourceHandler> {
 public:
     std::shared_ptr<const ResourceIconList> resourceIconList;

@@ -27,4 +27,12 @@ std::string Extansions::ToFormatString(int value) {
     return text;
 }
 
+std::string Extansions::ToFormatFraction(int current, int maximum) {
+    std::string low = ToFormatString(current);
+    std::string high = ToFormatString(maximum);
+    low.pop_back();
+    high.pop_back();
+    return low + "/" + high;
+}
+
 }  // namespace Morlun::Types

@@ -53,6 +53,9 @@ public:
     // right, starting at the very end, so the text always ends with one space. Counters pass
     // the absolute value and put the sign in front themselves.
     static std::string ToFormatString(int value);
+    // "{current}/{maximum}" with the digits of both grouped as ToFormatString groups them, without
+    // its closing space: "1 200/2 000".
+    static std::string ToFormatFraction(int current, int maximum);
 
     template <typename TParticles>
     static void SafePlay(TParticles* particles) {

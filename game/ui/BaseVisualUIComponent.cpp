@@ -1,5 +1,6 @@
 #include "game/ui/BaseVisualUIComponent.hpp"
 
+#include "game/types/Extansions.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Image.hpp"
@@ -14,7 +15,7 @@ void ShopResourceCost::Init(const ResourceIcon& iconSetting, int cost) {
         image->sprite = iconSetting.Icon();
         image->GetTransform().SetLocalScale(glm::vec3(iconSetting.CorrectSize()));
     }
-    if (Platform::Text* text = count.Get()) text->text = std::to_string(cost);
+    if (Platform::Text* text = count.Get()) text->text = Morlun::Types::Extansions::ToFormatString(cost);
 }
 
 void BaseVisualUIComponent::Init(const std::string& componentName, const std::string& componentSummary,

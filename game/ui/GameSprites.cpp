@@ -161,9 +161,109 @@ void PaintSymbolIcons(UiAtlas& atlas) {
                });
 }
 
+// One picture per building of the building list, named as the buildings' level files name them.
+void PaintBuildingIcons(UiAtlas& atlas) {
+    const int s = 96;
+    const glm::vec4 wood = Hex(0x8A5A2C), woodLight = Hex(0xB9824A), stone = Hex(0x8E949A), stoneLight = Hex(0xB8BEC4);
+    const glm::vec4 roof = Hex(0xC0492F), iron = Hex(0xA9B2BA), dark = Hex(0x3A2A1A);
+    AddLayered(atlas, "icon_axe", s,
+               {
+                   {Segment({0.30f, 0.86f}, {0.62f, 0.20f}, 0.05f), wood},
+                   {Polygon({{0.50f, 0.18f}, {0.80f, 0.10f}, {0.86f, 0.42f}, {0.58f, 0.40f}}), iron},
+                   {Segment({0.80f, 0.12f}, {0.86f, 0.40f}, 0.025f), stoneLight},
+               });
+    AddLayered(atlas, "icon_pickaxe", s,
+               {
+                   {Segment({0.28f, 0.86f}, {0.60f, 0.26f}, 0.05f), wood},
+                   {Intersect(Ring({0.60f, 0.62f}, 0.40f, 0.07f), Box({0.5f, 0.24f}, {0.5f, 0.24f})), iron},
+               });
+    AddLayered(atlas, "icon_fishing_rod", s,
+               {
+                   {Segment({0.16f, 0.86f}, {0.74f, 0.14f}, 0.04f), wood},
+                   {Segment({0.74f, 0.14f}, {0.74f, 0.62f}, 0.012f), Hex(0xE8E8E8)},
+                   {Circle({0.74f, 0.66f}, 0.06f), roof},
+                   {Circle({0.30f, 0.70f}, 0.07f), dark},
+               });
+    AddLayered(atlas, "icon_backpack", s,
+               {
+                   {Ring({0.5f, 0.26f}, 0.12f, 0.04f), dark},
+                   {Box({0.5f, 0.58f}, {0.30f, 0.30f}, 0.10f), Hex(0x9C6B3A)},
+                   {Box({0.5f, 0.66f}, {0.20f, 0.12f}, 0.05f), woodLight},
+                   {Box({0.5f, 0.52f}, {0.30f, 0.03f}), dark},
+               });
+    AddLayered(atlas, "icon_boots", s,
+               {
+                   {Box({0.40f, 0.44f}, {0.14f, 0.28f}, 0.05f), Hex(0x7A4A22)},
+                   {Box({0.52f, 0.74f}, {0.26f, 0.10f}, 0.08f), Hex(0x7A4A22)},
+                   {Box({0.52f, 0.84f}, {0.28f, 0.03f}), dark},
+                   {Box({0.40f, 0.24f}, {0.15f, 0.04f}), woodLight},
+               });
+    AddLayered(atlas, "icon_workbench", s,
+               {
+                   {Box({0.5f, 0.40f}, {0.40f, 0.07f}, 0.02f), woodLight},
+                   {Box({0.22f, 0.66f}, {0.05f, 0.22f}), wood},
+                   {Box({0.78f, 0.66f}, {0.05f, 0.22f}), wood},
+                   {Segment({0.40f, 0.30f}, {0.62f, 0.14f}, 0.035f), iron},
+               });
+    AddLayered(atlas, "icon_tower", s,
+               {
+                   {Box({0.5f, 0.60f}, {0.20f, 0.32f}), stone},
+                   {Polygon({{0.22f, 0.32f}, {0.5f, 0.06f}, {0.78f, 0.32f}}), roof},
+                   {Box({0.5f, 0.78f}, {0.07f, 0.12f}, 0.05f), dark},
+                   {Box({0.5f, 0.46f}, {0.05f, 0.06f}), dark},
+               });
+    AddLayered(atlas, "icon_food_hut", s,
+               {
+                   {Box({0.5f, 0.66f}, {0.32f, 0.22f}), woodLight},
+                   {Polygon({{0.10f, 0.48f}, {0.5f, 0.14f}, {0.90f, 0.48f}}), Hex(0xD9A441)},
+                   {Circle({0.5f, 0.68f}, 0.10f), Hex(0xB0243A)},
+               });
+    // The three storages: a shed with a pile of what it holds in front.
+    auto storage = [&](const char* name, std::vector<Layer> pile) {
+        std::vector<Layer> layers = {
+            {Box({0.5f, 0.60f}, {0.36f, 0.26f}), wood},
+            {Polygon({{0.08f, 0.40f}, {0.5f, 0.12f}, {0.92f, 0.40f}}), roof},
+        };
+        layers.insert(layers.end(), pile.begin(), pile.end());
+        AddLayered(atlas, name, s, layers);
+    };
+    storage("icon_wood_storage", {
+                                     {Circle({0.34f, 0.76f}, 0.10f), Hex(0xE2B071)},
+                                     {Circle({0.56f, 0.76f}, 0.10f), Hex(0xE2B071)},
+                                     {Circle({0.45f, 0.60f}, 0.10f), Hex(0xE2B071)},
+                                 });
+    storage("icon_rock_storage", {
+                                     {Circle({0.38f, 0.76f}, 0.12f), stoneLight},
+                                     {Circle({0.62f, 0.78f}, 0.10f), stone},
+                                 });
+    storage("icon_ore_storage", {
+                                    {Circle({0.45f, 0.76f}, 0.14f), Hex(0x5E5A57)},
+                                    {Circle({0.40f, 0.72f}, 0.04f), Hex(0xE39B3A)},
+                                    {Circle({0.52f, 0.80f}, 0.035f), Hex(0xF2C46B)},
+                                });
+    AddLayered(atlas, "icon_totem", s,
+               {
+                   {Box({0.5f, 0.56f}, {0.16f, 0.36f}, 0.04f), wood},
+                   {Polygon({{0.14f, 0.30f}, {0.34f, 0.24f}, {0.34f, 0.36f}}), roof},
+                   {Polygon({{0.86f, 0.30f}, {0.66f, 0.24f}, {0.66f, 0.36f}}), roof},
+                   {Circle({0.43f, 0.36f}, 0.035f), dark},
+                   {Circle({0.57f, 0.36f}, 0.035f), dark},
+                   {Box({0.5f, 0.62f}, {0.10f, 0.025f}), dark},
+               });
+    AddLayered(atlas, "icon_well", s,
+               {
+                   {Box({0.22f, 0.42f}, {0.03f, 0.26f}), wood},
+                   {Box({0.78f, 0.42f}, {0.03f, 0.26f}), wood},
+                   {Polygon({{0.12f, 0.26f}, {0.5f, 0.08f}, {0.88f, 0.26f}}), roof},
+                   {Box({0.5f, 0.72f}, {0.34f, 0.16f}, 0.04f), stone},
+                   {Box({0.5f, 0.60f}, {0.30f, 0.03f}), Hex(0x4AA3DF)},
+               });
+}
+
 void PaintGameSprites(UiAtlas& atlas) {
     PaintResourceIcons(atlas);
     PaintSymbolIcons(atlas);
+    PaintBuildingIcons(atlas);
 }
 
 }  // namespace

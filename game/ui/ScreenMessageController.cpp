@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/DebugGui.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -53,13 +54,15 @@ void ScreenMessageController::DrawOverlay() {
     auto at = [k](float x, float y, float w, float h) { return UiRect{x * k, y * k, w * k, h * k}; };
     auto size = [k](int s) { return static_cast<int>(std::lround(s * k)); };
 
-    gui.Label(at(10, 60, 100, 34), Bold("FPS: " + std::to_string(counter)), size(40), kBlack);
+    gui.Label(at(10, 60, 240, 34), Bold("FPS: " + std::to_string(counter)), size(40), kBlack);
 
     if (showDebug) {
+        // A line runs across the screen rather than wrapping into the next one.
+        const float lineWidth = std::max(300.0f, static_cast<float>(screen.width) / k - 20.0f);
         float y = 110.0f;
         for (const ScreenMessageBlock& line : ScreenLogMessages()) {
             if (line.Message.empty()) continue;
-            gui.Label(at(10, y, 300, 34), line.Bold ? Bold(line.Message) : line.Message, size(32), line.Color);
+            gui.Label(at(10, y, lineWidth, 34), line.Bold ? Bold(line.Message) : line.Message, size(32), line.Color);
             y += 50.0f;
         }
     }

@@ -3,6 +3,7 @@
 #include "game/buildings/FoodStorage.hpp"
 #include "game/buildings/ResourceCountModule.hpp"
 #include "game/buildings/ResourceStorage.hpp"
+#include "game/types/Extansions.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -61,7 +62,7 @@ void StoragedResourceUIHandler::UpdateValues(ResourceCountModule* resourceCountM
 
 void StoragedResourceUIHandler::ShowCount(int count, int capacity) {
     if (Platform::Text* text = resourceCountText.Get())
-        text->text = std::to_string(count) + "/" + std::to_string(capacity);
+        text->text = Morlun::Types::Extansions::ToFormatFraction(count, capacity);
 }
 
 void StoragedResourcesControllerUI::Init(const std::vector<ResourceStorage*>& resourceStorages) {

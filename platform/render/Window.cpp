@@ -220,7 +220,13 @@ void Window::UpdateScreen() {
     Screen& screen = _engine->Service<Screen>();
     screen.width = _framebufferWidth;
     screen.height = _framebufferHeight;
+#ifdef __EMSCRIPTEN__
+    // The page's window is sized in drawing-buffer pixels already, so the density is the
+    // browser's own device pixel ratio, not the buffer over the window.
+    screen.pixelRatio = WindowWeb::DevicePixelRatio();
+#else
     screen.pixelRatio = PixelRatio();
+#endif
 }
 
 }  // namespace Platform

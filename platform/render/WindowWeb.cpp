@@ -138,6 +138,11 @@ void FitCanvas(Window& window) {
         glfwSetWindowSize(window.Handle(), width, height);
 }
 
+float DevicePixelRatio() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? static_cast<float>(ratio) : 1.0f;
+}
+
 }  // namespace Platform::WindowWeb
 
 extern "C" EMSCRIPTEN_KEEPALIVE void QsWindowWebVisibility(int hidden) {

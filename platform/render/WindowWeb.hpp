@@ -22,6 +22,8 @@ bool AcceptMouseEvent();
 // Keeps the drawing buffer at the canvas's displayed size times the device pixel ratio, so the
 // picture is sharp on a phone; called before each frame.
 void FitCanvas(Window& window);
+// Drawing-buffer pixels per CSS pixel (1 when the browser does not say).
+float DevicePixelRatio();
 
 }  // namespace WindowWeb
 }  // namespace Platform

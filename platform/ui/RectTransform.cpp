@@ -32,6 +32,16 @@ void RectTransform::ApplyLayout(const UiRect& parentRect, glm::vec2 parentOffset
                         (hi.y - lo.y) * canvasScale};
 }
 
+void RectTransform::PlaceAt(glm::vec2 pivotPoint, float canvasScale, float screenHeight) {
+    const UiRect around{pivotPoint.x, pivotPoint.y, 0.0f, 0.0f};
+    // As a rectangle anchored at a point of a parent of no size.
+    const glm::vec2 savedMin = anchorMin, savedMax = anchorMax;
+    anchorMin = anchorMax = glm::vec2(0.0f);
+    ApplyLayout(around, glm::vec2(0.0f), glm::vec2(1.0f), canvasScale, screenHeight);
+    anchorMin = savedMin;
+    anchorMax = savedMax;
+}
+
 glm::vec2 RectTransform::PixelToLocal(glm::vec2 pixel) const {
     glm::vec2 canvas(pixel.x / _canvasScale, (_screenHeight - pixel.y) / _canvasScale);
     glm::vec2 scale = glm::max(glm::abs(_mapScale), glm::vec2(1e-6f)) * glm::sign(_mapScale + glm::vec2(1e-12f));

@@ -70,6 +70,9 @@ private:
     // parent frame to canvas units.
     void ApplyLayout(const UiRect& parentRect, glm::vec2 parentOffset, glm::vec2 parentScale, float canvasScale,
                      float screenHeight);
+    // The root of a world canvas: sizeDelta about the pivot, which sits at pivotPoint (canvas
+    // units) plus anchoredPosition; the object's X/Y scale acts about the pivot.
+    void PlaceAt(glm::vec2 pivotPoint, float canvasScale, float screenHeight);
 
     UiRect _localRect, _canvasRect, _pixelRect;
     glm::vec2 _parentSize{0.0f};

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.hpp"
 
+#include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -53,14 +54,49 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
         if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
         roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // World canvases lie under the window's, the farthest first; then the sorting order.
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->worldSpace != b->worldSpace) return a->worldSpace;
+        if (a->worldSpace) return a->_depth > b->_depth;
+        return a->sortingOrder < b->sortingOrder;
+    });
     return roots;
+}
+
+void UiSystem::PlaceWorldCanvases(const Screen& screen) {
+    const uint64_t sceneVersion = _engine.SceneVersion();
+    if (!_worldListValid || sceneVersion != _worldListVersion) {
+        _worldCanvases.clear();
+        for (Canvas* canvas : _engine.FindObjectsOfType<Canvas>())
+            if (canvas->worldSpace) _worldCanvases.emplace_back(canvas);
+        _worldListVersion = sceneVersion;
+        _worldListValid = true;
+    }
+    Camera* camera = Camera::Main();
+    for (const Ref<Canvas>& ref : _worldCanvases) {
+        Canvas* canvas = ref.Get();
+        if (!canvas) continue;
+        if (!camera) {
+            canvas->_inView = false;
+            continue;
+        }
+        const glm::vec3 point =
+            camera->WorldToScreenPoint(canvas->GetTransform().Position(), screen.width, screen.height);
+        canvas->_inView = point.z > camera->nearClipPlane;
+        canvas->_depth = point.z;
+        canvas->_screenPoint = glm::vec2(point.x, point.y);
+        float scale = 1.0f;
+        if (canvas->referenceDistance > 0.0f && point.z > 0.0f)
+            scale = std::clamp(canvas->referenceDistance / point.z, canvas->minWorldScale, 1.0f);
+        canvas->_distanceScale = scale;
+    }
 }
 
 void UiSystem::Layout() {
     Screen& screen = _engine.Service<Screen>();
     const uint64_t sceneVersion = _engine.SceneVersion();
+    // Where the world canvases stand is an input of the layout like any field.
+    PlaceWorldCanvases(screen);
     if (_inputs.Unchanged(sceneVersion, screen.width, screen.height)) return;
     ++_layoutRuns;
     std::vector<Canvas*> canvases = RootCanvases();
@@ -92,6 +128,11 @@ void UiSystem::LayoutPass(const std::vector<Canvas*>& canvases, int width, int h
     for (Canvas* canvas : canvases) {
         _inputs.Field(canvas->referenceResolution);
         _inputs.Field(canvas->sortingOrder);
+        _inputs.Field(canvas->worldSpace);
+        if (canvas->worldSpace) {
+            LayoutWorldCanvas(*canvas, width, height);
+            continue;
+        }
         float scale = canvas->ScaleFor(width, height);
         canvas->_scale = scale;
         glm::vec2 size = canvas->SizeFor(width, height);
@@ -112,6 +153,32 @@ void UiSystem::LayoutPass(const std::vector<Canvas*>& canvases, int width, int h
         }
         Visit(object, frame, scale, static_cast<float>(height), true);
     }
+}
+
+void UiSystem::LayoutWorldCanvas(Canvas& canvas, int width, int height) {
+    _inputs.Field(canvas._inView);
+    _inputs.Field(canvas._screenPoint);
+    _inputs.Field(canvas._distanceScale);
+    if (!canvas._inView) return;
+    const float scale = canvas.ScaleFor(width, height) * canvas._distanceScale;
+    canvas._scale = scale;
+    GameObject& object = canvas.GetGameObject();
+    Frame frame;
+    // Nothing of a world canvas takes a tap.
+    frame.blocks = false;
+    frame.pixelsPerUnit = glm::vec2(scale);
+    const glm::vec2 pivotPoint(canvas._screenPoint.x / scale,
+                               (static_cast<float>(height) - canvas._screenPoint.y) / scale);
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+        // A world canvas that stacks its children is as tall as they are, about its pivot.
+        if (VerticalLayoutGroup* group = object.GetComponent<VerticalLayoutGroup>(); group && group->Enabled())
+            group->FitOwnHeight(*rt, 0.0f);
+        rt->PlaceAt(pivotPoint, scale, static_cast<float>(height));
+    } else {
+        frame.rect = UiRect{pivotPoint.x, pivotPoint.y, 0.0f, 0.0f};
+        frame.pixel = UiRect{canvas._screenPoint.x, canvas._screenPoint.y, 0.0f, 0.0f};
+    }
+    Visit(object, frame, scale, static_cast<float>(height), true);
 }
 
 void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot) {
@@ -142,7 +209,8 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, float canvasScale,
         _scrollRects.push_back(scroll);
     float rotation = 0.0f;
     glm::vec2 pivotPixel = frame.pixel.Center();
-    if (rt && object.GetTransform().LocalRotation() != glm::quat(1, 0, 0, 0)) {
+    // A root's own turn is its place in the world (a world canvas), not a turn of its graphics.
+    if (rt && !isRoot && object.GetTransform().LocalRotation() != glm::quat(1, 0, 0, 0)) {
         rotation = object.GetTransform().LocalEulerAngles().z;
         pivotPixel = glm::vec2(frame.pixel.x + rt->pivot.x * frame.pixel.width,
                                frame.pixel.y + (1.0f - rt->pivot.y) * frame.pixel.height);

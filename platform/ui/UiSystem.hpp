@@ -22,6 +22,7 @@ class Graphic;
 class PointerHandler;
 class RectTransform;
 class ScrollRect;
+struct Screen;
 class UiAtlas;
 class UiMesh;
 class VerticalLayoutGroup;
@@ -105,6 +106,8 @@ private:
     };
 
     void LayoutPass(const std::vector<Canvas*>& canvases, int width, int height);
+    void PlaceWorldCanvases(const Screen& screen);
+    void LayoutWorldCanvas(Canvas& canvas, int width, int height);
     void Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot = false);
     void WatchInputs(const GameObject& object, const RectTransform* rt, const VerticalLayoutGroup* group);
     std::vector<Canvas*> RootCanvases() const;
@@ -117,6 +120,9 @@ private:
     std::vector<Item> _items;
     std::vector<ScrollRect*> _scrollRects;
     std::vector<const RectTransform*> _clipViews;
+    std::vector<Ref<Canvas>> _worldCanvases;
+    uint64_t _worldListVersion = 0;
+    bool _worldListValid = false;
     std::unordered_map<int, Session> _sessions;
     LayoutInputs _inputs;
     uint64_t _layoutRuns = 0;

@@ -7,26 +7,36 @@
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/FoodStorage.hpp"
+#include "game/buildings/TableBuildingProccess.hpp"
+#include "game/buildings/TableProccessResourceHandler.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFormat.hpp"
 #include "game/persistence/SaveRecords.hpp"
+#include "game/resources/ResourceContainer.hpp"
+#include "game/resources/RewardResourceInfoTable.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/ScreenLog.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/input/InputQueue.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "tests/game/resources/UnitFixtures.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -155,6 +165,42 @@ protected:
                 requirement->BookPositionsCount(1);
                 building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
             }
+    }
+
+    // The entry of the building with this scene name.
+    ShopComponent* EntryOf(const std::string& name) {
+        for (const auto& entry : list->ShopComponents())
+            if (entry && entry->Handler()->Building()->Name() == name) return entry.Get();
+        ADD_FAILURE() << "no entry for " << name;
+        return nullptr;
+    }
+    // Orders the building's next level and brings what it needs, then waits for the level.
+    void BuildNextLevel(BaseBuilding& building) {
+        const int level = building.BuildingLevel();
+        building.StartBuild();
+        DeliverAll(building);
+        for (int i = 0; i < 30 * 60 && building.BuildingLevel() == level; ++i) Frames(1);
+        ASSERT_EQ(building.BuildingLevel(), level + 1);
+        Frames(15);
+    }
+    // Drawn readable on the phone-sized window: whole on screen, and text at least 16 pixels high.
+    void ExpectReadable(const Platform::Text& text) {
+        const auto* rect = text.GetGameObject().GetComponent<Platform::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const Platform::UiRect r = rect->PixelRect();
+        const Platform::Screen& screen = Engine().Service<Platform::Screen>();
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(screen.width));
+        EXPECT_LE(r.y + r.height, static_cast<float>(screen.height));
+        EXPECT_GE(text.fontSize * rect->PixelsPerUnit().y, 16.0f) << text.text;
+    }
+    // Nothing of the object's tree takes a tap at its own centre.
+    void ExpectTapsPassThrough(const Platform::GameObject& object) {
+        const glm::vec2 centre = object.GetComponent<Platform::RectTransform>()->PixelRect().Center();
+        const Platform::Graphic* hit = Engine().Service<Platform::UiSystem>().Raycast(centre);
+        for (const Platform::Transform* at = hit ? &hit->GetTransform() : nullptr; at; at = at->Parent())
+            EXPECT_NE(&at->GetGameObject(), &object) << "a tap on the world text is taken by it";
     }
 
     fs::path data;
@@ -315,6 +361,129 @@ TEST_F(MainScreens, SettingsSlidersSetTheVolumesAndCloseSaves) {
     ASSERT_TRUE(saved) << saved.Error();
     EXPECT_LT(saved.Value()->MusicVolume, 0.1f);
     app.reset();
+}
+
+TEST_F(MainScreens, ConstructionTableShowsWhatTheSiteStillNeedsAndGoesWhenTheLevelIsBuilt) {
+    PassTitle();
+    ShopComponent* entry = EntryOf("Axe");
+    ASSERT_NE(entry, nullptr);
+    BaseBuilding& building = *entry->Handler()->Building();
+    TableBuildingProccess* table = building.tableBuildingProccess.Get();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->GetGameObject().ActiveInHierarchy()) << "a table over a site nobody builds";
+
+    building.StartBuild();
+    Frames(15);
+    ASSERT_TRUE(table->GetGameObject().ActiveInHierarchy());
+    const auto* view = table->GetGameObject().GetComponent<Platform::Canvas>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->InView());
+    ASSERT_EQ(table->CurrentLines().size(), building.RequiredResources().size());
+    const auto& requirement = building.RequiredResources().front();
+    TableProccessResourceHandler& line = *table->CurrentLines().front();
+    const std::string icon = requirement->GetResourceType() == ResourceType::Wood ? "icon_wood" : "icon_rock";
+    EXPECT_EQ(line.icon->sprite, icon);
+    EXPECT_EQ(line.countText->text, "0/" + std::to_string(requirement->MaxCapacity()));
+    ExpectReadable(*line.countText);
+    ExpectTapsPassThrough(table->GetGameObject());
+
+    // Units land one by one: the count and the bar follow.
+    const int delivered = requirement->MaxCapacity() / 2;
+    for (int i = 0; i < delivered; ++i) {
+        requirement->BookPositionsCount(1);
+        building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
+    }
+    Frames(25);  // the units' jump, then the bar's 0.3 s
+    EXPECT_EQ(line.countText->text, std::to_string(delivered) + "/" + std::to_string(requirement->MaxCapacity()));
+    EXPECT_NEAR(line.baseProgress->fillAmount,
+                static_cast<float>(delivered) / static_cast<float>(requirement->MaxCapacity()), 0.01f);
+    Shoot("world-table");
+
+    // Everything there: the lines go and the bar runs for the build time.
+    DeliverAll(building);
+    Frames(30);
+    ASSERT_EQ(building.ActiveBuildProccess(), BuildingState::StartedBuilding);
+    EXPECT_FALSE(line.GetGameObject().ActiveSelf());
+    const float bar = table->baseBuildProgress->LocalScale().x;
+    EXPECT_GT(bar, 0.0f);
+    EXPECT_LT(bar, 1.0f);
+    Shoot("world-table-building");
+
+    for (int i = 0; i < 30 * 60 && building.BuildingLevel() == 0; ++i) Frames(1);
+    ASSERT_EQ(building.BuildingLevel(), 1);
+    Frames(15);
+    EXPECT_FALSE(table->GetGameObject().ActiveInHierarchy()) << "the finished table stays over the building";
+
+    // The next construction brings the table back with fresh lines only.
+    building.StartBuild();
+    Frames(15);
+    EXPECT_TRUE(table->GetGameObject().ActiveInHierarchy());
+    ASSERT_EQ(table->CurrentLines().size(), building.RequiredResources().size());
+    for (const auto& shown : table->CurrentLines()) {
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->GetGameObject().ActiveSelf());
+        EXPECT_EQ(shown->countText->text.rfind("0/", 0), 0u) << shown->countText->text;
+    }
+}
+
+TEST_F(MainScreens, PileCounterFloatsOverThePileWithItsCounts) {
+    PassTitle();
+    Platform::GameObject* pileTemplate = Engine().FindTemplate("ResourceContainer");
+    ASSERT_NE(pileTemplate, nullptr);
+    BaseBuilding& axe = *EntryOf("Axe")->Handler()->Building();
+    ResourceContainer& pile = *Platform::Instantiate(*pileTemplate).GetComponent<ResourceContainer>();
+    pile.GetTransform().SetPosition(axe.GetTransform().Position() + glm::vec3(2.0f, 0.0f, 1.0f));
+    pile.Init(nullptr, {ResourceCapacity(ResourceType::Wood, 1250), ResourceCapacity(ResourceType::Eat, 3)});
+    pile.StartInfo();
+    Frames(10);
+    RewardResourceInfoTable& counter = *pile.rewardResourceInfoTable;
+    ASSERT_TRUE(counter.GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(counter.GetGameObject().GetComponent<Platform::Canvas>()->InView());
+    EXPECT_EQ(counter.woodCountText->text, "1250");
+    EXPECT_TRUE(counter.woodHandler->ActiveSelf());
+    EXPECT_FALSE(counter.rockHandler->ActiveSelf()) << "a row for a type the pile does not hold";
+    ExpectReadable(*counter.woodCountText);
+    ExpectReadable(*counter.foodCountText);
+    // The rows stand above the pile's point, not over the pile itself.
+    const Platform::UiRect rows = counter.GetGameObject().GetComponent<Platform::RectTransform>()->PixelRect();
+    const glm::vec3 ground = Platform::Camera::Main()->WorldToScreenPoint(pile.GetTransform().Position());
+    EXPECT_LT(rows.y + rows.height, ground.y);
+    ExpectTapsPassThrough(counter.GetGameObject());
+    Shoot("world-pile");
+}
+
+TEST_F(MainScreens, AnEntryAtItsLastLevelReadsLvlMaxAndCannotBeOrdered) {
+    PassTitle();
+    ShopComponent* entry = EntryOf("Well");
+    ASSERT_NE(entry, nullptr);
+    BaseBuilding& well = *entry->Handler()->Building();
+    while (well.GetCurrentLevelInfoCost()) {
+        BuildNextLevel(well);
+        if (HasFatalFailure()) return;
+    }
+    Tap(*canvas->buildingShopButton);
+    Frames(12);
+    ASSERT_TRUE(list->IsOpen());
+    ScrollIntoView(*entry->button, *Engine().Find("Canvas/BuildingList/Panel/List"));
+    EXPECT_EQ(LevelText(*entry), "lvl:max");
+    EXPECT_EQ(Caption(*entry), "Maximum");
+    EXPECT_TRUE(entry->LastResourcesCosts().empty());
+    Shoot("building-list-max");
+    Tap(*entry->button);
+    EXPECT_NE(well.ActiveBuildProccess(), BuildingState::ReadyToBuild);
+}
+
+TEST_F(MainScreens, DebugOverlayShowsTheFrameRateTheLogAndAsksBeforeWiping) {
+    PassTitle();
+    Morlun::Screen::ScreenLog("Loader init error: shown on the overlay", glm::vec4(0.8f, 0.1f, 0.1f, 1.0f), true);
+    // The first tap on the wipe button only arms it.
+    const float k = Engine().Service<Platform::Screen>().pixelRatio;
+    Engine().Service<Platform::InputQueue>().PointerDown(90.0f * k, 30.0f * k, 0, true);
+    Engine().Service<Platform::InputQueue>().PointerUp(90.0f * k, 30.0f * k, 0, true);
+    Frames(5);
+    Shoot("debug-overlay");
+    EXPECT_TRUE(fs::exists(data.string() + DataLoader::SettingFileName));
+    EXPECT_FALSE(DataLoader::SettingDataHandler() == nullptr);
 }
 
 // Mesa's software driver keeps a few allocations for the life of the process after its context

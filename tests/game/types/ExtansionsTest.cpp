@@ -38,6 +38,12 @@ TEST(ExtansionsTest, ToFormatStringPutsASpaceBeforeEveryGroupOfThreeAndAtTheEnd)
     for (const Case& c : cases) EXPECT_EQ(Extansions::ToFormatString(c.value), c.text) << c.value;
 }
 
+TEST(ExtansionsTest, ToFormatFractionGroupsBothSidesWithoutTheClosingSpace) {
+    EXPECT_EQ(Extansions::ToFormatFraction(0, 12), "0/12");
+    EXPECT_EQ(Extansions::ToFormatFraction(5, 12), "5/12");
+    EXPECT_EQ(Extansions::ToFormatFraction(1200, 25000), "1 200/25 000");
+}
+
 TEST(DebugXTest, ColorPartWrapsTheMessageInAnUpperCaseHexTag) {
     struct Case {
         std::optional<glm::vec4> color;

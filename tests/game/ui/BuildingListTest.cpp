@@ -108,8 +108,9 @@ TEST_F(BuildingListTest, EntriesShowLevelCostsCaptionAndTheLastLevelAsMaximum) {
         EXPECT_EQ(e.LastResourcesCosts().size(), c.costs);
         EXPECT_EQ(e.block->ActiveSelf(), !c.usable);
     }
-    EXPECT_EQ(Entry(0).LastResourcesCosts()[0]->count->text, "3");
-    EXPECT_EQ(Entry(0).LastResourcesCosts()[1]->count->text, "2");
+    // Counts as the game writes numbers: digits grouped in threes, a closing space.
+    EXPECT_EQ(Entry(0).LastResourcesCosts()[0]->count->text, "3 ");
+    EXPECT_EQ(Entry(0).LastResourcesCosts()[1]->count->text, "2 ");
 }
 
 TEST_F(BuildingListTest, AnOrderBlocksEveryEntryUntilTheBuildingCanTakeTheNextOrder) {

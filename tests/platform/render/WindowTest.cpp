@@ -1,4 +1,7 @@
 #include "platform/render/Window.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/render/WindowWeb.hpp"
+#endif
 
 #include "platform/render/FramePacer.hpp"
 #include "platform/render/Screen.hpp"
@@ -48,7 +51,12 @@ TEST(Window, PointerPositionsAndTheScreenAreInFramebufferPixels) {
     const Screen& screen = engine.Service<Screen>();
     EXPECT_EQ(screen.width, 1080);
     EXPECT_EQ(screen.height, 1920);
+#ifdef __EMSCRIPTEN__
+    // The page's window is sized in buffer pixels: the density is the browser's own.
+    EXPECT_FLOAT_EQ(screen.pixelRatio, WindowWeb::DevicePixelRatio());
+#else
     EXPECT_FLOAT_EQ(screen.pixelRatio, 2.0f);
+#endif
 
     std::vector<PointerEvent> events;
     window.OnPointer.Add([&](const PointerEvent& e) { events.push_back(e); });

@@ -125,6 +125,11 @@ describe("the main scene's interface at phone pixel densities", () => {
         assert.equal(start.width, Phone.width * ratio);
         assert.equal(start.pixelRatio, ratio);
         await tap(page, start.play, ratio);
+        // The bottom row is lifted over the banner once the banner has loaded (a few seconds
+        // after the start: the ad network's load delay).
+        const bannerRoom = Phone.height * ratio - 50 * ratio;
+        await waitProbe(page, (q) => q.build && q.build[1] + q.build[3] <= bannerRoom, "the bottom row above the banner",
+          30_000);
         const p = await settled(page, (q) => q.build, "the bottom buttons");
         const controls = { build: css(p.build, ratio), upgrades: css(p.upgrades, ratio), settings: css(p.settings, ratio) };
         for (const [name, rect] of Object.entries(controls)) {
@@ -212,19 +217,22 @@ describe("a newcomer's first steps by touch", () => {
     // steps), so a construction can take longer in game time than it does at real speed.
     await page.evaluate(() => { window.Module.qsTimeScale = 3; });
     await tapWaitingWorkers(page);
-    for (const building of ["Axe", "Tower", "WoodStorage", "FoodHut"]) {
+    // The tutorial's six buildings in its order: until they stand it keeps the upgrades closed.
+    for (const building of ["Axe", "Tower", "Workbench", "WoodStorage", "Pickaxe", "FoodHut"]) {
       p = await order(page, building);
       assert.ok(p.list.entries.every((e) => e.blocked), "an entry stays open while a construction runs");
       p = await waitProbe(page, (q) => q.list.entries.find((e) => e.building === building).builtLevel >= 1 &&
         !q.list.blocked, `${building} to be built`, 180_000);
       await tapWaitingWorkers(page);
     }
-    // Food comes in once the hut stands; the first upgrade's price is in food.
-    await settled(page, (q) => q.upgrades, "the bottom buttons");
-    p = await probe(page);
+    // Food comes in once the hut stands; the first upgrade's price is in food. The tutorial opens
+    // the upgrades button once the hut holds more than 7 units (its hint asks the player to wait).
+    await waitProbe(page, (q) => q.food > 7, "8 food for the tutorial's upgrade goal", 240_000);
+    await page.waitForTimeout(1500);  // the hint shrinks away and the upgrades button is pointed at
+    p = await settled(page, (q) => q.upgrades, "the bottom buttons");
     await tap(page, p.upgrades, ratio);
-    p = await settled(page, (q) => q.upgradesList.open && q.upgradesList.entries[0].price &&
-      q.upgradesList.entries[0].button, "the upgrades list with its prices");
+    p = await settled(page, (q) => (q.upgradesList.open && q.upgradesList.entries[0].price &&
+      q.upgradesList.entries[0].button) || null, "the upgrades list with its prices");
     const first = p.upgradesList.entries[0];
     const price = Number(first.price.replace(/\s/g, ""));
     assert.ok(price > 0, `price '${first.price}'`);

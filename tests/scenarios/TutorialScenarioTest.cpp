@@ -3,7 +3,8 @@
 // hidden button, the analytics switch), then the tutorial from its first goal to its end; the
 // stored progress, the switches, the analytics events and the save files are checked afterwards,
 // and a restart on the same data folder shows the same village with the tutorial over. A quit in
-// the middle of a goal resumes that goal with what was built before it.
+// the middle of a goal resumes that goal with what was built before it, and the tutorial then plays
+// on to its end.
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
@@ -240,4 +241,11 @@ TEST_F(TutorialScenarioTest, AQuitInTheMiddleOfAGoalResumesItWithTheSameBuilding
     EXPECT_EQ(tutorial->Progress(), 5);
     EXPECT_EQ(Level("Pickaxe"), 1);
     EXPECT_EQ(tutorial->CurrentStepName(), "build_house");
+
+    // The rest plays on as without the restart: the workers, picking berries by then, leave the
+    // bushes for each order, the tower's second level last.
+    const int frame = PlayUntil([&] { return tutorial->IsComplete(); });
+    ASSERT_TRUE(tutorial->IsComplete()) << "stuck at goal " << tutorial->Progress() << " after " << frame << " frames";
+    for (const char* name : {"FoodHut", "BackpackMaker"}) EXPECT_EQ(Level(name), 1) << name;
+    EXPECT_EQ(Level("Tower"), 2);
 }

@@ -54,8 +54,16 @@ public:
     void Field(const T& field) {
         static_assert(std::is_trivially_copyable_v<T>, "fields are compared byte by byte");
         const auto* bytes = reinterpret_cast<const unsigned char*>(&field);
-        _fields.push_back(FieldRead{&field, sizeof(T), _bytes.size()});
         _bytes.insert(_bytes.end(), bytes, bytes + sizeof(T));
+        // A field right after the one before (a widget's anchors, pivot, position, size) joins it.
+        if (!_fields.empty()) {
+            FieldRead& last = _fields.back();
+            if (static_cast<const unsigned char*>(last.at) + last.size == bytes) {
+                last.size += sizeof(T);
+                return;
+            }
+        }
+        _fields.push_back(FieldRead{&field, sizeof(T), _bytes.size() - sizeof(T)});
     }
     void Reference(const Ref<RectTransform>& reference, const RectTransform* target) {
         _references.push_back(ReferenceRead{&reference, target});

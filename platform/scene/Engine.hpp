@@ -81,9 +81,9 @@ public:
     // ---- shape of the scene
     // Changes whenever an object or component joins or leaves the scene, an object is activated,
     // deactivated, re-parented, moved among its siblings or re-tagged, or a component enabled or
-    // disabled. What is derived from the scene's shape (the main camera, the interface's layout)
-    // is worked out again only when it differs from the value it was worked out at. Values are
-    // unique across the engines of the process, so one never matches another engine's.
+    // disabled. What is derived from the scene's shape (the main camera) is worked out again only
+    // when it differs from the value it was worked out at. Values are unique across the engines
+    // of the process, so one never matches another engine's.
     uint64_t SceneVersion() const { return _sceneVersion; }
     // A change of shape of the tree `about` is in (counted in the scene's shape too).
     void NoteSceneChange(GameObject& about);

@@ -23,7 +23,36 @@ bool CheckFrequency(const std::string& name, int frequency) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
-    : _name(std::move(name)), _samples(std::move(samples)), _frequency(frequency), _id(NextClipId()) {}
+    : _name(std::move(name)),
+      _samples(std::move(samples)),
+      _sampleCount(_samples.size()),
+      _frequency(frequency),
+      _id(NextClipId()) {}
+
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, int frequency, SampleMaker make)
+    : _name(std::move(name)),
+      _sampleCount(sampleCount),
+      _make(std::move(make)),
+      _deferred(true),
+      _frequency(frequency),
+      _id(NextClipId()) {}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t sampleCount, int frequency,
+                                               SampleMaker make) {
+    if (!CheckFrequency(name, frequency)) return nullptr;
+    return std::make_shared<AudioClip>(std::move(name), sampleCount, frequency, std::move(make));
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (_deferred)
+        std::call_once(_made, [this] {
+            std::vector<float> samples = _make();
+            samples.resize(_sampleCount, 0.0f);
+            _samples = std::move(samples);
+            _make = nullptr;
+        });
+    return _samples;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples, int frequency) {
     if (!CheckFrequency(name, frequency)) return nullptr;
@@ -38,9 +67,10 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const std::vec
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {
-    std::vector<int16_t> result(_samples.size());
-    for (std::size_t i = 0; i < _samples.size(); ++i) {
-        float value = _samples[i];
+    const std::vector<float>& samples = Samples();
+    std::vector<int16_t> result(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float value = samples[i];
         if (!(value == value)) value = 0.0f;
         if (value > 1.0f) value = 1.0f;
         if (value < -1.0f) value = -1.0f;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,22 @@ public:
     // Returns null (and logs an error naming the clip) when the sample rate is not positive.
     static std::shared_ptr<AudioClip> FromFloat(std::string name, std::vector<float> samples, int frequency);
     static std::shared_ptr<AudioClip> FromInt16(std::string name, const std::vector<int16_t>& samples, int frequency);
+    // A clip of known length whose samples `make` writes the first time they are read (made to
+    // sampleCount if it writes another count): long synthesised clips cost nothing until a
+    // device needs them, and a run without one never does. Null as above on a bad sample rate.
+    using SampleMaker = std::function<std::vector<float>()>;
+    static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t sampleCount, int frequency,
+                                               SampleMaker make);
 
     const std::string& Name() const { return _name; }
     // Samples per second.
     int Frequency() const { return _frequency; }
     int Channels() const { return 1; }
-    std::size_t SampleCount() const { return _samples.size(); }
+    std::size_t SampleCount() const { return _sampleCount; }
     // Seconds at pitch 1.
     float Length() const { return static_cast<float>(LengthSeconds()); }
-    double LengthSeconds() const { return static_cast<double>(_samples.size()) / _frequency; }
-    const std::vector<float>& Samples() const { return _samples; }
+    double LengthSeconds() const { return static_cast<double>(_sampleCount) / _frequency; }
+    const std::vector<float>& Samples() const;
 
     // 16-bit form for devices; values outside [-1, 1] are clipped and NaN becomes silence.
     std::vector<int16_t> ToInt16() const;
@@ -34,10 +42,15 @@ public:
     uint64_t Id() const { return _id; }
 
     AudioClip(std::string name, std::vector<float> samples, int frequency);
+    AudioClip(std::string name, std::size_t sampleCount, int frequency, SampleMaker make);
 
 private:
     std::string _name;
-    std::vector<float> _samples;
+    mutable std::vector<float> _samples;
+    std::size_t _sampleCount = 0;
+    mutable SampleMaker _make;  // read once, under _made
+    bool _deferred = false;
+    mutable std::once_flag _made;
     int _frequency = 0;
     uint64_t _id = 0;
 };

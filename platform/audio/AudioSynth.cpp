@@ -109,9 +109,11 @@ private:
 }  // namespace
 
 AudioSynth::AudioSynth(int sampleRate, float seconds, uint64_t seed)
-    : _sampleRate(sampleRate),
-      _buffer(static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f), 0.0f),
-      _noise(seed) {}
+    : _sampleRate(sampleRate), _buffer(SampleCountFor(sampleRate, seconds), 0.0f), _noise(seed) {}
+
+std::size_t AudioSynth::SampleCountFor(int sampleRate, float seconds) {
+    return static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f);
+}
 
 float AudioSynth::MidiToFrequency(float note) {
     return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);

@@ -57,6 +57,8 @@ struct NoiseSpec {
 class AudioSynth {
 public:
     AudioSynth(int sampleRate, float seconds, uint64_t seed);
+    // How many samples a synthesiser of this length holds.
+    static std::size_t SampleCountFor(int sampleRate, float seconds);
 
     int SampleRate() const { return _sampleRate; }
     float Seconds() const { return static_cast<float>(_buffer.size()) / _sampleRate; }
@@ -76,6 +78,8 @@ public:
     void FadeOut(float seconds);
 
     std::shared_ptr<AudioClip> ToClip(std::string name) const;
+    // Hands the buffer over (the synthesiser is left empty).
+    std::vector<float> TakeSamples() { return std::move(_buffer); }
 
     static float MidiToFrequency(float note);
 

@@ -189,9 +189,20 @@ float MusicComposer::Duration(const MusicStyle& style) {
 }
 
 std::shared_ptr<AudioClip> MusicComposer::Compose(const MusicStyle& style, int sampleRate) {
-    float beatSeconds = 60.0f / style.bpm;
+    // A track takes long to render and a run without a sound device never reads it: the samples
+    // are written when first read.
+    return AudioClip::Deferred(style.name, AudioSynth::SampleCountFor(sampleRate, Seconds(style)), sampleRate,
+                               [style, sampleRate] { return Render(style, sampleRate); });
+}
+
+float MusicComposer::Seconds(const MusicStyle& style) {
     // A little room after the last bar for the final chord and the echo to ring out.
-    AudioSynth synth(sampleRate, Duration(style) + 1.5f, style.seed);
+    return Duration(style) + 1.5f;
+}
+
+std::vector<float> MusicComposer::Render(const MusicStyle& style, int sampleRate) {
+    float beatSeconds = 60.0f / style.bpm;
+    AudioSynth synth(sampleRate, Seconds(style), style.seed);
     Random::Generator random(style.seed * 7919u + 1u);
     AddAccompaniment(synth, style, beatSeconds);
     if (style.percussion) AddPercussion(synth, style, beatSeconds);
@@ -200,7 +211,7 @@ std::shared_ptr<AudioClip> MusicComposer::Compose(const MusicStyle& style, int s
     synth.Normalize(0.8f);
     synth.FadeIn(0.02f);
     synth.FadeOut(1.5f);
-    return synth.ToClip(style.name);
+    return synth.TakeSamples();
 }
 
 }  // namespace Platform

@@ -32,10 +32,15 @@ struct MusicStyle {
 // every run.
 class MusicComposer {
 public:
+    // The track's clip; its samples are rendered the first time they are read.
     static std::shared_ptr<AudioClip> Compose(const MusicStyle& style, int sampleRate);
+    // The track's samples, rendered now.
+    static std::vector<float> Render(const MusicStyle& style, int sampleRate);
 
     // Seconds the style lasts: bars × 4 beats at its tempo.
     static float Duration(const MusicStyle& style);
+    // Seconds of the clip: the style's and the ring of its last chord.
+    static float Seconds(const MusicStyle& style);
 };
 
 }  // namespace Platform

@@ -69,15 +69,12 @@ void HingeJoint::RemoveSwing() {
     _hasPose = false;
 }
 
-void HingeJoint::ApplySwing() {
+void HingeJoint::ApplySwing(const glm::vec3& pivot, const glm::vec3& axisWorld) {
     RigidBody* body = connectedBody.Get();
     if (!body) return;
-    Transform& holder = GetTransform();
     Transform& moved = body->GetTransform();
-    glm::vec3 axisWorld = holder.TransformDirection(axis);
     if (glm::length(axisWorld) > 1e-6f && _angle != 0.0f) {
         glm::quat turn = glm::angleAxis(_angle * kRadiansPerDegree, glm::normalize(axisWorld));
-        glm::vec3 pivot = holder.TransformPoint(anchor);
         moved.SetPositionAndRotation(pivot + turn * (moved.Position() - pivot),
                                      glm::normalize(turn * moved.Rotation()));
     }
@@ -145,7 +142,8 @@ void HingeJoint::Step(float dt, const glm::vec3& gravity) {
             _angularVelocity = -_angularVelocity * std::clamp(limits.bounciness, 0.0f, 1.0f);
         }
     }
-    ApplySwing();
+    // Nothing has been written since the pivot and the axis were read: they still hold.
+    ApplySwing(pivot, axisWorld);
 }
 
 void HingeJoint::Break() {

@@ -85,7 +85,8 @@ private:
     void Break();
     // Takes the swing off the connected body, leaving it where code last put it.
     void RemoveSwing();
-    void ApplySwing();
+    // Turns the body about the pivot (world) and the holder's axis (world) it was stepped with.
+    void ApplySwing(const glm::vec3& pivot, const glm::vec3& axisWorld);
 
     float _angle = 0.0f;
     float _angularVelocity = 0.0f;

@@ -26,7 +26,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (_gameObject) _gameObject->GetEngine().NoteSceneChange();
+    if (_gameObject) _gameObject->GetEngine().NoteSceneChange(*_gameObject);
     if (!_gameObject || !_gameObject->_inScene || !_gameObject->ActiveInHierarchy() || _destroyed) return;
     Engine& engine = _gameObject->GetEngine();
     if (enabled)

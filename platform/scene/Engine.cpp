@@ -69,6 +69,20 @@ uint64_t Engine::NextSceneVersion() {
     return ++last;
 }
 
+void Engine::NoteSceneChange(GameObject& about) {
+    _sceneVersion = NextSceneVersion();
+    GameObject* root = &about;
+    while (Transform* parent = root->_transform.Parent()) root = &parent->GetGameObject();
+    root->_treeVersion = _sceneVersion;
+}
+
+uint64_t Engine::TreeVersion(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (const Transform* parent = root->_transform.Parent()) root = &parent->GetGameObject();
+    // Versions only rise, so the larger one changes whenever either does.
+    return std::max(root->_treeVersion, _unplacedVersion);
+}
+
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
@@ -205,9 +219,9 @@ void Engine::SendApplicationPause(bool paused) {
 // ---------------------------------------------------------------- objects
 
 GameObject& Engine::NewObject(std::string name, bool isTemplate) {
-    NoteSceneChange();
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
+    NoteSceneChange(ref);
     ref._isTemplate = isTemplate;
     if (isTemplate)
         _templates.push_back(std::move(object));
@@ -244,14 +258,14 @@ void Engine::RegisterComponent(Component& component) {
     if (hooks & Component::UpdateHook) _updaters.push_back(&component);
     if (hooks & Component::LateUpdateHook) _lateUpdaters.push_back(&component);
     _index.Add(component);
-    NoteSceneChange();
+    NoteSceneChange(*component._gameObject);
 }
 
 void Engine::UnregisterNow(Component& component) {
     for (std::vector<Component*>* list : {&_components, &_fixedUpdaters, &_updaters, &_lateUpdaters})
         std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
     _index.Remove(component);
-    NoteSceneChange();
+    NoteSceneChange(*component._gameObject);
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -445,7 +459,7 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    NoteSceneChange();
+    NoteSceneChange(object);
     // Children first, as they depend on their parent.
     while (!object._transform._children.empty()) {
         GameObject& child = object._transform._children.back()->GetGameObject();
@@ -465,7 +479,7 @@ void Engine::DestroyNow(GameObject& object) {
     object._inScene = false;
     _needsCompact = true;
     // Again now that it reads as destroyed: the handlers above may have looked at the scene.
-    NoteSceneChange();
+    NoteSceneChange(object);
 }
 
 void Engine::Compact() {

@@ -81,11 +81,19 @@ public:
     // ---- shape of the scene
     // Changes whenever an object or component joins or leaves the scene, an object is activated,
     // deactivated, re-parented, moved among its siblings or re-tagged, or a component enabled or
-    // disabled. What is derived from the scene's shape (the main camera, the interface's layout)
-    // is worked out again only when it differs from the value it was worked out at. Values are
-    // unique across the engines of the process, so one never matches another engine's.
+    // disabled. What is derived from the scene's shape (the main camera) is worked out again only
+    // when it differs from the value it was worked out at. Values are unique across the engines
+    // of the process, so one never matches another engine's.
     uint64_t SceneVersion() const { return _sceneVersion; }
-    void NoteSceneChange() { _sceneVersion = NextSceneVersion(); }
+    // A change of shape of the tree `about` is in (counted in the scene's shape too).
+    void NoteSceneChange(GameObject& about);
+    // A change of shape whose place is not known: every tree's version rises with it.
+    void NoteSceneChange() { _sceneVersion = _unplacedVersion = NextSceneVersion(); }
+    // The shape of the tree `object` is in, from its root down: raised by every change above
+    // that concerns one of its objects (a subtree moved out or in counts for both trees). What is
+    // derived from one tree alone (the interface's layout of its canvases, a control's canvas
+    // groups) stays valid while this holds, whatever happens elsewhere in the scene.
+    uint64_t TreeVersion(const GameObject& object) const;
 
     // ---- scene
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -249,6 +257,7 @@ private:
     uint64_t _frameCount = 0;
     bool _inFixedStep = false;
     uint64_t _sceneVersion = NextSceneVersion();
+    uint64_t _unplacedVersion = _sceneVersion;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<GameObject>> _templates;

@@ -5,7 +5,7 @@
 namespace Platform {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : _engine(&engine), _name(std::move(name)), _transform(*this) {}
+    : _engine(&engine), _name(std::move(name)), _transform(*this), _treeVersion(Engine::NextSceneVersion()) {}
 
 GameObject::~GameObject() {
     Kill();
@@ -28,13 +28,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::SetTag(std::string tag) {
     _tag = std::move(tag);
-    _engine->NoteSceneChange();
+    _engine->NoteSceneChange(*this);
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
-    _engine->NoteSceneChange();
+    _engine->NoteSceneChange(*this);
     if (_inScene) UpdateActiveInHierarchy();
 }
 
@@ -43,7 +43,7 @@ void GameObject::UpdateActiveInHierarchy() {
     bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy) return;
     _activeInHierarchy = active;
-    _engine->NoteSceneChange();
+    _engine->NoteSceneChange(*this);
     _engine->OnActiveChanged(*this, active);
     // Index loop: handlers may add or reparent children.
     for (size_t i = 0; i < _transform.Children().size(); ++i)
@@ -51,7 +51,7 @@ void GameObject::UpdateActiveInHierarchy() {
 }
 
 void GameObject::OnParentChanged(bool wasRoot) {
-    _engine->NoteSceneChange();
+    _engine->NoteSceneChange(*this);
     bool isRoot = _transform.Parent() == nullptr;
     if (_inScene && wasRoot != isRoot) {
         if (isRoot)

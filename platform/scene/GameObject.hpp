@@ -127,6 +127,9 @@ private:
     bool _isTemplate = false;
     bool _destroyRequested = false;
     bool _inScene = false;
+    // Meaningful on a root: see Engine::TreeVersion. Unique from the start, so that an object made
+    // where a destroyed one lay never passes for it.
+    uint64_t _treeVersion;
 };
 
 }  // namespace Platform

@@ -74,6 +74,16 @@ uint64_t Transform::ValidateWorld() const {
     return version;
 }
 
+uint64_t Transform::ValidateRotation() const {
+    uint64_t version = _version;
+    if (_parent) version += _parent->ValidateRotation();
+    if (version != _rotationVersion) {
+        _worldRotation = _parent ? glm::normalize(_parent->_worldRotation * _localRotation) : _localRotation;
+        _rotationVersion = version;
+    }
+    return version;
+}
+
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     ValidateWorld();
     return _localToWorld;
@@ -114,7 +124,8 @@ void Transform::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    ValidateRotation();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -209,9 +220,13 @@ void Transform::DetachFromParent() {
 void Transform::AttachTo(Transform* parent) {
     // The new ancestors may have changed less often than the old ones: keep the version rising.
     _version = Version() + 1;
+    // Both trees change shape: the one the subtree leaves and the one it joins.
+    Engine& engine = _owner->GetEngine();
+    engine.NoteSceneChange(*_owner);
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    engine.NoteSceneChange(*_owner);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -252,7 +267,7 @@ void Transform::SetSiblingIndex(size_t index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
-    _owner->GetEngine().NoteSceneChange();
+    _owner->GetEngine().NoteSceneChange(*_owner);
 }
 
 void Transform::SetAsLastSibling() {

@@ -95,6 +95,9 @@ private:
     void AttachTo(Transform* parent);
     // Brings the cached world placement up to date and returns the version it belongs to.
     uint64_t ValidateWorld() const;
+    // The same for the world rotation, kept apart from the matrix (it is read on its own far
+    // more often: joints and movers turn things every step).
+    uint64_t ValidateRotation() const;
 
     static constexpr uint64_t kNeverDerived = ~uint64_t{0};
 
@@ -109,6 +112,8 @@ private:
     // version is the sum along its chain of ancestors, which rises with every change above.
     uint64_t _version = 0;
     mutable uint64_t _worldVersion = kNeverDerived;
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t _rotationVersion = kNeverDerived;
 };
 
 }  // namespace Platform

@@ -15,15 +15,23 @@ namespace Platform {
 class RectTransform;
 class Transform;
 
-// What one layout of the interface read: the scene's shape (Engine::SceneVersion), the screen
-// size, and the fields of the widgets it visited. A layout is a function of these alone, so while
-// none of them has changed another layout would compute the same rectangles and can be left out.
-// While the scene's shape is unchanged no widget has been destroyed, so every field is still
-// where it was read and is compared in place.
+// What one layout of the interface read: the shape of the trees that hold a canvas or a scroll
+// view (Engine::TreeVersion), the screen size, and the fields of the widgets it visited. A layout
+// is a function of these alone, so while none of them has changed another layout would compute
+// the same rectangles and can be left out. Units made and destroyed elsewhere in the scene do
+// not count. While those trees keep their shape no widget has been destroyed, so every field is
+// still where it was read and is compared in place.
 //
 // Owned by the interface service; filled during a layout, compared at the start of the next.
 class LayoutInputs {
 public:
+    // A canvas or scroll view of the scene and the version of the tree it is in.
+    struct Tree {
+        const void* member;
+        uint64_t version;
+        bool operator==(const Tree& other) const { return member == other.member && version == other.version; }
+    };
+
     // Starts a new record (the one before is dropped).
     void Begin() {
         _fields.clear();
@@ -32,9 +40,9 @@ public:
         _transforms.clear();
         _sealed = false;
     }
-    // The record is complete: it stands for a layout at this scene version and screen size.
-    void Seal(uint64_t sceneVersion, int width, int height) {
-        _sceneVersion = sceneVersion;
+    // The record is complete: it stands for a layout of these trees at this screen size.
+    void Seal(const std::vector<Tree>& trees, int width, int height) {
+        _trees = trees;
         _width = width;
         _height = height;
         _sealed = true;
@@ -46,8 +54,16 @@ public:
     void Field(const T& field) {
         static_assert(std::is_trivially_copyable_v<T>, "fields are compared byte by byte");
         const auto* bytes = reinterpret_cast<const unsigned char*>(&field);
-        _fields.push_back(FieldRead{&field, sizeof(T), _bytes.size()});
         _bytes.insert(_bytes.end(), bytes, bytes + sizeof(T));
+        // A field right after the one before (a widget's anchors, pivot, position, size) joins it.
+        if (!_fields.empty()) {
+            FieldRead& last = _fields.back();
+            if (static_cast<const unsigned char*>(last.at) + last.size == bytes) {
+                last.size += sizeof(T);
+                return;
+            }
+        }
+        _fields.push_back(FieldRead{&field, sizeof(T), _bytes.size() - sizeof(T)});
     }
     void Reference(const Ref<RectTransform>& reference, const RectTransform* target) {
         _references.push_back(ReferenceRead{&reference, target});
@@ -57,7 +73,7 @@ public:
     }
 
     // Whether a layout now would read exactly what the sealed record holds.
-    bool Unchanged(uint64_t sceneVersion, int width, int height) const;
+    bool Unchanged(const std::vector<Tree>& trees, int width, int height) const;
 
 private:
     struct FieldRead {
@@ -79,7 +95,7 @@ private:
     std::vector<unsigned char> _bytes;
     std::vector<ReferenceRead> _references;
     std::vector<TransformRead> _transforms;
-    uint64_t _sceneVersion = 0;
+    std::vector<Tree> _trees;
     int _width = 0, _height = 0;
     bool _sealed = false;
 };

@@ -7,7 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace Platform {
+
+class CanvasGroup;
 
 // Common part of the controls (button, toggle, slider): whether it can be used, and the tint it
 // lays over its target graphic while pressed or disabled.
@@ -41,7 +46,14 @@ protected:
     void ApplyTint();
 
 private:
+    // The canvas groups on the way up and the object's own graphic, looked up again only when
+    // the shape of the object's tree has changed (every frame's tint reads them).
+    void FindAround() const;
+
     bool _pressed = false;
+    mutable std::vector<CanvasGroup*> _groups;
+    mutable Graphic* _ownGraphic = nullptr;
+    mutable uint64_t _foundAt = 0;
 };
 
 }  // namespace Platform

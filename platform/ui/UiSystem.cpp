@@ -92,12 +92,21 @@ void UiSystem::PlaceWorldCanvases(const Screen& screen) {
     }
 }
 
+void UiSystem::WatchedTrees(std::vector<LayoutInputs::Tree>& trees) const {
+    // Inactive ones too: activating one changes its tree, which must then be watched already.
+    trees.clear();
+    for (Canvas* canvas : _engine.FindObjectsOfType<Canvas>(true))
+        trees.push_back(LayoutInputs::Tree{canvas, _engine.TreeVersion(canvas->GetGameObject())});
+    for (ScrollRect* scroll : _engine.FindObjectsOfType<ScrollRect>(true))
+        trees.push_back(LayoutInputs::Tree{scroll, _engine.TreeVersion(scroll->GetGameObject())});
+}
+
 void UiSystem::Layout() {
     Screen& screen = _engine.Service<Screen>();
-    const uint64_t sceneVersion = _engine.SceneVersion();
     // Where the world canvases stand is an input of the layout like any field.
     PlaceWorldCanvases(screen);
-    if (_inputs.Unchanged(sceneVersion, screen.width, screen.height)) return;
+    WatchedTrees(_trees);
+    if (_inputs.Unchanged(_trees, screen.width, screen.height)) return;
     ++_layoutRuns;
     std::vector<Canvas*> canvases = RootCanvases();
     _clipViews.clear();
@@ -114,7 +123,7 @@ void UiSystem::Layout() {
         _inputs.Reference(scroll->viewport, scroll->viewport.Get());
         _inputs.Reference(scroll->content, scroll->content.Get());
     }
-    if (!moved) _inputs.Seal(sceneVersion, screen.width, screen.height);
+    if (!moved) _inputs.Seal(_trees, screen.width, screen.height);
     // Handlers run after the rectangles are final; the list is copied since they may change it.
     std::vector<Ref<ScrollRect>> scrolls(_scrollRects.begin(), _scrollRects.end());
     for (const Ref<ScrollRect>& scroll : scrolls)

@@ -49,8 +49,9 @@ public:
     FontSet& Fonts();
 
     // Recomputes every rectangle of every active canvas for the current screen size, unless
-    // nothing the last layout read has changed since (the scene's shape, the screen size, the
-    // fields of the widgets it laid out): then the rectangles it computed stand.
+    // nothing the last layout read has changed since (the shape of the trees holding canvases and
+    // scroll views, the screen size, the fields of the widgets it laid out): then the rectangles
+    // it computed stand.
     void Layout();
     // The next Layout runs in full.
     void InvalidateLayout() { _inputs.Invalidate(); }
@@ -111,6 +112,7 @@ private:
     void Visit(GameObject& object, const Frame& parent, float canvasScale, float screenHeight, bool isRoot = false);
     void WatchInputs(const GameObject& object, const RectTransform* rt, const VerticalLayoutGroup* group);
     std::vector<Canvas*> RootCanvases() const;
+    void WatchedTrees(std::vector<LayoutInputs::Tree>& trees) const;
     static Component* FindHandler(const GameObject& from, bool drag);
     void OnDraw();
 
@@ -125,6 +127,7 @@ private:
     bool _worldListValid = false;
     std::unordered_map<int, Session> _sessions;
     LayoutInputs _inputs;
+    std::vector<LayoutInputs::Tree> _trees;
     uint64_t _layoutRuns = 0;
     uint32_t _texture = 0;
     Engine::PhaseHandlerId _drawHandler = 0;

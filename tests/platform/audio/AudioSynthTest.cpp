@@ -26,6 +26,32 @@ TEST(MusicComposer, AStyleGivesTheSameSamplesAndAnotherSeedAnotherTune) {
     EXPECT_NE(MusicComposer::Compose(style, 8000)->Samples(), MusicComposer::Compose(other, 8000)->Samples());
 }
 
+// A composed track knows its length at once and renders its samples only when they are first
+// read, exactly as rendering them at once gives.
+TEST(MusicComposer, ATrackRendersWhenItsSamplesAreFirstRead) {
+    MusicStyle style;
+    style.bars = 4;
+    const std::vector<float> rendered = MusicComposer::Render(style, 8000);
+    std::shared_ptr<AudioClip> clip = MusicComposer::Compose(style, 8000);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->SampleCount(), rendered.size());
+    EXPECT_FLOAT_EQ(clip->Length(), MusicComposer::Seconds(style));
+    EXPECT_EQ(clip->Samples(), rendered);
+    EXPECT_EQ(clip->ToInt16(), AudioClip::FromFloat("eager", rendered, 8000)->ToInt16());
+    EXPECT_FALSE(MusicComposer::Compose(style, 0)) << "a bad sample rate is refused";
+
+    int made = 0;
+    auto deferred = AudioClip::Deferred("short", 4, 8000, [&made] {
+        ++made;
+        return std::vector<float>{0.5f, -0.5f};
+    });
+    EXPECT_DOUBLE_EQ(deferred->LengthSeconds(), 4.0 / 8000);
+    EXPECT_EQ(made, 0) << "nothing rendered for the length";
+    EXPECT_EQ(deferred->Samples(), (std::vector<float>{0.5f, -0.5f, 0.0f, 0.0f})) << "made to the promised count";
+    deferred->Samples();
+    EXPECT_EQ(made, 1);
+}
+
 TEST(AudioSynth, NoiseBurstIsSeededAndFilteringShapesIt) {
     auto render = [](uint64_t seed, FilterKind kind) {
         AudioSynth synth(8000, 0.5f, seed);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,44 @@ TEST_F(LifecycleTest, GetComponentsIntoAKeptListReplacesItsContents) {
     world.Step();
     object.GetComponents(kept);
     EXPECT_EQ(kept, (std::vector<Recorder*>{&second}));
+}
+
+// A change of shape counts for the tree it happens in (both trees when a subtree moves between
+// them), and leaves every other tree's version as it was.
+TEST_F(LifecycleTest, AChangeOfShapeCountsForItsOwnTreeOnly) {
+    Engine& engine = world.GetEngine();
+    GameObject& a = GameObject::Create("a");
+    GameObject& a1 = GameObject::Create("a1", &a.GetTransform());
+    GameObject& b = GameObject::Create("b");
+    Recorder& recorder = Add(a1, "a1");
+    world.Step();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool changesA, changesB;
+    };
+    const Change changes[] = {
+        {"child made", [&] { GameObject::Create("a2", &a1.GetTransform()); }, true, false},
+        {"component added", [&] { Add(a1, "more"); }, true, false},
+        {"component disabled", [&] { recorder.SetEnabled(false); }, true, false},
+        {"deactivated", [&] { a1.SetActive(false); }, true, false},
+        {"tagged", [&] { b.SetTag("Player"); }, false, true},
+        {"moved to the other tree", [&] { a1.GetTransform().SetParent(&b.GetTransform()); }, true, true},
+        {"destroyed",
+         [&] {
+             Destroy(a1);
+             world.Step();
+         },
+         false, true},
+        {"made at the root", [&] { GameObject::Create("c"); }, false, false},
+        {"a change of no known place", [&] { engine.NoteSceneChange(); }, true, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const uint64_t scene = engine.SceneVersion(), treeA = engine.TreeVersion(a), treeB = engine.TreeVersion(b);
+        change.apply();
+        EXPECT_NE(engine.SceneVersion(), scene);
+        EXPECT_EQ(engine.TreeVersion(a) != treeA, change.changesA);
+        EXPECT_EQ(engine.TreeVersion(b) != treeB, change.changesB);
+    }
 }

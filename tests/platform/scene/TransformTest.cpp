@@ -4,6 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 using namespace Platform;
@@ -178,6 +181,50 @@ TEST(Transform, WorldPlacementReadAfterChangesAboveIsCurrent) {
     r.SetLocalPosition({0, 0, 0});
     ExpectNear(l.Position(), {16, 4, 1});
     ExpectNear(l.LocalPosition(), {16, 4, 1});
+}
+
+// The world rotation as the chain of local rotations gives it, derived afresh on every read.
+glm::quat ChainRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(ChainRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+
+// The cached world rotation is exactly the fresh one after every kind of change above it.
+TEST(Transform, WorldRotationReadAfterChangesAboveIsCurrent) {
+    Engine engine;
+    Transform& r = engine.CreateObject("root").GetTransform();
+    Transform& m = engine.CreateObject("mid", &r).GetTransform();
+    Transform& l = engine.CreateObject("leaf", &m).GetTransform();
+    Transform& o = engine.CreateObject("other").GetTransform();
+    m.SetLocalEulerAngles({0, 0, 20});
+    l.SetLocalEulerAngles({10, 0, 0});
+    o.SetLocalEulerAngles({0, 45, 0});
+    const std::function<void()> changes[] = {
+        [&] {
+            r.SetLocalEulerAngles({0, 90, 0});
+        },
+        [&] {
+            m.SetRotation(Transform::EulerToQuat({30, 0, 0}));
+        },
+        [&] { m.SetParent(&o, false); },
+        [&] {
+            r.SetLocalEulerAngles({0, 10, 0});
+        },
+        [&] {
+            o.Rotate({0, 0, 15}, true);
+        },
+        [&] { m.SetParent(&r, true); },
+        [&] { l.SetParent(nullptr); },
+        [&] { l.SetParent(&o, false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        for (const Transform* t : {&r, &m, &l, &o}) {
+            const glm::quat fresh = ChainRotation(*t);
+            EXPECT_EQ(t->Rotation(), fresh) << t->Name();
+            EXPECT_EQ(t->Rotation(), fresh) << t->Name() << " read again";
+        }
+    }
 }
 
 TEST(Transform, InstantiatedBelowAParentIsPlacedByIt) {

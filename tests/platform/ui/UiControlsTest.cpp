@@ -1,3 +1,5 @@
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -53,6 +55,33 @@ TEST_F(SliderFixture, ValuesAreClampedAndRoundedAndEachChangeIsReportedOnce) {
     slider->SetValue(4);
     EXPECT_EQ(changes.size(), 5u) << "the same value again is no change";
     EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.4f);
+}
+
+// The tint follows the canvas groups above the control as they come and change, a move below
+// another group, and a graphic that replaces the control's own.
+TEST_F(SliderFixture, TintFollowsTheCanvasGroupsAboveAndTheOwnGraphic) {
+    GameObject& control = slider->GetGameObject();
+    GameObject& canvas = control.GetTransform().Parent()->GetGameObject();
+    EXPECT_EQ(control.GetComponent<Image>()->Tint(), slider->normalColor);
+    CanvasGroup& group = canvas.AddComponent<CanvasGroup>();
+    group.interactable = false;
+    world.Step();
+    EXPECT_EQ(control.GetComponent<Image>()->Tint(), slider->disabledColor) << "a group added above";
+    group.interactable = true;
+    world.Step();
+    EXPECT_EQ(control.GetComponent<Image>()->Tint(), slider->normalColor) << "the group allows use again";
+
+    GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
+    panel.AddComponent<CanvasGroup>().interactable = false;
+    control.GetTransform().SetParent(&panel.GetTransform(), false);
+    world.Step();
+    EXPECT_EQ(control.GetComponent<Image>()->Tint(), slider->disabledColor) << "moved below a forbidding group";
+
+    Destroy(*control.GetComponent<Image>());
+    world.Step();
+    Image& replacement = control.AddComponent<Image>();
+    world.Step();
+    EXPECT_EQ(replacement.Tint(), slider->disabledColor) << "a new own graphic";
 }
 
 TEST_F(SliderFixture, PressSetsTheValueAndDraggingPastTheEndStopsAtTheMaximum) {

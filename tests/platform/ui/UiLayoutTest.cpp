@@ -195,6 +195,13 @@ TEST_F(LayoutChangesFixture, LayoutRunsWhenWhatItReadsChanged) {
          }},
         {"sibling order", [&] { b.GetTransform().SetSiblingIndex(0); }},
         {"re-parented", [&] { icon.GetTransform().SetParent(&list.GetTransform(), false); }},
+        {"moved out of the interface", [&] { a.GetTransform().SetParent(nullptr); }},
+        {"an outside object moved in",
+         [&] {
+             GameObject& unit = GameObject::Create("Unit");
+             unit.GetTransform().SetParent(&panel.GetTransform(), false);
+         }},
+        {"a canvas made elsewhere", [&] { MakeCanvas("Second", 1); }},
         {"destroyed",
          [&] {
              Destroy(b.GetGameObject());
@@ -216,4 +223,26 @@ TEST_F(LayoutChangesFixture, LayoutRunsWhenWhatItReadsChanged) {
         world.Step(2);
         EXPECT_EQ(ui.LayoutRuns(), after) << "and settles";
     }
+}
+
+// Objects made, changed and destroyed outside every canvas (units, effects) do not lay the
+// interface out again, even when they carry widgets' components.
+TEST_F(LayoutChangesFixture, ChangesOutsideTheInterfaceLeaveTheLayoutStanding) {
+    const uint64_t settled = ui.LayoutRuns();
+    GameObject& unit = GameObject::Create("Unit");
+    GameObject& part = GameObject::Create("Part", &unit.GetTransform());
+    part.AddComponent<Image>();
+    world.Step();
+    part.SetActive(false);
+    part.GetTransform().SetParent(nullptr);
+    world.Step();
+    Destroy(unit);
+    Destroy(part);
+    world.Step();
+    ui.Layout();
+    EXPECT_EQ(ui.LayoutRuns(), settled);
+    // While a change inside still counts.
+    hidden.GetGameObject().SetActive(true);
+    ui.Layout();
+    EXPECT_GT(ui.LayoutRuns(), settled);
 }

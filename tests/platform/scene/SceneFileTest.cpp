@@ -353,6 +353,12 @@ TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {
     EXPECT_EQ(error("broken.json"), (folder / "parts/bad.json").string() +
                                         ": objects[0].components[0].speed: expected a number, found \"x\"");
     EXPECT_NE(error("loop.json").find("includes itself"), std::string::npos);
+
+    // Only regular files are read: a device would be read without end, a pipe waited on forever.
+    write(folder / "device.json", R"({ "include": [ "../../../../../../../../dev/zero" ] })");
+    EXPECT_NE(error("device.json").find("dev/zero\": not a regular file"), std::string::npos) << error("device.json");
+    write(folder / "gone.json", R"({ "include": [ "nowhere.json" ] })");
+    EXPECT_NE(error("gone.json").find("nowhere.json\": no such file"), std::string::npos) << error("gone.json");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ std::string Usage() {
     return "usage: quillstead [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene FILE]\n"
            "                  [--build NAME[,NAME...]]\n"
            "                  [--screenshot FILE.png --seconds S]\n"
+           "       quillstead simulate --hours H [--seed N] [--strategy NAME[,NAME...]] [--report DIR]\n"
+           "                  [--data-dir DIR]\n"
            "       quillstead save dump FILE\n"
            "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, "
            "AllPeoplesData)\n"

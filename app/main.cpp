@@ -3,6 +3,7 @@
 #include "app/GameApp.hpp"
 #include "app/Options.hpp"
 #include "app/SaveTool.hpp"
+#include "app/sim/Simulate.hpp"
 #include "platform/render/FramePacer.hpp"
 
 #include <iostream>
@@ -36,6 +37,9 @@ int RunGame(App::GameApp& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(__EMSCRIPTEN__)
+    if (App::Sim::IsSimulateCommand(argc, argv)) return App::Sim::RunSimulateCommand(argc, argv);
+#endif
     App::Options options;
     int exitCode = 0;
     if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;

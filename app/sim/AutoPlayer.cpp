@@ -1,0 +1,353 @@
+#include "app/sim/AutoPlayer.hpp"
+
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingHandler.hpp"
+#include "game/buildings/BuildingsManager.hpp"
+#include "game/buildings/BuildLevelInfo.hpp"
+#include "game/buildings/UpgradeWork.hpp"
+#include "game/buildings/WorldTower.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/people/module/TouchModule.hpp"
+#include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
+#include "game/people/upgrades/PeoplesUpgradeManager.hpp"
+#include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/StoragedResourcesControllerUI.hpp"
+#include "game/ui/UpgradesListScreenUI.hpp"
+#include "platform/prefs/PrefsStore.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/ui/Button.hpp"
+
+#include <limits>
+
+namespace App::Sim {
+
+namespace {
+
+constexpr double kLookInterval = 1.0;  // seconds of game time between two looks at the screens
+constexpr const char* kTutorialProgressKey = "TutorialProgress";
+
+void Tap(Platform::Button* button) {
+    if (button) button->Press();
+}
+
+int BuildCost(const Game::UI::Screen::ShopComponent& entry) {
+    const BuildingHandler* handler = entry.Handler();
+    const BaseBuilding* building = handler ? handler->Building() : nullptr;
+    if (!building) return std::numeric_limits<int>::max();
+    const std::optional<BuildLevelInfo> next = building->GetCurrentLevelInfoCost();
+    if (!next) return std::numeric_limits<int>::max();
+    int total = 0;
+    for (const RequiredResourceCount& cost : next->RequiredResources()) total += cost.Count();
+    return total;
+}
+
+bool IsTower(const Game::UI::Screen::ShopComponent& entry) {
+    const BuildingHandler* handler = entry.Handler();
+    return handler && handler->Building() && dynamic_cast<const WorldTower*>(handler->Building()) != nullptr;
+}
+
+bool IsUpgradeBuilding(const Game::UI::Screen::ShopComponent& entry) {
+    const BuildingHandler* handler = entry.Handler();
+    return handler && handler->Building() && dynamic_cast<const UpgradeWork*>(handler->Building()) != nullptr;
+}
+
+int StoredFood(Game::UI::GlobalCanvasController& canvas) {
+    const Game::UI::Control::StoragedResourcesControllerUI* storages = canvas.storagedResourcesControllerUI.Get();
+    return storages ? storages->GetResourceCount(ResourceType::Eat) : 0;
+}
+
+}  // namespace
+
+const char* StrategyName(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Tutorial:
+            return "tutorial";
+        case Strategy::TowerFirst:
+            return "tower-first";
+        case Strategy::UpgradesFirst:
+            return "upgrades-first";
+        case Strategy::Random:
+            return "random";
+    }
+    return "tutorial";
+}
+
+std::optional<Strategy> StrategyFromName(const std::string& name) {
+    for (Strategy strategy : {Strategy::Tutorial, Strategy::TowerFirst, Strategy::UpgradesFirst, Strategy::Random})
+        if (name == StrategyName(strategy)) return strategy;
+    return std::nullopt;
+}
+
+std::string StrategyNames() {
+    return "tutorial, tower-first, upgrades-first, random";
+}
+
+const std::vector<TutorialGoal>& TutorialGoals() {
+    // The highlights "Select_1" to "Select_7" point at the first seven entries of the building
+    // list; the sixth goal's food wait is the upgrade's own condition here.
+    static const std::vector<TutorialGoal> goals = {
+        {"craft_axe", 0},          {"build_tower", 1},       {"build_workbench", 2},
+        {"build_wood_storage", 3}, {"craft_pickaxe", 4},     {"build_house", 5},
+        {"upgrade_people", -1},    {"Upgrade_inventory", 6}, {"Upgrade_tower", 1},
+    };
+    return goals;
+}
+
+AutoPlayer::AutoPlayer(Strategy strategy, uint64_t seed) : _strategy(strategy), _random(seed) {}
+
+AutoPlayer::~AutoPlayer() {
+    Detach();
+}
+
+void AutoPlayer::Detach() {
+    if (_buildings) _buildings->OnBuildComplete.Remove(_subscription);
+    _buildings = nullptr;
+    _canvas = nullptr;
+    _peoples = nullptr;
+}
+
+bool AutoPlayer::Attach(Platform::Engine& engine) {
+    const GameManager* game = engine.FindObjectOfType<GameManager>();
+    if (!game || !game->Initialized()) return false;
+    _buildings = engine.FindObjectOfType<BuildingsManager>();
+    _canvas = engine.FindObjectOfType<Game::UI::GlobalCanvasController>();
+    _peoples = engine.FindObjectOfType<PeoplesManager>();
+    if (!_buildings || !_canvas || !_canvas->Initialized()) {
+        _buildings = nullptr;
+        _canvas = nullptr;
+        return false;
+    }
+    _subscription = _buildings->OnBuildComplete.Add([this](BuildingHandler& handler) { BuildComplete(handler); });
+
+    // Where the tutorial stands: the tutorial's own stored progress when the scene has one,
+    // otherwise what the buildings' levels show (a resumed run does not order its goals again).
+    const Platform::PrefsStore& prefs = Platform::PrefsStore::Current();
+    const std::vector<TutorialGoal>& goals = TutorialGoals();
+    if (prefs.HasKey(kTutorialProgressKey)) {
+        const int progress = prefs.GetInt(kTutorialProgressKey);
+        _goal = progress < 0 ? 0 : progress > static_cast<int>(goals.size()) ? goals.size() : size_t(progress);
+        _lastTutorialProgress = progress;
+    } else {
+        std::vector<int> wanted(_buildings->Buildings().size(), 0);
+        _goal = 0;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            const int entry = goals[i].listEntry;
+            if (entry < 0) {
+                _goal = i + 1;  // the upgrade counts as done once a later goal is
+                continue;
+            }
+            if (size_t(entry) >= wanted.size()) break;
+            const BaseBuilding* building = _buildings->Buildings()[size_t(entry)].Building();
+            if (!building || building->BuildingLevel() < ++wanted[size_t(entry)]) break;
+            _goal = i + 1;
+        }
+        if (_goal > 0 && goals[_goal - 1].listEntry < 0) --_goal;
+    }
+    return true;
+}
+
+void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
+    _now = gameSeconds;
+    if (!_canvas && !Attach(engine)) return;
+    TapWaitingWorkers(engine);
+    if (_now + 1e-9 < _nextLook) return;
+    _nextLook = _now + kLookInterval;
+
+    // A tutorial in the scene stores its progress after each goal.
+    const Platform::PrefsStore& prefs = Platform::PrefsStore::Current();
+    if (prefs.HasKey(kTutorialProgressKey)) {
+        const int progress = prefs.GetInt(kTutorialProgressKey);
+        if (progress != _lastTutorialProgress) {
+            _events.push_back({_now, "tutorial", "TutorialProgress", progress});
+            _lastTutorialProgress = progress;
+        }
+    }
+    Act();
+}
+
+void AutoPlayer::BuildComplete(BuildingHandler& handler) {
+    const BaseBuilding* building = handler.Building();
+    if (!building) return;
+    ++_levelsBuilt;
+    _events.push_back({_now, "build", building->Name(), building->BuildingLevel()});
+    if (_goalOrdered && &_buildings->Buildings()[*_goalOrdered] == &handler) {
+        _goalOrdered.reset();
+        GoalReached();
+    }
+}
+
+void AutoPlayer::GoalReached() {
+    const std::vector<TutorialGoal>& goals = TutorialGoals();
+    if (_goal >= goals.size()) return;
+    _events.push_back({_now, "goal", goals[_goal].stepName, static_cast<int>(_goal) + 1});
+    ++_goal;
+}
+
+std::vector<AutoPlayer::Move> AutoPlayer::PossibleMoves() {
+    std::vector<Move> moves;
+    if (Game::UI::Screen::BuildingListScreenUI* list = _canvas->buildingListScreenUI.Get()) {
+        list->UpdateList();
+        const auto& entries = list->ShopComponents();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Game::UI::Screen::ShopComponent* entry = entries[i].Get();
+            if (entry && !entry->IsBlocked() && entry->ConditionAwailable() && !entry->MaximumUpgrade())
+                moves.push_back({false, i});
+        }
+    }
+    if (Game::UI::Screen::UpgradesListScreenUI* upgrades = _canvas->upgradesListScreenUI.Get()) {
+        upgrades->UpdateList();
+        const auto& entries = upgrades->UpgradeComponents();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Game::UI::Screen::UpgradeComponent* entry = entries[i].Get();
+            if (entry && !entry->IsBlocked() && entry->ConditionAwailable() && !entry->MaximumUpgrade())
+                moves.push_back({true, i});
+        }
+    }
+    return moves;
+}
+
+std::optional<AutoPlayer::Move> AutoPlayer::Cheapest(const std::vector<Move>& moves, bool upgrades) const {
+    std::optional<Move> best;
+    int bestCost = std::numeric_limits<int>::max();
+    for (const Move& move : moves) {
+        if (move.upgrade != upgrades) continue;
+        int cost = 0;
+        if (upgrades) {
+            const Game::UI::Screen::UpgradesListScreenUI* list = _canvas->upgradesListScreenUI.Get();
+            const PeoplesUpgradeManager* manager = _peoples ? _peoples->UpgradeManager() : nullptr;
+            if (!list || !list->upgradeCostList || !manager ||
+                move.entry >= list->upgradeCostList->PeopleUpgrades().size())
+                continue;
+            const PeopleUpgradeInfo& info = list->upgradeCostList->PeopleUpgrades()[move.entry];
+            cost = info.GetCost(manager->GetUpgradeLevel(info.UpgradeType()));
+        } else {
+            cost = BuildCost(*_canvas->buildingListScreenUI->ShopComponents()[move.entry]);
+        }
+        // Ties keep the list's order.
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = move;
+        }
+    }
+    return best;
+}
+
+std::optional<AutoPlayer::Move> AutoPlayer::Choose(const std::vector<Move>& moves) {
+    if (moves.empty()) return std::nullopt;
+    switch (_strategy) {
+        case Strategy::Tutorial: {
+            const std::vector<TutorialGoal>& goals = TutorialGoals();
+            if (_goal < goals.size()) {
+                // The tutorial asks for one thing at a time; the player waits until it can be done.
+                if (_goalOrdered) return std::nullopt;
+                const int entry = goals[_goal].listEntry;
+                for (const Move& move : moves)
+                    if (entry < 0 ? move.upgrade : (!move.upgrade && move.entry == size_t(entry))) return move;
+                return std::nullopt;
+            }
+            return Cheapest(moves, false);
+        }
+        case Strategy::TowerFirst: {
+            for (const Move& move : moves)
+                if (!move.upgrade && IsTower(*_canvas->buildingListScreenUI->ShopComponents()[move.entry])) return move;
+            return Cheapest(moves, false);
+        }
+        case Strategy::UpgradesFirst: {
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
+            std::vector<Move> upgradeBuildings;
+            for (const Move& move : moves)
+                if (!move.upgrade && IsUpgradeBuilding(*_canvas->buildingListScreenUI->ShopComponents()[move.entry]))
+                    upgradeBuildings.push_back(move);
+            if (std::optional<Move> move = Cheapest(upgradeBuildings, false)) return move;
+            return Cheapest(moves, false);
+        }
+        case Strategy::Random: {
+            // The generator's raw output, so a seed plays the same with every standard library.
+            return moves[static_cast<size_t>(_random() % moves.size())];
+        }
+    }
+    return std::nullopt;
+}
+
+bool AutoPlayer::Perform(const Move& move) {
+    if (!move.upgrade) {
+        Game::UI::Screen::BuildingListScreenUI* list = _canvas->buildingListScreenUI.Get();
+        if (!list) return false;
+        // Open the list with the bottom button, tap the entry's button; ordering closes nothing,
+        // so the player closes the list with its ×.
+        if (Platform::Button* open = _canvas->buildingShopButton.Get())
+            open->Press();
+        else
+            _canvas->ShowBuildingShop();
+        Game::UI::Screen::ShopComponent* entry = list->ShopComponents()[move.entry].Get();
+        BaseBuilding* building = entry && entry->Handler() ? entry->Handler()->Building() : nullptr;
+        if (entry) {
+            if (entry->button)
+                Tap(entry->button.Get());
+            else
+                entry->ClickShop();
+        }
+        if (list->IsOpen()) {
+            if (Platform::Button* close = list->closeButton.Get())
+                close->Press();
+            else
+                list->HideShopList();
+        }
+        const bool ordered = building && building->ActiveBuildProccess() != BuildingState::Idle;
+        if (ordered && _strategy == Strategy::Tutorial && _goal < TutorialGoals().size()) _goalOrdered = move.entry;
+        return ordered;
+    }
+    Game::UI::Screen::UpgradesListScreenUI* list = _canvas->upgradesListScreenUI.Get();
+    if (!list) return false;
+    if (Platform::Button* open = _canvas->upgradeShopButton.Get())
+        open->Press();
+    else
+        _canvas->ShowUpgradeShop();
+    const int foodBefore = StoredFood(*_canvas);
+    const std::string name =
+        list->upgradeCostList && move.entry < list->upgradeCostList->PeopleUpgrades().size()
+            ? PeopleUpgradeTypeName(list->upgradeCostList->PeopleUpgrades()[move.entry].UpgradeType())
+            : std::string("None");
+    Game::UI::Screen::UpgradeComponent* entry = list->UpgradeComponents()[move.entry].Get();
+    const int levelBefore = entry ? entry->LastLevel() : 0;
+    if (entry) {
+        if (entry->button)
+            Tap(entry->button.Get());
+        else
+            entry->ClickShop();
+    }
+    if (list->IsOpen()) {
+        if (Platform::Button* close = list->closeButton.Get())
+            close->Press();
+        else
+            list->HideShopList();
+    }
+    const int spent = foodBefore - StoredFood(*_canvas);
+    const bool bought = entry && entry->LastLevel() != levelBefore;
+    if (!bought) return false;
+    _foodSpent += spent > 0 ? spent : 0;
+    ++_upgradesBought;
+    _events.push_back({_now, "upgrade", name, entry->LastLevel() < 0 ? levelBefore + 1 : entry->LastLevel()});
+    if (_strategy == Strategy::Tutorial && _goal < TutorialGoals().size() && TutorialGoals()[_goal].listEntry < 0)
+        GoalReached();
+    return true;
+}
+
+void AutoPlayer::Act() {
+    // Upgrades are paid at once, so several may be bought in one look; one build at a time.
+    for (int guard = 0; guard < 64; ++guard) {
+        const std::optional<Move> move = Choose(PossibleMoves());
+        if (!move || !Perform(*move) || !move->upgrade) return;
+    }
+}
+
+void AutoPlayer::TapWaitingWorkers(Platform::Engine& engine) {
+    for (PeopleController* people : engine.FindObjectsOfType<PeopleController>()) {
+        if (!people->IsAwaitActivate() || !people->HasntWork()) continue;
+        if (Game::People::Module::TouchModule* touch = people->touchModule.Get()) touch->OnClickPeople.Invoke();
+    }
+}
+
+}  // namespace App::Sim

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/sim/AutoPlayer.hpp"
+#include "app/sim/SimReport.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace App::Sim {
+
+// `quillstead simulate --hours H [--seed N] [--strategy NAME[,NAME...]] [--report DIR] [--data-dir DIR]`
+struct SimulateOptions {
+    double hours = 1;
+    uint64_t seed = 1;
+    std::vector<Strategy> strategies = {Strategy::Tutorial};
+    std::string reportDir;  // empty: no report files
+    std::string dataDir;    // empty: a fresh temporary folder, removed at the end
+};
+
+// True when argv asks for the simulate command.
+bool IsSimulateCommand(int argc, char** argv);
+// Parses the words after "simulate". On a bad argument prints one line naming it and the usage
+// to stderr and returns false with exitCode 2; --help prints the usage and returns false with 0.
+bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& exitCode);
+std::string SimulateUsage();
+
+// How a run shows its progress: a bar redrawn in place on a terminal, plain lines otherwise.
+struct ProgressOutput {
+    std::FILE* stream = stderr;
+    bool terminal = false;
+};
+
+// Plays each strategy for the hours asked, headless and as fast as the machine allows, and
+// writes the report. Returns the process's exit code: 0, or 1 when a run could not start or
+// lost a save, or the report could not be written.
+int RunSimulation(const SimulateOptions& options, Report& report, std::FILE* out, ProgressOutput progress);
+
+// The whole command: parse, run, report.
+int RunSimulateCommand(int argc, char** argv);
+
+// The sample interval for a run of `hours`: 10 s, longer for long runs (at most about 720
+// samples).
+double SampleSeconds(double hours);
+
+}  // namespace App::Sim

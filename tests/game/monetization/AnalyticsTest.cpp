@@ -143,6 +143,23 @@ TEST_F(AnalyticsTest, ASessionEndedPastTheClocksRangeIsReadWithoutOverflow) {
     EXPECT_EQ(rig.timer->CurrentSessionNum(), 4);
 }
 
+TEST_F(AnalyticsTest, AStoredPlayTimeOfAnySizeIsNoMinuteToReport) {
+    // Totals no int can count in minutes, far above or below: no timer event, and no conversion
+    // out of range on the way.
+    for (double total : {8.7e11, 1e300, -1e300}) {
+        world.Restart();
+        InstallStore();
+        Morlun::Analytics::AnalitycData data;
+        data.TotalTimeStorage = total;
+        data.FirstRunDate = 1;
+        Platform::PrefsStore::Current().SetString("AnalitycTimer", nlohmann::json(data).dump());
+        AnalyticsRig rig = AnalyticsRig::Create();
+        world.RunFor(2);
+        EXPECT_TRUE(LinesNamed(world, "timer").empty()) << total;
+        EXPECT_EQ(rig.timer->CompletedMinuts(), 0) << total;
+    }
+}
+
 TEST_F(AnalyticsTest, EventsCarryTheirParametersInOrderUnderTheirTokens) {
     AnalyticsRig rig = AnalyticsRig::Create();
     auto& s = *rig.sender;

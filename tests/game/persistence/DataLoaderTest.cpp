@@ -206,7 +206,7 @@ TEST_F(DataLoaderTest, UnreadableFilesStopTheStartAndStayAsTheyWere) {
         {"damaged", {0x00, 0x01, 0x02}, "the stream ends inside the stream header"},
         {"another record class", FixtureFiles::Bytes("SettingData.default.dat"),
          "Specified cast is not valid: the file holds a Morlun.GameData.Loader.SettingData"},
-        {"unreadable", {}, "cannot read", true},
+        {"unreadable", {}, "is not a regular file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

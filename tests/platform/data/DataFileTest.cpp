@@ -1,7 +1,9 @@
 #include "platform/data/DataFile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -66,6 +68,20 @@ TEST(DataFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     ASSERT_FALSE(read);
     EXPECT_FALSE(called);
     EXPECT_EQ(read.Error(), "cannot open /nonexistent/list.json: No such file or directory");
+
+    // What is not a regular file is refused unread: a device would be read without end, and a
+    // pipe nobody writes to would be waited on forever.
+    char pattern[] = "/tmp/qs-datafile-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string pipe = folder + "/pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe, folder}) {
+        auto refused = Platform::Data::ReadDataFile(path, [&](const DataNode&) { called = true; });
+        ASSERT_FALSE(refused) << path;
+        EXPECT_EQ(refused.Error(), path + " is not a regular file");
+    }
+    EXPECT_FALSE(called);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

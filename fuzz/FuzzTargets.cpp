@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace Fuzz {
@@ -210,11 +211,13 @@ bool RunLevelListInput(const uint8_t* data, size_t size) {
         RequireOneLine("level list", list.Error());
         return false;
     }
-    // Every level the game can ask for is described, past the authored ones too.
+    // Every level the game can ask for is described, past the authored ones too, up to the
+    // highest level a save file can hold.
     const auto& levels = list.Value()->buildLevelInfos;
     for (int level = 0; level < static_cast<int>(levels.size()) + 3; ++level) {
         list.Value()->GetBuildLevelInfo(level);
     }
+    for (int level : {1000, 1000000, std::numeric_limits<int>::max()}) list.Value()->GetBuildLevelInfo(level);
     return true;
 }
 

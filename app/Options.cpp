@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "platform/core/OneLine.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -42,32 +44,10 @@ std::string Help() {
            "  --version           print the version\n";
 }
 
-// An argument may hold line breaks and other control characters: they are shown escaped, so the
-// message naming it stays one line.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            line += "\\n";
-        } else if (c == '\r') {
-            line += "\\r";
-        } else if (c == '\t') {
-            line += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static const char digits[] = "0123456789abcdef";
-            line += "\\x";
-            line += digits[byte >> 4];
-            line += digits[byte & 0xf];
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
+// An argument may hold line breaks and other control characters: shown escaped, the message
+// naming it stays one line.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "quillstead: %s\n%s", OneLine(message).c_str(), Usage().c_str());
+    std::fprintf(stderr, "quillstead: %s\n%s", Platform::OneLine(message).c_str(), Usage().c_str());
     return 2;
 }
 

@@ -48,6 +48,8 @@ TEST(DataFile, ValuesAreReadWithDefaultsAndEveryFaultNamesItsPlace) {
         {R"({"items": []})", "t.json: items: a non-empty array of items is required"},
         {R"({"items": [7]})", "t.json: items[0]: an object is required"},
         {R"({"items": [{"colour": "Green"}]})", "t.json: items[0].colour: unknown colour \"Green\""},
+        // a name quoted from the file keeps the message on one line
+        {R"({"items": [{"colour": "Gr\neen\t"}]})", "t.json: items[0].colour: unknown colour \"Gr\\neen\\t\""},
         {R"({"items": [{"colour": 4}]})", "t.json: items[0].colour: a colour name is required"},
         {R"({"items": [{"colour": "Red", "n": 10}]})", "t.json: items[0].n: a whole number from 1 to 9 is required"},
         {R"({"items": [{"colour": "Red", "n": 2.5}]})", "t.json: items[0].n: a whole number from 1 to 9 is required"},

@@ -188,6 +188,9 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
         {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"color\": \"red\" } ] } ] }",
          "test.json: objects[0].components[0].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\""},
         {"[1, 2]", "test.json: (top): expected an object with \"objects\", \"templates\" and \"settings\""},
+        // A name quoted from the file keeps the message on one line.
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"No\\npe\\u0001\" } ] } ] }",
+         "test.json: objects[0].components[0].type: unknown component type \"No\\npe\\x01\""},
     };
     for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
     EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);

@@ -86,9 +86,12 @@ inline int64_t ToTicks(Platform::Clock::TimePoint time) {
 inline Platform::Clock::TimePoint FromTicks(int64_t ticks) {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
     using Duration = Platform::Clock::TimePoint::duration;
-    constexpr int64_t kLastTick = kTicksAtUnixEpoch + std::chrono::duration_cast<Ticks>(Duration::max()).count() - 1;
     if (ticks < kTicksAtUnixEpoch) ticks = kTicksAtUnixEpoch;
-    if (ticks > kLastTick) ticks = kLastTick;
+    // The clock's whole range in ticks, in floating point: its unit may be finer than a tick
+    // (nanoseconds) or coarser (microseconds), and either conversion of its maximum to ticks in
+    // whole numbers could overflow.
+    const long double range = std::chrono::duration<long double, Ticks::period>(Duration::max()).count();
+    if (static_cast<long double>(ticks - kTicksAtUnixEpoch) >= range) return Platform::Clock::TimePoint::max();
     return Platform::Clock::TimePoint(
         std::chrono::duration_cast<Platform::Clock::TimePoint::duration>(Ticks(ticks - kTicksAtUnixEpoch)));
 }

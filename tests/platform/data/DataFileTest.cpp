@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 using Platform::Data::DataNode;
 
@@ -75,9 +76,14 @@ TEST(DataFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     // pipe nobody writes to would be waited on forever.
     char pattern[] = "/tmp/qs-datafile-XXXXXX";
     const std::string folder = mkdtemp(pattern);
+    std::vector<std::string> paths{"/dev/zero", folder};
+#if !defined(__EMSCRIPTEN__)
+    // The browser's file system has no pipes to wait on.
     const std::string pipe = folder + "/pipe.json";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {std::string("/dev/zero"), pipe, folder}) {
+    paths.push_back(pipe);
+#endif
+    for (const std::string& path : paths) {
         auto refused = Platform::Data::ReadDataFile(path, [&](const DataNode&) { called = true; });
         ASSERT_FALSE(refused) << path;
         EXPECT_EQ(refused.Error(), path + " is not a regular file");

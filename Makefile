@@ -5,7 +5,7 @@
 #   make lint    formatting check and clang-tidy (make format fixes the formatting)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps play test bench fuzz lint format clean
+.PHONY: deps play test bench fuzz crash-test soak lint format clean
 
 deps:
 	scripts/install-deps
@@ -35,6 +35,16 @@ fuzz:
 	scripts/install-deps --fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# 500 kills of the autoplay at random moments, each checked after a restart (a few run in `make test`).
+crash-test: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target quillstead
+	scripts/crash-test --runs $(or $(RUNS),500) --seed $(or $(SEED),1)
+
+# Ten hours of autoplay under ASan/UBSan and the file writers under TSan (HOURS= to change).
+soak: deps
+	scripts/soak --hours $(or $(HOURS),10)
 
 # The format check and clang-tidy over the asan build's compile database (configuring is enough).
 lint:

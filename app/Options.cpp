@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "platform/core/OneLine.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -42,8 +44,10 @@ std::string Help() {
            "  --version           print the version\n";
 }
 
+// An argument may hold line breaks and other control characters: shown escaped, the message
+// naming it stays one line.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "quillstead: %s\n%s", message.c_str(), Usage().c_str());
+    std::fprintf(stderr, "quillstead: %s\n%s", Platform::OneLine(message).c_str(), Usage().c_str());
     return 2;
 }
 

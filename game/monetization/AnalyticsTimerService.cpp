@@ -84,8 +84,11 @@ void AnalyticsTimerService::SessionEnd() {
 
 void AnalyticsTimerService::ReportMinutes() {
     AnalitycData& data = *_analitycHandler->Value();
-    const int currentMinute = static_cast<int>(std::trunc(_totalTime / SecondsPerMinute));
-    if (currentMinute >= MaxTrackingMinutes) return;
+    // The stored total may be any number: compared before it is made a whole minute count, so
+    // that no value is converted out of the int's range (a negative total counts as minute 0).
+    const double minutes = std::trunc(_totalTime / SecondsPerMinute);
+    if (!(minutes < MaxTrackingMinutes)) return;
+    const int currentMinute = minutes > 0 ? static_cast<int>(minutes) : 0;
     if (currentMinute == data.LastReportedMinutes) return;
     data.LastReportedMinutes = currentMinute;
     SaveRecord();

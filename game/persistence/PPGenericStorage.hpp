@@ -24,6 +24,17 @@ public:
 
     static std::string ToJson(const T& record) { return nlohmann::json(record).dump(); }
 
+    // Stored text as it appears in a log line: quoted and escaped, so that it stays one line
+    // whatever it holds, and cut short when long.
+    static std::string Quoted(const std::string& text) {
+        constexpr size_t kShown = 200;
+        const bool cut = text.size() > kShown;
+        std::string line = nlohmann::json(cut ? text.substr(0, kShown) : text)
+                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (cut) line += " (" + std::to_string(text.size()) + " bytes in all)";
+        return line;
+    }
+
 protected:
     std::shared_ptr<T> GetValue() override {
         const std::shared_ptr<T>& fallback = this->DefaultValue();
@@ -45,7 +56,7 @@ protected:
 #endif
         if (read) return record;
         // An unreadable text is kept in the store for inspection; the game goes on with the default.
-        Platform::Log::Error("preference " + this->PrefName() + " does not hold a readable record: " + text);
+        Platform::Log::Error("preference " + this->PrefName() + " does not hold a readable record: " + Quoted(text));
         this->KeepStoredText();
         return fallback;
     }

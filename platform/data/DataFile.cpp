@@ -1,5 +1,6 @@
 #include "platform/data/DataFile.hpp"
 
+#include "platform/core/OneLine.hpp"
 #include "platform/data/FileSystem.hpp"
 
 #include <nlohmann/json.hpp>
@@ -14,10 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-// Carries a message from a read function to the edge of ReadDataText; never leaves it.
+// Carries a message from a read function to the edge of ReadDataText; never leaves it. The
+// message is one line: names quoted from the file have their control characters escaped.
 class DataFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataFileError(const std::string& what) : std::runtime_error(OneLine(what)) {}
 };
 
 std::string Range(int64_t min, int64_t max) {

@@ -31,13 +31,19 @@ FileSystem::Presence FileSystem::Exists(const std::string& path, std::string* er
 }
 
 Result<std::vector<uint8_t>> FileSystem::ReadFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe put where a file should be must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Result<std::vector<uint8_t>>::Fail(SystemError("cannot open", path, errno));
     struct stat info;
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
         return Result<std::vector<uint8_t>>::Fail(SystemError("cannot read", path, error));
+    }
+    // A device or a pipe would be read without end, or wait forever.
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Result<std::vector<uint8_t>>::Fail(path + " is not a regular file");
     }
     if (static_cast<uint64_t>(info.st_size) > MaxReadBytes) {
         ::close(fd);

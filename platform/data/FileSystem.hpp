@@ -21,6 +21,7 @@ public:
     // Unknown when the system cannot tell (a permission problem, an I/O error); `error` says why.
     static Presence Exists(const std::string& path, std::string* error = nullptr);
 
+    // Reads a regular file whole; anything else (a folder, a device, a pipe) is refused unread.
     static Result<std::vector<uint8_t>> ReadFile(const std::string& path);
 
     // The temporary file a write of `path` goes through: "<path>.<process id>.tmp", so that two

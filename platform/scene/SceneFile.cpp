@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -552,12 +553,34 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 8;
 
-std::string ReadWholeFile(const std::string& path, bool& ok) {
+// Larger than any scene the game has by a wide margin.
+constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
+
+// Only a regular file of sane size is read: a name such as "/dev/zero" or a pipe would otherwise
+// be read without end or wait forever. `why` says what kept a file from being read.
+std::string ReadWholeFile(const std::string& path, bool& ok, std::string* why = nullptr) {
+    ok = false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        if (why) *why = std::filesystem::exists(path, error) ? "not a regular file" : "no such file";
+        return {};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxSceneFileBytes) {
+        if (why) *why = error ? error.message() : std::to_string(size) + " bytes, larger than any scene";
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream buffer;
-    if (ok) buffer << in.rdbuf();
-    return buffer.str();
+    if (!in) {
+        if (why) *why = "cannot be opened";
+        return {};
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    ok = !in.bad();
+    if (!ok && why) *why = "cannot be read";
+    return text;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -629,8 +652,9 @@ struct DocumentLoader {
                     if (open == path) item.Fail("\"" + path + "\" includes itself");
                 if (static_cast<int>(stack.size()) >= kMaxIncludeDepth) item.Fail("includes nested too deeply");
                 bool ok = false;
-                std::string included = ReadWholeFile(path, ok);
-                if (!ok) item.Fail("cannot read \"" + path + "\"");
+                std::string why;
+                std::string included = ReadWholeFile(path, ok, &why);
+                if (!ok) item.Fail("cannot read \"" + path + "\": " + why);
                 Load(included, path);
                 context.sourceName = sourceName;
             }
@@ -678,8 +702,9 @@ LoadedScene LoadSceneText(Engine& engine, const std::string& text, const std::st
 
 LoadedScene LoadSceneFile(Engine& engine, const std::string& path) {
     bool ok = false;
-    std::string text = ReadWholeFile(path, ok);
-    if (!ok) throw SceneError(path + ": cannot be read");
+    std::string why;
+    std::string text = ReadWholeFile(path, ok, &why);
+    if (!ok) throw SceneError(path + ": cannot be read: " + why);
     return LoadSceneText(engine, text, path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/OneLine.hpp"
 #include "platform/scene/Engine.hpp"
 
 #include <glm/glm.hpp>
@@ -16,10 +17,11 @@
 
 namespace Platform {
 
-// A scene file that cannot be used: the message names the file and the JSON path.
+// A scene file that cannot be used: the message names the file and the JSON path, on one line
+// (names quoted from the file have their control characters escaped).
 class SceneError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SceneError(const std::string& what) : std::runtime_error(OneLine(what)) {}
 };
 
 class SceneLoadContext;

@@ -53,13 +53,15 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
          "quillstead: --screenshot: draws a window's frame, so it cannot be used with --headless"},
         {{"save"}, "quillstead: save: expected 'dump FILE' or 'write CLASS OUT'"},
         {{"--build", "Tower,,Axe"}, "quillstead: --build: an empty building name in \"Tower,,Axe\""},
+        // Control characters in an argument are shown escaped: the message stays one line.
+        {{"--scene", "/no/such\nscene\x01.json"}, "quillstead: --scene: no such file: /no/such\\nscene\\x01.json"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.words);
         EXPECT_EQ(p.outcome, App::ParseOutcome::Exit);
         EXPECT_EQ(p.exitCode, 2);
         EXPECT_EQ(p.err.substr(0, p.err.find('\n')), c.firstLine);
-        EXPECT_NE(p.err.find("usage: quillstead"), std::string::npos);
+        EXPECT_EQ(p.err.substr(p.err.find('\n') + 1), App::UsageText());
     }
     for (auto words : std::vector<std::vector<std::string>>{{"--bogus"}, {"--seconds", "soon"}}) {
         Parsed p = Parse(words);

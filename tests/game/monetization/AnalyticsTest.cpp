@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace MonetizationTesting;
 using Platform::Testing::TestWorld;
 
@@ -107,6 +109,55 @@ TEST_F(AnalyticsTest, NoTimerEventsFromTheSixHundredthMinute) {
     world.RunFor(120);
     EXPECT_EQ(rig.timer->CompletedMinuts(), 599);
     EXPECT_TRUE(LinesNamed(world, "timer").empty());
+}
+
+TEST_F(AnalyticsTest, AStoredRecordWithNumbersOutOfRangeIsRefused) {
+    // Numbers the record's fields cannot hold are not converted into some other value: the text
+    // is refused, and the timer starts a fresh record.
+    const char* texts[] = {
+        R"({"FirstRunDate":6.387e40})",   R"({"LastReportedMinutes":4294967296})",
+        R"({"SessionsNum":-1e300})",      R"({"LastSessionTime":18446744073709551615})",
+        R"({"TotalTimeStorage":"long"})",
+    };
+    for (const char* text : texts) {
+        world.Restart();
+        InstallStore();
+        world.ClearLogs();
+        Platform::PrefsStore::Current().SetString("AnalitycTimer", text);
+        AnalyticsRig rig = AnalyticsRig::Create();
+        EXPECT_EQ(rig.timer->CurrentSessionNum(), 1) << text;
+        EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Error, "does not hold a readable record")) << text;
+    }
+}
+
+TEST_F(AnalyticsTest, ASessionEndedPastTheClocksRangeIsReadWithoutOverflow) {
+    // A clock set far ahead once: the stored end of the last session lies past what the clock can
+    // count. It reads as the clock's last moment (a pause that has not begun yet: the same session).
+    Morlun::Analytics::AnalitycData data;
+    data.FirstRunDate = 1;
+    data.SessionsNum = 4;
+    data.LastSessionTime = std::numeric_limits<int64_t>::max();
+    Platform::PrefsStore::Current().SetString("AnalitycTimer", nlohmann::json(data).dump());
+    AnalyticsRig rig = AnalyticsRig::Create();
+    world.Step(3);
+    EXPECT_EQ(rig.timer->CurrentSessionNum(), 4);
+}
+
+TEST_F(AnalyticsTest, AStoredPlayTimeOfAnySizeIsNoMinuteToReport) {
+    // Totals no int can count in minutes, far above or below: no timer event, and no conversion
+    // out of range on the way.
+    for (double total : {8.7e11, 1e300, -1e300}) {
+        world.Restart();
+        InstallStore();
+        Morlun::Analytics::AnalitycData data;
+        data.TotalTimeStorage = total;
+        data.FirstRunDate = 1;
+        Platform::PrefsStore::Current().SetString("AnalitycTimer", nlohmann::json(data).dump());
+        AnalyticsRig rig = AnalyticsRig::Create();
+        world.RunFor(2);
+        EXPECT_TRUE(LinesNamed(world, "timer").empty()) << total;
+        EXPECT_EQ(rig.timer->CompletedMinuts(), 0) << total;
+    }
 }
 
 TEST_F(AnalyticsTest, EventsCarryTheirParametersInOrderUnderTheirTokens) {

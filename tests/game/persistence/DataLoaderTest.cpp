@@ -11,8 +11,11 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <condition_variable>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -152,6 +155,46 @@ TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
     EXPECT_EQ(SaveFormat::Decode<SettingData>(bytes.data(), bytes.size()).Value()->MusicVolume, 0.5f);
 }
 
+#if !defined(__EMSCRIPTEN__)
+// A disk that fills up in the middle of a save: the file-size limit makes the write of the
+// temporary file stop part-way with a real write error, as a full disk does.
+TEST_F(DataLoaderTest, ADiskFullDuringASaveKeepsTheOldFile) {
+    DataLoader::LoadGameData();
+    world.Step();
+    auto* handler = DataLoader::WorldDataHandler();
+    handler->Value()->WorldLevel = 2;
+    handler->Save();
+    world.Step();
+    const auto before = Bytes("/WorldData.dat");
+    ASSERT_GT(before.size(), 64u);
+
+    handler->Value()->WorldLevel = 7;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;  // the first bytes go in, the rest does not
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    handler->Save();
+    world.Step();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(Bytes("/WorldData.dat"), before);
+    const std::string temporary = FileSystem::TemporaryPath(File("/WorldData.dat"));
+    EXPECT_EQ(FileSystem::Exists(temporary), FileSystem::Presence::Missing);
+    EXPECT_TRUE(world.HasLine(LogLevel::Error,
+                              "Save file not written: cannot write " + temporary + ": " + std::strerror(EFBIG)));
+    EXPECT_TRUE(handler->Ready());
+
+    // Once there is room again, the next save writes the newest state.
+    handler->Save();
+    world.Step();
+    auto bytes = Bytes("/WorldData.dat");
+    EXPECT_EQ(SaveFormat::Decode<WorldData>(bytes.data(), bytes.size()).Value()->WorldLevel, 7);
+}
+#endif
+
 TEST_F(DataLoaderTest, UnreadableFilesStopTheStartAndStayAsTheyWere) {
     struct Case {
         const char* What;
@@ -163,7 +206,7 @@ TEST_F(DataLoaderTest, UnreadableFilesStopTheStartAndStayAsTheyWere) {
         {"damaged", {0x00, 0x01, 0x02}, "the stream ends inside the stream header"},
         {"another record class", FixtureFiles::Bytes("SettingData.default.dat"),
          "Specified cast is not valid: the file holds a Morlun.GameData.Loader.SettingData"},
-        {"unreadable", {}, "cannot read", true},
+        {"unreadable", {}, "is not a regular file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

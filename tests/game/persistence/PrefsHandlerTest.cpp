@@ -123,4 +123,20 @@ TEST_F(PrefsHandlerTest, RecordsAreStoredAsJsonObjects) {
         world.HasLineContaining(Platform::LogLevel::Error, "preference Broken does not hold a readable record"));
 }
 
+TEST_F(PrefsHandlerTest, UnreadableRecordTextIsReportedOnOneLine) {
+    // Whatever the stored text holds (line breaks, bytes that are not UTF-8, a great length), the
+    // report is one line, and the text stays in the store as it was.
+    const std::string texts[] = {"{\"seconds\":\n1", std::string("{\xff\xfe\r\n", 5), "[" + std::string(5000, '1')};
+    for (const std::string& text : texts) {
+        world.ClearLogs();
+        Store().SetString("Broken", text);
+        PPGenericStorage<TimerRecord> broken("Broken", std::make_shared<TimerRecord>());
+        const auto errors = world.Lines(Platform::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].find_first_of("\r\n"), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 400u);
+        EXPECT_EQ(Store().GetString("Broken"), text);
+    }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/data/DataFile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 using Platform::Data::DataNode;
 
@@ -46,6 +49,8 @@ TEST(DataFile, ValuesAreReadWithDefaultsAndEveryFaultNamesItsPlace) {
         {R"({"items": []})", "t.json: items: a non-empty array of items is required"},
         {R"({"items": [7]})", "t.json: items[0]: an object is required"},
         {R"({"items": [{"colour": "Green"}]})", "t.json: items[0].colour: unknown colour \"Green\""},
+        // a name quoted from the file keeps the message on one line
+        {R"({"items": [{"colour": "Gr\neen\t"}]})", "t.json: items[0].colour: unknown colour \"Gr\\neen\\t\""},
         {R"({"items": [{"colour": 4}]})", "t.json: items[0].colour: a colour name is required"},
         {R"({"items": [{"colour": "Red", "n": 10}]})", "t.json: items[0].n: a whole number from 1 to 9 is required"},
         {R"({"items": [{"colour": "Red", "n": 2.5}]})", "t.json: items[0].n: a whole number from 1 to 9 is required"},
@@ -66,6 +71,25 @@ TEST(DataFile, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     ASSERT_FALSE(read);
     EXPECT_FALSE(called);
     EXPECT_EQ(read.Error(), "cannot open /nonexistent/list.json: No such file or directory");
+
+    // What is not a regular file is refused unread: a device would be read without end, and a
+    // pipe nobody writes to would be waited on forever.
+    char pattern[] = "/tmp/qs-datafile-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::vector<std::string> paths{"/dev/zero", folder};
+#if !defined(__EMSCRIPTEN__)
+    // The browser's file system has no pipes to wait on.
+    const std::string pipe = folder + "/pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    paths.push_back(pipe);
+#endif
+    for (const std::string& path : paths) {
+        auto refused = Platform::Data::ReadDataFile(path, [&](const DataNode&) { called = true; });
+        ASSERT_FALSE(refused) << path;
+        EXPECT_EQ(refused.Error(), path + " is not a regular file");
+    }
+    EXPECT_FALSE(called);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

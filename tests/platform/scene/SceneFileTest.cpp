@@ -188,6 +188,9 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
         {"{ \"objects\": [ { \"components\": [ { \"type\": \"Spinner\", \"color\": \"red\" } ] } ] }",
          "test.json: objects[0].components[0].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\""},
         {"[1, 2]", "test.json: (top): expected an object with \"objects\", \"templates\" and \"settings\""},
+        // A name quoted from the file keeps the message on one line.
+        {"{ \"objects\": [ { \"components\": [ { \"type\": \"No\\npe\\u0001\" } ] } ] }",
+         "test.json: objects[0].components[0].type: unknown component type \"No\\npe\\x01\""},
     };
     for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
     EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);
@@ -353,6 +356,12 @@ TEST_F(SceneFileTest, IncludedFilesJoinTheSceneAndErrorsNameTheirFile) {
     EXPECT_EQ(error("broken.json"), (folder / "parts/bad.json").string() +
                                         ": objects[0].components[0].speed: expected a number, found \"x\"");
     EXPECT_NE(error("loop.json").find("includes itself"), std::string::npos);
+
+    // Only regular files are read: a device would be read without end, a pipe waited on forever.
+    write(folder / "device.json", R"({ "include": [ "../../../../../../../../dev/zero" ] })");
+    EXPECT_NE(error("device.json").find("dev/zero\": not a regular file"), std::string::npos) << error("device.json");
+    write(folder / "gone.json", R"({ "include": [ "nowhere.json" ] })");
+    EXPECT_NE(error("gone.json").find("nowhere.json\": no such file"), std::string::npos) << error("gone.json");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/data/DataFolder.hpp"
 #include "platform/data/DataFolderLock.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,8 @@ bool GameApp::Start() {
         return false;
     }
     InstallServices();
+    // Nothing is drawn headless: the interface is laid out only when a tap or a reader asks.
+    if (!wantWindow) _engine->Service<Platform::UiSystem>().SetLayoutWhenNotDrawn(false);
     _failedWritesAtStart = Morlun::GameData::Loader::SaveFileWriter::FailedWrites();
     if (!LoadScene()) {
         _exitCode = 1;

@@ -4,7 +4,9 @@
 // (scene load, sound synthesis) included.
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/ui/GameTutorial.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -33,7 +35,7 @@ const std::vector<std::string> kBuildOrder = {
     "OreStorage",    "FishingRod", "BootsMaker",  "Well",       "Tower",         "BootsMaker",  "Axe"};
 
 // One run from a fresh data folder, so every run plays the same first hour.
-void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}) {
+void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}, bool pastTutorial = true) {
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     Morlun::GameData::Loader::DataLoader::ResetForTests();
@@ -46,6 +48,10 @@ void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}
     options.build = build;
     App::GameApp app(options);
     if (!app.Start()) return;
+    // A player past the tutorial: the driver orders buildings but buys no upgrade, so a running
+    // tutorial would wait at its upgrade goal all hour with its pointer pulsing, which lays the
+    // interface out every frame (the figure with the tutorial running is in bench/README.md).
+    if (pastTutorial) Platform::PrefsStore::Current().SetInt(Game::UI::GameTutorial::kProgressKey, 100);
     while (app.Running()) app.Frame(kFrameTime);
     app.Finish();
 }
@@ -74,6 +80,19 @@ void BM_HeadlessHourBuilding(benchmark::State& state) {
         benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessHourBuilding)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same with a fresh player's tutorial running: it stops at its upgrade goal, which the
+// driver never fulfils, and its pointer pulses for the rest of the hour.
+void BM_HeadlessHourBuildingInTutorial(benchmark::State& state) {
+    const fs::path dataDir = fs::temp_directory_path() / ("quillstead-bench-tutorial-" + std::to_string(::getpid()));
+    Platform::Log::Sink previous = Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
+    for (auto _ : state) RunHour(dataDir, kBuildOrder, false);
+    Platform::Log::SetSink(previous);
+    fs::remove_all(dataDir);
+    state.counters["speed"] =
+        benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessHourBuildingInTutorial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -397,9 +397,10 @@ void UiSystem::BuildDrawList(DrawList2D& list, uint32_t atlasTexture) {
 }
 
 void UiSystem::OnDraw() {
-    Layout();
     IRenderer* renderer = _engine.FindService<IRenderer>();
-    if (!renderer || !renderer->HasGraphics()) {
+    const bool graphics = renderer && renderer->HasGraphics();
+    if (graphics || _layoutWhenNotDrawn) Layout();
+    if (!graphics) {
         if (DebugGui* gui = _engine.FindService<DebugGui>()) gui->DiscardFrame();
         return;
     }

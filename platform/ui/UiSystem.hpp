@@ -53,6 +53,10 @@ public:
     // scroll views, the screen size, the fields of the widgets it laid out): then the rectangles
     // it computed stand.
     void Layout();
+    // Whether a frame that draws nothing (no graphics) lays the interface out all the same, so
+    // that its rectangles are current every frame (the default). A headless run of the game turns
+    // it off: a tap and the few readers that need the rectangles lay it out when they ask.
+    void SetLayoutWhenNotDrawn(bool layout) { _layoutWhenNotDrawn = layout; }
     // The next Layout runs in full.
     void InvalidateLayout() { _inputs.Invalidate(); }
     // How many times the rectangles were computed.
@@ -78,6 +82,7 @@ public:
     void BuildDrawList(DrawList2D& list, uint32_t atlasTexture);
 
 private:
+    bool _layoutWhenNotDrawn = true;
     struct Frame {
         UiRect rect;  // layout units of this frame
         glm::vec2 offset{0.0f}, scale{1.0f};

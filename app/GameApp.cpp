@@ -102,7 +102,10 @@ bool GameApp::Start() {
     }
     InstallServices();
     // Nothing is drawn headless: the interface is laid out only when a tap or a reader asks.
-    if (!wantWindow) _engine->Service<Platform::UiSystem>().SetLayoutWhenNotDrawn(false);
+    if (!wantWindow) {
+        _engine->Service<Platform::UiSystem>().SetLayoutWhenNotDrawn(false);
+        _engine->SetFramesShown(false);
+    }
     _failedWritesAtStart = Morlun::GameData::Loader::SaveFileWriter::FailedWrites();
     if (!LoadScene()) {
         _exitCode = 1;

@@ -56,6 +56,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::SpawnOne() {
+    // A run that shows no frames keeps the effect's cycle (playing, emitting) but makes no drops.
+    if (!GetGameObject().GetEngine().FramesShown()) return;
     if (static_cast<int>(_particles.size()) >= maxParticles) return;
     const Transform& transform = GetTransform();
     glm::vec3 localPosition(0.0f);

@@ -188,6 +188,10 @@ public:
     // Frames stepped while drawing is off skip the Draw phase (playing time ahead quickly).
     void SetDrawing(bool drawing) { _drawing = drawing; }
     bool Drawing() const { return _drawing; }
+    // Whether this run's frames are ever shown to anyone (false for a headless run of the game):
+    // effects that are only seen, such as particles, keep their clocks but skip their work.
+    void SetFramesShown(bool shown) { _framesShown = shown; }
+    bool FramesShown() const { return _framesShown; }
     const EngineSettings& Settings() const { return _settings; }
     const std::string& DataPath() const { return _dataPath; }
     void SetDataPath(std::string path) { _dataPath = std::move(path); }
@@ -292,6 +296,7 @@ private:
     PhaseHandlerId _nextPhaseHandlerId = 0;
 
     bool _drawing = true;
+    bool _framesShown = true;
     bool _quitRequested = false;
     bool _shutDown = false;
     std::string _dataPath;

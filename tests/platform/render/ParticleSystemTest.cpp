@@ -39,6 +39,23 @@ TEST(ParticleSystem, AOneShotBurstPlaysUntilItsLastParticleDiesAndReplaysOnEvery
     EXPECT_FALSE(chips.IsPlaying());
 }
 
+TEST(ParticleSystem, ARunThatShowsNoFramesKeepsTheCycleButMakesNoParticles) {
+    TestWorld world;
+    world.GetEngine().SetFramesShown(false);
+    ParticleSystem& chips = MakeSystem(world.GetEngine());
+    chips.duration = 0.2f;
+    chips.bursts = {{0.0f, 12}};
+    chips.emissionRate = 100.0f;
+    chips.Play();
+    EXPECT_TRUE(chips.IsPlaying());
+    EXPECT_TRUE(chips.IsEmitting());
+    world.Step(3);
+    EXPECT_EQ(chips.ParticleCount(), 0);
+    world.Step(7);  // past the cycle: with no particle alive the effect is over, as when shown
+    EXPECT_FALSE(chips.IsEmitting());
+    EXPECT_FALSE(chips.IsPlaying());
+}
+
 TEST(ParticleSystem, ALoopEmitsAtItsRateAndBurstsEveryCycleUntilStopped) {
     TestWorld world;
     ParticleSystem& rain = MakeSystem(world.GetEngine());

@@ -27,8 +27,11 @@ void TutorialHighlight::OnEnable() {
 }
 
 void TutorialHighlight::LateUpdate() {
+    Platform::Engine& engine = GetGameObject().GetEngine();
+    // A run that never shows its frames (a headless run of the game) has nobody to point at.
+    if (!engine.FramesShown()) return;
     // The layout is made on demand (for drawing or a tap); the control's place is read from it.
-    GetGameObject().GetEngine().Service<Platform::UiSystem>().Layout();
+    engine.Service<Platform::UiSystem>().Layout();
     Platform::RectTransform* control = Target();
     Platform::RectTransform* own = GetGameObject().GetComponent<Platform::RectTransform>();
     const Platform::Transform* parentTransform = GetTransform().Parent();

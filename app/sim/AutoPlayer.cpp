@@ -7,6 +7,7 @@
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/metagame/AirdropController.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr double kLookInterval = 1.0;  // seconds of game time between two looks at the screens
 constexpr const char* kTutorialProgressKey = "TutorialProgress";
+constexpr double kAirdropInterval = 60.0;  // game seconds between two airdrops called in
 
 void Tap(Platform::Button* button) {
     if (button) button->Press();
@@ -106,6 +108,7 @@ void AutoPlayer::Detach() {
     _buildings = nullptr;
     _canvas = nullptr;
     _peoples = nullptr;
+    _airdrops = nullptr;
 }
 
 bool AutoPlayer::Attach(Platform::Engine& engine) {
@@ -114,6 +117,7 @@ bool AutoPlayer::Attach(Platform::Engine& engine) {
     _buildings = engine.FindObjectOfType<BuildingsManager>();
     _canvas = engine.FindObjectOfType<Game::UI::GlobalCanvasController>();
     _peoples = engine.FindObjectOfType<PeoplesManager>();
+    _airdrops = engine.FindObjectOfType<AirdropController>();
     if (!_buildings || !_canvas || !_canvas->Initialized()) {
         _buildings = nullptr;
         _canvas = nullptr;
@@ -165,6 +169,41 @@ void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
         }
     }
     Act();
+    CallAirdrop();
+}
+
+// Airdrops the player owns (bought in an earlier game on the same data folder) help the running
+// construction: one at a time, a minute of game time apart, of the resource its level asks for
+// most, called in by taps on the airdrop panel as a player would.
+void AutoPlayer::CallAirdrop() {
+    if (!_airdrops || _airdrops->AwailableAirDrops() <= 0 || _now + 1e-9 < _nextAirdrop || !_buildings) return;
+    const BaseBuilding* running = nullptr;
+    for (const BuildingHandler& handler : _buildings->Buildings())
+        if (const BaseBuilding* building = handler.Building();
+            building && building->ActiveBuildProccess() != BuildingState::Idle)
+            running = building;
+    if (!running) return;
+    const std::optional<BuildLevelInfo> level = running->GetCurrentLevelInfoCost();
+    if (!level) return;
+    const AirdropController::ResourceButton* choice = nullptr;
+    int most = 0;
+    for (const RequiredResourceCount& cost : level->RequiredResources())
+        for (const AirdropController::ResourceButton& offer : _airdrops->resourceButtons)
+            if (offer.resourceType == cost.ResourceType() && offer.button && cost.Count() > most) {
+                choice = &offer;
+                most = cost.Count();
+            }
+    if (!choice) return;
+    const ResourceType type = choice->resourceType;
+    Platform::Button* open = _airdrops->openButton.Get();
+    if (!open) return;
+    open->Press();
+    const int before = _airdrops->AwailableAirDrops();
+    if (_airdrops->IsOpen()) Tap(choice->button.Get());
+    if (_airdrops->IsOpen()) Tap(_airdrops->closeButton.Get());
+    _nextAirdrop = _now + kAirdropInterval;
+    const int left = _airdrops->AwailableAirDrops();
+    if (left < before) _events.push_back({_now, "airdrop", ResourceTypeName(type), left});
 }
 
 void AutoPlayer::BuildComplete(BuildingHandler& handler) {

@@ -21,6 +21,8 @@ namespace Game::UI {
 class GlobalCanvasController;
 }
 
+class AirdropController;
+
 namespace App::Sim {
 
 // How the autoplay player chooses its next move.
@@ -47,9 +49,9 @@ const std::vector<TutorialGoal>& TutorialGoals();
 // Something the player did or saw happen, at a game time (seconds since the run began).
 struct PlayEvent {
     double time = 0;
-    std::string what;  // "build", "upgrade", "goal"
-    std::string name;  // building, upgrade type or tutorial step
-    int level = 0;     // the level reached (for a goal: its 1-based number)
+    std::string what;  // "build", "upgrade", "goal", "airdrop"
+    std::string name;  // building, upgrade type, tutorial step or the airdrop's resource
+    int level = 0;     // the level reached (for a goal: its 1-based number; an airdrop: those left)
 };
 
 // The autoplay player. It acts only through what a player can do: it opens the building list
@@ -92,12 +94,15 @@ private:
     bool Perform(const Move& move);
     void GoalReached();
     void TapWaitingWorkers(Platform::Engine& engine);
+    void CallAirdrop();
 
     Strategy _strategy;
     std::mt19937_64 _random;
     BuildingsManager* _buildings = nullptr;
     Game::UI::GlobalCanvasController* _canvas = nullptr;
     PeoplesManager* _peoples = nullptr;
+    AirdropController* _airdrops = nullptr;
+    double _nextAirdrop = 0;
     Platform::Event<BuildingHandler&>::Handle _subscription;
     double _now = 0;
     double _nextLook = 0;

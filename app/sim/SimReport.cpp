@@ -45,7 +45,8 @@ Json RunJson(const RunRecord& run) {
     series["foodSpentOnUpgrades"] = run.foodSpentOnUpgrades;
     out["series"] = series;
 
-    Json levelEvents = Json::array(), upgrades = Json::array(), goals = Json::array(), tutorial = Json::array();
+    Json levelEvents = Json::array(), upgrades = Json::array(), goals = Json::array(), tutorial = Json::array(),
+         airdrops = Json::array();
     for (const PlayEvent& event : run.events) {
         const double t = Rounded(event.time);
         if (event.what == "build")
@@ -56,12 +57,16 @@ Json RunJson(const RunRecord& run) {
             goals.push_back({{"time", t}, {"step", event.name}, {"number", event.level}});
         else if (event.what == "tutorial")
             tutorial.push_back({{"time", t}, {"progress", event.level}});
+        else if (event.what == "airdrop")
+            airdrops.push_back({{"time", t}, {"resource", event.name}, {"left", event.level}});
     }
     out["levels"] = levelEvents;
     out["upgrades"] = upgrades;
     out["tutorialGoals"] = goals;
     // What a tutorial in the scene stored as its progress, when it changed.
     out["tutorialProgress"] = tutorial;
+    // Airdrops the player owned, called in while a construction ran.
+    out["airdrops"] = airdrops;
     return out;
 }
 

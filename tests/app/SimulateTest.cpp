@@ -3,7 +3,10 @@
 // series, a data folder is continued, and bad arguments are refused.
 #include "app/sim/Simulate.hpp"
 
+#include "game/metagame/AirdropController.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "platform/prefs/PrefsStore.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -208,6 +211,31 @@ TEST_F(SimulateTest, ADataFolderIsContinuedWhereTheLastRunStopped) {
             EXPECT_GT(event.level, static_cast<int>(a.tutorialGoals)) << event.name;
         }
     }
+}
+
+TEST_F(SimulateTest, AirdropsThePlayerOwnsAreCalledInByTapsWhileAConstructionRuns) {
+    const fs::path game = folder / "game";
+    fs::create_directories(game);
+    {
+        // Two airdrops bought in an earlier game on this folder.
+        Platform::Testing::TestWorld world;
+        Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), game.string());
+        prefs.SetInt(AirdropController::CountKey, 2);
+        ASSERT_TRUE(prefs.Commit().IsOk());
+    }
+    SimulateOptions options;
+    options.hours = 0.05;  // three minutes: the axe, then the tower under construction
+    options.seed = 2;
+    options.dataDir = game.string();
+    const Report report = Run(options);
+    ASSERT_EQ(report.runs.size(), 1u);
+    std::vector<int> left;
+    for (const App::Sim::PlayEvent& event : report.runs[0].events)
+        if (event.what == "airdrop") left.push_back(event.level);
+    EXPECT_EQ(left, (std::vector<int>{1, 0})) << "one at a time, a minute apart, until none is left";
+    Platform::Testing::TestWorld world;
+    EXPECT_EQ(Platform::PrefsStore::Install(world.GetEngine(), game.string()).GetInt(AirdropController::CountKey), 0)
+        << "the spent airdrops are saved";
 }
 
 TEST_F(SimulateTest, WithoutADataFolderTheTemporaryOneIsRemoved) {

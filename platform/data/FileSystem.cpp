@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace Platform::Data {
 namespace {
@@ -18,6 +21,21 @@ std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A pause half-way through every save write, in milliseconds, from QS_SAVE_WRITE_PAUSE_MS (1 to
+// 10000; anything else is no pause). Only the crash test sets it: a write is over in well under a
+// millisecond, and the pause lets its kills land while a temporary file is half written.
+std::chrono::milliseconds WritePause() {
+    static const std::chrono::milliseconds pause = [] {
+        const char* text = std::getenv("QS_SAVE_WRITE_PAUSE_MS");
+        if (!text || !*text) return std::chrono::milliseconds(0);
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        return *end == '\0' && value >= 1 && value <= 10000 ? std::chrono::milliseconds(value)
+                                                            : std::chrono::milliseconds(0);
+    }();
+    return pause;
 }
 
 }  // namespace
@@ -81,9 +99,15 @@ Status FileSystem::WriteFileAtomic(const std::string& path, const std::vector<ui
     const std::string temporary = TemporaryPath(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Status::Fail(SystemError("cannot create", temporary, errno));
+    const std::chrono::milliseconds pause = WritePause();
     size_t written = 0;
+    size_t upTo = pause.count() > 0 ? bytes.size() / 2 : bytes.size();
     while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (written == upTo) {
+            std::this_thread::sleep_for(pause);
+            upTo = bytes.size();
+        }
+        const ssize_t put = ::write(fd, bytes.data() + written, upTo - written);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) {
             const int error = errno;

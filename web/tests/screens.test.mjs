@@ -50,6 +50,15 @@ async function settled(page, pick, what) {
   }, what);
 }
 
+// The bottom row is lifted over the banner once the banner has loaded (a few seconds after the
+// start: the ad network's load delay); a tap aimed at the row before it moves can miss it.
+async function bottomRowAboveTheBanner(page, ratio) {
+  const bannerRoom = Phone.height * ratio - 50 * ratio;
+  await waitProbe(page, (q) => q.build && q.build[1] + q.build[3] <= bannerRoom, "the bottom row above the banner",
+    30_000);
+  return settled(page, (q) => q.build, "the bottom buttons");
+}
+
 function css(rect, ratio) {
   return rect.map((value) => value / ratio);
 }
@@ -125,12 +134,7 @@ describe("the main scene's interface at phone pixel densities", () => {
         assert.equal(start.width, Phone.width * ratio);
         assert.equal(start.pixelRatio, ratio);
         await tap(page, start.play, ratio);
-        // The bottom row is lifted over the banner once the banner has loaded (a few seconds
-        // after the start: the ad network's load delay).
-        const bannerRoom = Phone.height * ratio - 50 * ratio;
-        await waitProbe(page, (q) => q.build && q.build[1] + q.build[3] <= bannerRoom, "the bottom row above the banner",
-          30_000);
-        const p = await settled(page, (q) => q.build, "the bottom buttons");
+        const p = await bottomRowAboveTheBanner(page, ratio);
         const controls = { build: css(p.build, ratio), upgrades: css(p.upgrades, ratio), settings: css(p.settings, ratio) };
         for (const [name, rect] of Object.entries(controls)) {
           assert.ok(rect[3] >= MinimumTapTarget, `${name} is ${rect[3]} CSS px high`);
@@ -213,6 +217,7 @@ describe("a newcomer's first steps by touch", () => {
     let p = await probe(page);
     await tap(page, p.play, ratio);
     await waitProbe(page, (q) => q.build && !q.play, "the title screen to go");
+    await bottomRowAboveTheBanner(page, ratio);
     // Three times as fast: much faster and the orcs' work falls behind the game's clock (long
     // steps), so a construction can take longer in game time than it does at real speed.
     await page.evaluate(() => { window.Module.qsTimeScale = 3; });

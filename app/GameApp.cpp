@@ -57,7 +57,7 @@ bool GameApp::PrepareDataDir() {
     if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
     std::error_code error;
     fs::create_directories(_options.dataDir, error);
-    if (error || !fs::is_directory(_options.dataDir)) {
+    if (error || !fs::is_directory(_options.dataDir, error)) {
         std::fprintf(stderr, "quillstead: the data folder %s cannot be used: %s\n", _options.dataDir.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return false;
@@ -150,7 +150,8 @@ bool GameApp::LoadScene() {
     _scenePath = _options.scene;
     if (_scenePath.empty()) {
         _scenePath = AssetPath("scenes/main.json");
-        if (!fs::is_regular_file(_scenePath)) _scenePath = AssetPath("scenes/demo.json");
+        if (std::error_code missing; !fs::is_regular_file(_scenePath, missing))
+            _scenePath = AssetPath("scenes/demo.json");
         _options.scene = _scenePath;
     }
     try {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace App {
 
@@ -117,9 +118,17 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
         options.seed = static_cast<uint64_t>(seed);
         options.seedGiven = true;
     }
-    if (sceneOption->count() && !std::filesystem::is_regular_file(options.scene)) {
-        exitCode = Fail("--scene: no such file: " + options.scene);
-        return ParseOutcome::Exit;
+    if (sceneOption->count()) {
+        // The overload with an error code: a path the system refuses (too long, say) is a bad
+        // argument, not an exception.
+        std::error_code error;
+        const bool file = std::filesystem::is_regular_file(options.scene, error);
+        if (!file) {
+            exitCode = Fail(error && error != std::errc::no_such_file_or_directory
+                                ? "--scene: cannot use " + options.scene + ": " + error.message()
+                                : "--scene: no such file: " + options.scene);
+            return ParseOutcome::Exit;
+        }
     }
     if (!options.screenshot.empty() && options.headless) {
         exitCode = Fail("--screenshot: draws a window's frame, so it cannot be used with --headless");

@@ -290,7 +290,7 @@ bool WriteReport(const Report& report, const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder)) {
+    if (error || !fs::is_directory(folder, error)) {
         std::fprintf(stderr, "quillstead: simulate: the report folder %s cannot be used: %s\n", folder.c_str(),
                      error ? error.message().c_str() : "not a folder");
         return false;

@@ -10,14 +10,17 @@
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/OneLine.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,10 +38,23 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// A fresh folder under the system's temporary folder, empty when none can be made.
-std::string MakeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillstead-simulate-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
+// The system's temporary folder (TMPDIR, else /tmp), or why it cannot be used.
+std::string TemporaryRoot(std::string& why) {
+    std::error_code error;
+    const fs::path root = fs::temp_directory_path(error);
+    if (error) why = error.message();
+    return error ? std::string() : root.string();
+}
+
+// A fresh folder under the system's temporary folder, empty (with `why` set) when none can be made.
+std::string MakeTemporaryFolder(std::string& why) {
+    const std::string root = TemporaryRoot(why);
+    if (root.empty()) return {};
+    std::string pattern = (fs::path(root) / "quillstead-simulate-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        why = std::string(std::strerror(errno)) + " in " + root;
+        return {};
+    }
     return pattern;
 }
 
@@ -137,10 +153,11 @@ int RunOne(const SimulateOptions& options, Strategy strategy, RunRecord& record,
     std::string folder = options.dataDir;
     const bool temporary = folder.empty();
     if (temporary) {
-        folder = MakeTemporaryFolder();
+        std::string why;
+        folder = MakeTemporaryFolder(why);
         if (folder.empty()) {
-            std::fprintf(stderr, "quillstead: simulate: no temporary data folder could be made in %s\n",
-                         fs::temp_directory_path().string().c_str());
+            std::fprintf(stderr, "quillstead: simulate: no temporary data folder could be made: %s\n",
+                         Platform::OneLine(why).c_str());
             return 1;
         }
     }

@@ -254,6 +254,23 @@ TEST_F(SimulateTest, WithoutADataFolderTheTemporaryOneIsRemoved) {
         ::unsetenv("TMPDIR");
     ASSERT_EQ(report.runs.size(), 1u);
     EXPECT_FALSE(report.runs[0].time.empty()) << "the game was played";
+    {
+        // A temporary folder setting that names a file: the run fails with one line, it does not throw.
+        const fs::path notAFolder = folder / "not-a-folder";
+        std::FILE* file = std::fopen(notAFolder.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        ::setenv("TMPDIR", notAFolder.c_str(), 1);
+        testing::internal::CaptureStderr();
+        Run(options, 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (previous)
+            ::setenv("TMPDIR", kept.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_EQ(err.rfind("quillstead: simulate: no temporary data folder could be made: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
         left.push_back(entry.path().filename().string());

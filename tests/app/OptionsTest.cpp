@@ -56,8 +56,8 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         // Control characters in an argument are shown escaped: the message stays one line.
         {{"--scene", "/no/such\nscene\x01.json"}, "quillstead: --scene: no such file: /no/such\\nscene\\x01.json"},
         // A name the system refuses is a bad argument too, with the system's reason.
-        {{"--scene", std::string(5000, 'x')}, "quillstead: --scene: cannot use " + std::string(5000, 'x') +
-                                                  ": File name too long"},
+        {{"--scene", std::string(5000, 'x')},
+         "quillstead: --scene: cannot use " + std::string(5000, 'x') + ": File name too long"},
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.words);

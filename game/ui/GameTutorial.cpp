@@ -1,7 +1,11 @@
 #include "game/ui/GameTutorial.hpp"
 
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingHandler.hpp"
 #include "game/types/ResourceType.hpp"
 #include "game/types/YieldSimpleEvent.hpp"
+#include "game/ui/BuildingListScreenUI.hpp"
+#include "game/ui/ShopComponent.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/core/Log.hpp"
@@ -9,6 +13,10 @@
 #include "platform/scene/Transform.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace Game::UI {
 
@@ -36,10 +44,11 @@ const char* GameTutorial::StepName(int goal) {
 }
 
 void GameTutorial::Init(Morlun::Types::YieldSimpleEvent& awaitAction, Control::StoragedResourcesControllerUI* storages,
-                        Screen::UpgradesListScreenUI* upgradesListScreen) {
+                        Screen::UpgradesListScreenUI* upgradesListScreen, Screen::BuildingListScreenUI* buildingList) {
     _awaitAction = &awaitAction;
     _storages = Platform::Ref<Control::StoragedResourcesControllerUI>(storages);
     _upgradesList = Platform::Ref<Screen::UpgradesListScreenUI>(upgradesListScreen);
+    _buildingList = Platform::Ref<Screen::BuildingListScreenUI>(buildingList);
     _tutorialProgress = std::make_unique<Morlun::GameData::PPSave::IntPrefsHandler>(kProgressKey, 0);
     const int progress = _tutorialProgress->Value();
     _isComplete = progress >= kGoalCount;
@@ -60,6 +69,10 @@ Platform::Routine GameTutorial::TutorialCorr() {
             co_await food;
             Platform::Routine upgrade = UpgradeGoalCorr();
             co_await upgrade;
+        } else if (GoalAlreadyBuilt(goal)) {
+            // The goal's level was saved but the game ended before the goal was stored: asking
+            // for the building again would point at an entry that may not be orderable.
+            Platform::Log::Info(std::string("Tutorial: ") + kGoals[goal].stepName + " is already built");
         } else {
             Platform::Routine building = BuildingGoalCorr(kGoals[goal].entryHighlight);
             co_await building;
@@ -122,6 +135,26 @@ Platform::Routine GameTutorial::UpgradeGoalCorr() {
         Platform::NextFrame next;
         co_await next;
     }
+}
+
+// Whether the building a goal asks for stands at the level the goal leads to already. A goal's
+// entry is "Select_N" (the building list's N-th entry); its level is one more than the number of
+// earlier goals on the same entry.
+bool GameTutorial::GoalAlreadyBuilt(int goal) const {
+    const char* entry = kGoals[goal].entryHighlight;
+    const Screen::BuildingListScreenUI* list = _buildingList.Get();
+    constexpr std::string_view kPrefix = "Select_";
+    if (!entry || !list || std::string_view(entry).substr(0, kPrefix.size()) != kPrefix) return false;
+    const int index = std::atoi(entry + kPrefix.size()) - 1;
+    const auto& entries = list->ShopComponents();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[static_cast<size_t>(index)]) return false;
+    const BuildingHandler* handler = entries[static_cast<size_t>(index)]->Handler();
+    const BaseBuilding* building = handler ? handler->Building() : nullptr;
+    if (!building) return false;
+    int level = 1;
+    for (int earlier = 0; earlier < goal; ++earlier)
+        if (kGoals[earlier].entryHighlight && std::string_view(kGoals[earlier].entryHighlight) == entry) ++level;
+    return building->BuildingLevel() >= level;
 }
 
 Platform::Routine GameTutorial::PlayAndWaitCorr(const char* clip) {

@@ -19,8 +19,9 @@ namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
 }
 namespace Game::UI::Screen {
+class BuildingListScreenUI;
 class UpgradesListScreenUI;
-}
+}  // namespace Game::UI::Screen
 
 namespace Game::UI {
 
@@ -48,8 +49,10 @@ public:
 
     // awaitAction is the main canvas's action signal; the canvas owns it and is this object's
     // parent, so it outlives the routine that waits on it.
+    // buildingList, when given, lets a resumed goal whose building already stands at the goal's
+    // level be passed over.
     void Init(Morlun::Types::YieldSimpleEvent& awaitAction, Control::StoragedResourcesControllerUI* storages,
-              Screen::UpgradesListScreenUI* upgradesListScreen);
+              Screen::UpgradesListScreenUI* upgradesListScreen, Screen::BuildingListScreenUI* buildingList = nullptr);
 
     bool IsComplete() const { return _isComplete; }
     // The stored goal index (0 to 8 under way, 100 once complete).
@@ -71,10 +74,12 @@ private:
     void Play(const char* clip);
     void StoreProgress(int progress);
     bool EnoughFood() const;
+    bool GoalAlreadyBuilt(int goal) const;
 
     Morlun::Types::YieldSimpleEvent* _awaitAction = nullptr;
     Platform::Ref<Control::StoragedResourcesControllerUI> _storages;
     Platform::Ref<Screen::UpgradesListScreenUI> _upgradesList;
+    Platform::Ref<Screen::BuildingListScreenUI> _buildingList;
     std::unique_ptr<Morlun::GameData::PPSave::IntPrefsHandler> _tutorialProgress;
     std::string _stepName;
     bool _isComplete = false;

@@ -48,7 +48,7 @@ void GlobalCanvasController::Init(BuildingsManager& buildingsManager, PeoplesUpg
     if (Screen::UpgradesListScreenUI* upgrades = upgradesListScreenUI.Get(); upgrades && storages)
         upgrades->Init(upgradeManager, *storages);
     if (GameTutorial* tutorial = tutorialController.Get())
-        tutorial->Init(*_actionComplete, storages, upgradesListScreenUI.Get());
+        tutorial->Init(*_actionComplete, storages, upgradesListScreenUI.Get(), buildingListScreenUI.Get());
     if (Platform::Button* button = buildingShopButton.Get())
         button->OnClick.Add(this, &GlobalCanvasController::ShowBuildingShop);
     if (Platform::Button* button = upgradeShopButton.Get())

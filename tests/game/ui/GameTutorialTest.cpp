@@ -221,6 +221,28 @@ TEST_F(GameTutorialTest, ARestartResumesTheGoalThatWasNotFinished) {
     }
 }
 
+// A game that ended after a goal's building was saved but before the goal was stored: on the
+// next start the tutorial passes over the goals whose buildings already stand at their level
+// instead of pointing at an entry that cannot be ordered again.
+TEST_F(GameTutorialTest, AResumedGoalWhoseBuildingStandsAlreadyIsPassedOver) {
+    Start();
+    for (const char* name : {"Axe", "Tower", "Workbench"}) BuildLevel(name);
+    world.ClearLogs();
+    Restart(2);  // the workbench goal, its building at level 1
+    EXPECT_EQ(Stored(), 3);
+    EXPECT_EQ(tutorial->CurrentStepName(), "build_wood_storage");
+    EXPECT_TRUE(world.HasLine(Platform::LogLevel::Info, "Tutorial: build_workbench is already built"));
+    EXPECT_TRUE(Playing("ClickBuildings"));
+    Act();
+    EXPECT_TRUE(Playing("Select_4"));
+    // The tower's second level is the last goal and a level above the tower goal's: a tower at
+    // level 1 does not pass it over.
+    Restart(8);
+    EXPECT_EQ(Stored(), 8);
+    EXPECT_EQ(tutorial->CurrentStepName(), "Upgrade_tower");
+    EXPECT_TRUE(Playing("ClickBuildings"));
+}
+
 // The tutorial's last goal: its completion is reported with its own name, and from then on a
 // progress event comes without a tutorial event.
 TEST_F(GameTutorialTest, CompletionStoresOneHundredAndEndsTheTutorialEvents) {

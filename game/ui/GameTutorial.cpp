@@ -14,26 +14,29 @@
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace Game::UI {
 
 namespace {
 
-// The goals in order, with the highlight of the building-list entry each needs. The entries follow
-// the buildings manager's list: 1 the axe, 2 the tower, 3 the workbench, 4 the wood storage, 5 the
-// pickaxe, 6 the food hut, 7 the backpack maker (the inventory upgrade). Goal 6 is the worker
-// upgrade, which has no building-list entry.
+// The goals in order, with the highlight of the building-list entry each needs, that entry's
+// place in the list and the level the goal builds. The entries follow the buildings manager's
+// list: 0 the axe, 1 the tower, 2 the workbench, 3 the wood storage, 4 the pickaxe, 5 the food
+// hut, 6 the backpack maker (the inventory upgrade). Goal 6 is the worker upgrade, which has no
+// building-list entry.
 struct Goal {
     const char* stepName;
     const char* entryHighlight;
+    int entry;  // -1: no building-list entry
+    int level;
 };
 constexpr Goal kGoals[GameTutorial::kGoalCount] = {
-    {"craft_axe", "Select_1"},          {"build_tower", "Select_2"},       {"build_workbench", "Select_3"},
-    {"build_wood_storage", "Select_4"}, {"craft_pickaxe", "Select_5"},     {"build_house", "Select_6"},
-    {"upgrade_people", nullptr},        {"Upgrade_inventory", "Select_7"}, {"Upgrade_tower", "Select_2"},
+    {"craft_axe", "Select_1", 0, 1},       {"build_tower", "Select_2", 1, 1},
+    {"build_workbench", "Select_3", 2, 1}, {"build_wood_storage", "Select_4", 3, 1},
+    {"craft_pickaxe", "Select_5", 4, 1},   {"build_house", "Select_6", 5, 1},
+    {"upgrade_people", nullptr, -1, 0},    {"Upgrade_inventory", "Select_7", 6, 1},
+    {"Upgrade_tower", "Select_2", 1, 2},
 };
 constexpr int kUpgradeGoal = 6;
 
@@ -137,24 +140,17 @@ Platform::Routine GameTutorial::UpgradeGoalCorr() {
     }
 }
 
-// Whether the building a goal asks for stands at the level the goal leads to already. A goal's
-// entry is "Select_N" (the building list's N-th entry); its level is one more than the number of
-// earlier goals on the same entry.
+// Whether the building a goal asks for stands at the level the goal builds already.
 bool GameTutorial::GoalAlreadyBuilt(int goal) const {
-    const char* entry = kGoals[goal].entryHighlight;
+    const Goal& wanted = kGoals[goal];
     const Screen::BuildingListScreenUI* list = _buildingList.Get();
-    constexpr std::string_view kPrefix = "Select_";
-    if (!entry || !list || std::string_view(entry).substr(0, kPrefix.size()) != kPrefix) return false;
-    const int index = std::atoi(entry + kPrefix.size()) - 1;
+    if (wanted.entry < 0 || !list) return false;
     const auto& entries = list->ShopComponents();
-    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[static_cast<size_t>(index)]) return false;
-    const BuildingHandler* handler = entries[static_cast<size_t>(index)]->Handler();
+    const auto entry = static_cast<size_t>(wanted.entry);
+    if (entry >= entries.size() || !entries[entry]) return false;
+    const BuildingHandler* handler = entries[entry]->Handler();
     const BaseBuilding* building = handler ? handler->Building() : nullptr;
-    if (!building) return false;
-    int level = 1;
-    for (int earlier = 0; earlier < goal; ++earlier)
-        if (kGoals[earlier].entryHighlight && std::string_view(kGoals[earlier].entryHighlight) == entry) ++level;
-    return building->BuildingLevel() >= level;
+    return building && building->BuildingLevel() >= wanted.level;
 }
 
 Platform::Routine GameTutorial::PlayAndWaitCorr(const char* clip) {

@@ -11,4 +11,8 @@ class GameApp;
 // Only in the browser build; main() calls it instead of its own loop and returns.
 void RunInBrowser(std::unique_ptr<GameApp> app);
 
+// Tells the page that the run ended before it started (bad arguments, files that did not load),
+// with the exit code, which it returns.
+int ReportNotStarted(int exitCode);
+
 }  // namespace App

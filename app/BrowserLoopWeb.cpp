@@ -42,6 +42,13 @@ EM_JS(void, ReportEnded, (int code), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, ReportNotStartedToPage, (int code), {
+    Module.qsExitCode = code;
+    if (Module.onNotStarted) Module.onNotStarted(code);
+});
+// clang-format on
+
 std::string SceneName(const GameApp& app) {
     std::string path = app.GetOptions().scene;
     if (path.empty()) return "main";
@@ -91,6 +98,11 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 }
 
 }  // namespace
+
+int ReportNotStarted(int exitCode) {
+    ReportNotStartedToPage(exitCode);
+    return exitCode;
+}
 
 void RunInBrowser(std::unique_ptr<GameApp> app) {
     TheLoop = std::make_unique<BrowserLoop>(BrowserLoop{std::move(app), emscripten_get_now(), false});

@@ -42,15 +42,19 @@ int main(int argc, char** argv) {
 #endif
     App::Options options;
     int exitCode = 0;
-    if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;
-    if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
 #if defined(__EMSCRIPTEN__)
-    // The browser calls one frame per animation frame and keeps the run alive after main returns.
+    // The browser calls one frame per animation frame and keeps the run alive after main returns;
+    // a run that never starts is reported to the page, which would otherwise wait for ever.
+    if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit)
+        return App::ReportNotStarted(exitCode);
+    if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
     auto app = std::make_unique<App::GameApp>(options);
-    if (!app->Start()) return app->ExitCode();
+    if (!app->Start()) return App::ReportNotStarted(app->ExitCode());
     App::RunInBrowser(std::move(app));
     return 0;
 #else
+    if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;
+    if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
     App::GameApp app(options);
     return RunGame(app);
 #endif

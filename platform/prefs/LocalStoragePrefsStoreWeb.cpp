@@ -83,6 +83,23 @@ EM_JS(void, StorageRemoveAll, (const char* prefix), {
 });
 // clang-format on
 
+// The page shows the player when the values cannot be stored (web/pre.js); null clears it. Under
+// node (the unit tests) there is no page and nothing is told.
+// clang-format off
+EM_JS(void, TellPageOfProblem, (const char* reason), {
+    if (Module.qsStorageProblem) Module.qsStorageProblem("prefs", reason ? UTF8ToString(reason) : null);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, TellPageNotKept, (const char* reason), {
+    if (Module.qsPrefsNotKept) Module.qsPrefsNotKept(UTF8ToString(reason));
+});
+// clang-format on
+
+// Whether the page was last told of a refused write (one store per page).
+bool ToldOfProblem = false;
+
 std::string Take(char* text) {
     if (text == nullptr) return {};
     std::string result(text);
@@ -140,8 +157,10 @@ bool Decode(const std::string& stored, PrefsStore::Value& value) {
 
 Data::Result<std::unique_ptr<LocalStoragePrefsStore>> LocalStoragePrefsStore::Open(const std::string& prefix) {
     using Opened = Data::Result<std::unique_ptr<LocalStoragePrefsStore>>;
-    if (std::string refusal = Take(StorageCheck()); !refusal.empty())
+    if (std::string refusal = Take(StorageCheck()); !refusal.empty()) {
+        TellPageNotKept(("its storage refused the game's settings: " + refusal).c_str());
         return Opened::Fail("The preference store cannot use the browser's storage: " + refusal);
+    }
     std::unique_ptr<LocalStoragePrefsStore> store(new LocalStoragePrefsStore(prefix));
     const int count = StorageListKeys(prefix.c_str());
     for (int i = 0; i < count; ++i) {
@@ -165,10 +184,15 @@ Data::Status LocalStoragePrefsStore::Persist(bool deleteAll, const Changes& chan
             StorageRemove(entry.c_str());
             continue;
         }
-        if (std::string refusal = Take(StorageSet(entry.c_str(), Encode(*value).c_str())); !refusal.empty())
+        if (std::string refusal = Take(StorageSet(entry.c_str(), Encode(*value).c_str())); !refusal.empty()) {
+            if (!ToldOfProblem) TellPageOfProblem(("the browser refused the game's settings (" + refusal + ")").c_str());
+            ToldOfProblem = true;
             return Data::Status::Fail("The preference '" + key +
                                       "' could not be stored in the browser's storage: " + refusal);
+        }
     }
+    if (ToldOfProblem) TellPageOfProblem(nullptr);
+    ToldOfProblem = false;
     return Data::Status::Ok();
 }
 

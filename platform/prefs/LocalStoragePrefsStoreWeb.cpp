@@ -185,7 +185,12 @@ Data::Status LocalStoragePrefsStore::Persist(bool deleteAll, const Changes& chan
             continue;
         }
         if (std::string refusal = Take(StorageSet(entry.c_str(), Encode(*value).c_str())); !refusal.empty()) {
-            if (!ToldOfProblem) TellPageOfProblem(("the browser refused the game's settings (" + refusal + ")").c_str());
+            // The browser's own words stay in the log; the player reads what it means.
+            if (!ToldOfProblem)
+                TellPageOfProblem(refusal.find("quota") != std::string::npos ||
+                                          refusal.find("Quota") != std::string::npos
+                                      ? "the browser's storage for the game's settings is full"
+                                      : "the browser refused to store the game's settings");
             ToldOfProblem = true;
             return Data::Status::Fail("The preference '" + key +
                                       "' could not be stored in the browser's storage: " + refusal);

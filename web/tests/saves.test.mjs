@@ -107,7 +107,7 @@ describe("the page's saves", () => {
     await server?.close();
   });
 
-  test("a second tab waits without writing, then starts once the first is closed", async () => {
+  test("a second tab waits without writing, then starts once the first is gone", async () => {
     const browser = await launchBrowser(Phone);
     try {
       const first = await browser.context.newPage();
@@ -136,14 +136,41 @@ describe("the page's saves", () => {
       assert.match(await status.textContent(), /already open in another tab/);
       assert.deepEqual(await storedState(first), before);
 
-      // With the first tab gone the second loads what the first saved and plays.
-      await first.close();
+      // With the first tab gone, killed without a chance to say so, the second loads what the
+      // first saved and plays.
+      const firstDevtools = await browser.context.newCDPSession(first);
+      const crashed = new Promise((done) => first.once("crash", done));
+      // The crashed renderer never answers the command itself.
+      firstDevtools.send("Page.crash").catch(() => {});
+      await crashed;
       await second.waitForFunction(() => (window.Module?.qsFrames || 0) >= 3, null, { timeout: FirstFrameTimeoutMs });
       assert.equal(await second.evaluate(() => window.Module.qsScene), "main");
       assert.equal(await notice(second), "");
       const loaded = await folderFiles(second);
       for (const [path, contents] of Object.entries(storedFileContents(before)))
         if (path.includes("Demo")) assert.equal(loaded[path], contents, `${path} was not loaded as saved`);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("without Web Locks the tabs ask each other which one plays", async () => {
+    const browser = await launchBrowser(Phone);
+    try {
+      // As on a page served over plain http to a phone's address, outside a secure context.
+      await browser.context.addInitScript(() => {
+        Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true });
+      });
+      const first = await browser.context.newPage();
+      await first.goto(server.url + DemoPath);
+      await startFrames(first);
+      const second = await browser.context.newPage();
+      await second.goto(server.url + DemoPath);
+      await second.waitForFunction(() => window.Module?.qsStorageState === "waiting", null, { timeout: 20_000 });
+      await second.waitForTimeout(3_000);
+      assert.equal(await second.evaluate(() => window.Module.qsFrames), 0, "the second tab ran the game");
+      await first.close();
+      await startFrames(second);
     } finally {
       await browser.close();
     }
@@ -178,6 +205,36 @@ describe("the page's saves", () => {
       assert.equal(await notice(page), "");
       await page.evaluate(() => window.Module.qsFlushDataFolder());
       assert.deepEqual(storedFileContents(await storedState(page)), await folderFiles(page));
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("settings refused by a full localStorage are told until they are stored", async () => {
+    const browser = await launchBrowser(Phone);
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(server.url + DemoPath);
+      await startFrames(page);
+      await page.evaluate(() => {
+        for (let size = 1 << 20, i = 0; size >= 16; size >>= 1) {
+          try {
+            for (;;) localStorage.setItem("filler-" + i++, "x".repeat(size));
+          } catch {
+            // Full at this size: the next, smaller one fills what is left.
+          }
+        }
+      });
+      await tapDemoControl(page);
+      await page.waitForFunction(() => Number(window.Module.qsSavedTaps) === 1);
+      await page.waitForFunction(() => window.Module.qsStorageState === "failing", null, { timeout: 10_000 });
+      assert.match(await notice(page), /^Your progress could not be saved: the browser's storage for the game's settings is full\. /);
+      await page.evaluate(() => {
+        for (const key of Object.keys(localStorage)) if (key.startsWith("filler-")) localStorage.removeItem(key);
+      });
+      await page.waitForFunction(() => window.Module.qsStorageState === "kept", null, { timeout: 10_000 });
+      assert.equal(await notice(page), "");
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), Scenes.demo.storedKey), "i:1");
     } finally {
       await browser.close();
     }

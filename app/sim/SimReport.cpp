@@ -1,5 +1,7 @@
 #include "app/sim/SimReport.hpp"
 
+#include "game/types/ResourceType.hpp"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace App::Sim {
@@ -203,7 +206,11 @@ const char* const kResourceColors[] = {"#8c564b", "#7f7f7f", "#17becf", "#bcbd22
 }  // namespace
 
 const std::vector<std::string>& StoredResourceNames() {
-    static const std::vector<std::string> names = {"Wood", "Rock", "Ore", "Eat"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> stored;
+        for (const ResourceTypeInfo& entry : StoredResourceTypes()) stored.emplace_back(entry.name);
+        return stored;
+    }();
     return names;
 }
 
@@ -237,7 +244,7 @@ std::string ReportHtml(const Report& report) {
             auto it = run.stored.find(StoredResourceNames()[i]);
             if (it == run.stored.end()) continue;
             resources.push_back({label(run, StoredResourceNames()[i] == "Eat" ? "Food" : StoredResourceNames()[i]),
-                                 kResourceColors[i], RunDash(r), hours, AsDoubles(it->second)});
+                                 kResourceColors[i % std::size(kResourceColors)], RunDash(r), hours, AsDoubles(it->second)});
         }
         Line gap{run.strategy, RunColor(r), RunDash(r), {}, {}, true};
         double previous = 0;

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/OneLine.hpp"
 
@@ -88,11 +89,7 @@ void Sample(RunRecord& record, Platform::Engine& engine, const AutoPlayer& playe
         for (const ResourceStorage* storage : buildings->ActiveStorages())
             stored[storage->StorageType()] += storage->CountFacticalResources();
     for (const std::string& name : StoredResourceNames()) {
-        ResourceType type = ResourceType::Wood;
-        if (name == "Rock") type = ResourceType::Rock;
-        if (name == "Ore") type = ResourceType::Ore;
-        if (name == "Eat") type = ResourceType::Eat;
-        record.stored[name].push_back(stored[type]);
+        record.stored[name].push_back(stored[ParseResourceType(name).value_or(ResourceType::None)]);
     }
     const PeoplesManager* peoples = engine.FindObjectOfType<PeoplesManager>();
     record.workers.push_back(peoples ? static_cast<int>(peoples->GetActivePeoples().size()) : 0);

@@ -46,7 +46,7 @@ std::unique_ptr<NrbfSchema> BuildSchema() {
     schema->AddRecord(WorldResourceLevelDataName, {{"AmountSpentFreeResource", Int, "", nullptr}});
     schema->AddRecord(ResourceCapacityName,
                       {{"resourceType", NrbfMemberType::Enum, ResourceTypeName, nullptr}, {"count", Int, "", nullptr}});
-    schema->AddEnum(ResourceTypeName, {{0, "Wood"}, {1, "Rock"}, {2, "Ore"}, {3, "Metal"}, {4, "Eat"}, {5, "None"}});
+    schema->AddEnum(ResourceTypeName, SaveFormat::ResourceTypeEnum());
     std::vector<Platform::Data::NrbfMemberSchema> people = {
         {"peopleDatas", NrbfMemberType::Array, PeopleDataName, nullptr}};
     for (const char* level :
@@ -131,6 +131,12 @@ NrbfObjectPtr Single(const char* className, NrbfValue value) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int32_t, std::string>> SaveFormat::ResourceTypeEnum(std::span<const ResourceTypeInfo> table) {
+    std::vector<std::pair<int32_t, std::string>> names;
+    for (const ResourceTypeInfo& entry : table) names.emplace_back(static_cast<int32_t>(entry.type), entry.name);
+    return names;
+}
 
 const NrbfSchema& SaveFormat::Schema() {
     static const std::unique_ptr<NrbfSchema> schema = BuildSchema();

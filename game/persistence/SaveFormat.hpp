@@ -1,13 +1,17 @@
 #pragma once
 
 #include "game/persistence/SaveRecords.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/data/NrbfValue.hpp"
 #include "platform/data/Result.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Morlun::GameData::Loader {
@@ -24,12 +28,15 @@ public:
     static constexpr int32_t MaxRewardCount = 10000;
     // And all entries together: the game saves one entry per resource type, so a list of many
     // full entries cannot be the game's either.
-    static constexpr int32_t MaxRewardUnits = 6 * MaxRewardCount;
+    static constexpr int32_t MaxRewardUnits = static_cast<int32_t>(std::size(kResourceTypes)) * MaxRewardCount;
 
     // What the reader corrected in a record it accepted, one line each, in the file's order.
     using Notes = std::vector<std::string>;
 
     static const Platform::Data::NrbfSchema& Schema();
+    // The numbers and names of the save files' resource-type enumeration, from a table of types.
+    static std::vector<std::pair<int32_t, std::string>> ResourceTypeEnum(
+        std::span<const ResourceTypeInfo> table = kResourceTypes);
 
     template <typename T>
     static const char* ClassName();

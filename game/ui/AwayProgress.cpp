@@ -22,11 +22,6 @@ namespace {
 // How often the running game notes that the player is still here.
 constexpr int64_t kNoteEverySeconds = 5;
 
-const std::pair<ResourceType, const char*> kShownResources[] = {{ResourceType::Wood, "wood"},
-                                                                {ResourceType::Rock, "rock"},
-                                                                {ResourceType::Ore, "ore"},
-                                                                {ResourceType::Eat, "food"}};
-
 }  // namespace
 
 void AwayProgress::Awake() {
@@ -108,8 +103,8 @@ std::map<int, int> AwayProgress::StoredNow() const {
     std::map<int, int> stored;
     const GlobalCanvasController* main = canvas.Get();
     const Control::StoragedResourcesControllerUI* storages = main ? main->storagedResourcesControllerUI.Get() : nullptr;
-    for (const auto& [type, name] : kShownResources)
-        stored[static_cast<int>(type)] = storages ? storages->GetResourceCount(type) : 0;
+    for (const ResourceTypeInfo& entry : StoredResourceTypes())
+        stored[static_cast<int>(entry.type)] = storages ? storages->GetResourceCount(entry.type) : 0;
     return stored;
 }
 
@@ -117,10 +112,10 @@ void AwayProgress::Finish() {
     _state = State::Done;
     const std::map<int, int> after = StoredNow();
     std::string gathered;
-    for (const auto& [type, name] : kShownResources) {
-        const int more = after.at(static_cast<int>(type)) - _storedBefore[static_cast<int>(type)];
+    for (const ResourceTypeInfo& entry : StoredResourceTypes()) {
+        const int more = after.at(static_cast<int>(entry.type)) - _storedBefore[static_cast<int>(entry.type)];
         if (more <= 0) continue;
-        gathered += fmt::format("{}+{} {}", gathered.empty() ? "" : ", ", more, name);
+        gathered += fmt::format("{}+{} {}", gathered.empty() ? "" : ", ", more, entry.word);
     }
     _summary = gathered.empty() ? "nothing new: there was no room in the storages" : gathered;
     Platform::Log::Info("AWAY PROGRESS: " + Duration(_total) + " away, stored " + _summary);

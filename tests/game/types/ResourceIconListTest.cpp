@@ -57,10 +57,9 @@ TEST(ResourceIconListTest, ABadAssetIsRefusedWithWhereItIsWrong) {
 TEST(ResourceIconListTest, TheShippedAssetHasAnIconForEveryCountableType) {
     auto list = ResourceIconList::LoadFile(std::string(QS_SOURCE_DIR) + "/assets/data/ResourceIconList.json");
     ASSERT_TRUE(list) << list.Error();
-    for (ResourceType type :
-         {ResourceType::Wood, ResourceType::Rock, ResourceType::Ore, ResourceType::Metal, ResourceType::Eat}) {
+    for (const auto& [name, type] : EnumNames(ResourceType{})) {
         bool found = false;
         for (const ResourceIcon& icon : list.Value().resourceIcons) found = found || icon.ResourceType() == type;
-        EXPECT_TRUE(found) << ResourceTypeName(type);
+        EXPECT_TRUE(found) << "no icon for " << name << ": add a record for it to assets/data/ResourceIconList.json";
     }
 }

@@ -437,6 +437,7 @@ struct Loader {
             // it is cloned, so the clone gets them too.
             ResolveReferencesHeldBy(*original);
             objectPtr = &engine.Instantiate(*original, parent);
+            NoteClonedComponents(*original, *objectPtr);
             if (node.Has("name")) objectPtr->SetName(name);
         } else if (isTemplate && !parent) {
             objectPtr = &engine.CreateTemplate(name);
@@ -472,6 +473,26 @@ struct Loader {
             for (const SceneNode& childNode : node.Child("children").Items())
                 Build(childNode, &object.GetTransform(), isTemplate);
         return object;
+    }
+
+    // A copy of a template read in this load keeps the template's component names, so the file
+    // can refer to the copy's components by type ("Site/Table:TableBuildingProccess") as it can
+    // to those of an object written out in full.
+    void NoteClonedComponents(const GameObject& original, const GameObject& clone) {
+        auto known = context.componentsByObject.find(&original);
+        if (known != context.componentsByObject.end()) {
+            std::vector<std::pair<std::string, Component*>> named;
+            for (const auto& [type, component] : known->second) {
+                const auto& originals = original.Components();
+                for (size_t i = 0; i < originals.size() && i < clone.Components().size(); ++i)
+                    if (originals[i].get() == component) named.emplace_back(type, clone.Components()[i].get());
+            }
+            context.componentsByObject[&clone] = std::move(named);
+        }
+        const auto& originalChildren = original.GetTransform().Children();
+        const auto& cloneChildren = clone.GetTransform().Children();
+        for (size_t i = 0; i < originalChildren.size() && i < cloneChildren.size(); ++i)
+            NoteClonedComponents(originalChildren[i]->GetGameObject(), cloneChildren[i]->GetGameObject());
     }
 
     // Sets one pending reference; false (and nothing set) when its object does not exist (yet)

@@ -172,6 +172,38 @@ TEST_F(SceneFileTest, TemplatePlacedInItsOwnFileKeepsItsReferences) {
               "first placed, so that copy would miss it");
 }
 
+// The common parts of many objects are one template placed under each: the object's own
+// components refer to the parts of its copy by type, and reach that copy, never the template or
+// a sibling's copy.
+TEST_F(SceneFileTest, AnObjectRefersToTheComponentsOfTheTemplateCopiesItHolds) {
+    LoadSceneText(world.GetEngine(), R"({
+      "templates": [ { "name": "Sign", "position": [0, 3, 0], "active": false,
+                       "components": [ { "type": "Spinner", "speed": 4 } ],
+                       "children": [ { "name": "Post", "components": [ { "type": "Spinner" } ] } ] } ],
+      "objects": [
+        { "name": "Hut", "components": [ { "type": "Spinner", "buddy": "Hut/Board:Spinner", "pivot": "Hut/Board/Post" } ],
+          "children": [ { "name": "Board", "template": "Sign", "active": false } ] },
+        { "name": "Mill", "components": [ { "type": "Spinner", "buddy": "Mill/Board/Post:Spinner" } ],
+          "children": [ { "name": "Board", "template": "Sign" } ] } ]
+    })",
+                  "test.json");
+    Engine& engine = world.GetEngine();
+    GameObject* hutBoard = engine.Find("Hut/Board");
+    ASSERT_NE(hutBoard, nullptr);
+    Spinner* hut = engine.Find("Hut")->GetComponent<Spinner>();
+    EXPECT_EQ(hut->buddy.Get(), hutBoard->GetComponent<Spinner>());
+    EXPECT_FLOAT_EQ(hut->buddy->speed, 4.0f);
+    EXPECT_EQ(hut->pivot.Get(), hutBoard->GetTransform().Find("Post"));
+    EXPECT_FALSE(hutBoard->ActiveSelf());
+    EXPECT_NEAR(hutBoard->GetTransform().LocalPosition().y, 3.0f, 1e-6f);
+    EXPECT_EQ(engine.Find("Mill")->GetComponent<Spinner>()->buddy.Get(),
+              engine.Find("Mill/Board/Post")->GetComponent<Spinner>());
+    EXPECT_EQ(Error(R"({ "templates": [ { "name": "Plain" } ],
+                         "objects": [ { "name": "Yard", "components": [ { "type": "Spinner", "buddy": "Yard/Gate:Spinner" } ],
+                                        "children": [ { "name": "Gate", "template": "Plain" } ] } ] })"),
+              "test.json: objects[0].components[0].buddy: \"Yard/Gate\" has no Spinner");
+}
+
 TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
     struct Case {
         const char* text;

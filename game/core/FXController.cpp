@@ -49,7 +49,7 @@ void FXController::FadeLight(float intensity, float duration) {
 
 void FXController::SetWhiteBalance(float value, float duration) {
     _whiteBalanceTween.Kill();
-    ColorGrading* grading = _whiteBalance;
+    ColorGrading* grading = _whiteBalance.Get();
     if (!grading) return;
     _whiteBalanceTween =
         Tween::To<float>([grading] { return grading->Temperature(); },

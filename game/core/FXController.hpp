@@ -57,7 +57,7 @@ private:
     Platform::Routine WeatherCorr();
     void FadeLight(float intensity, float duration);
 
-    Platform::ColorGrading* _whiteBalance = nullptr;
+    Platform::Ref<Platform::ColorGrading> _whiteBalance;
     Platform::TweenHandle _lightTween;
     Platform::TweenHandle _whiteBalanceTween;
 };

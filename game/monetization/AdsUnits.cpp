@@ -254,12 +254,15 @@ void GameInterstitials::OnHidden(const std::string& unit, const Platform::Sdk::A
 
 Platform::Routine GameInterstitials::CheckTimeForInterstitialsCorr() {
     // The conditions capture only this: the sender is read through the member each time.
-    co_await Platform::WaitUntil([this] { return !_analytics || _analytics->IsLoaded(); });
-    co_await Platform::WaitWhile(
+    Platform::WaitUntil analyticsLoaded([this] { return !_analytics || _analytics->IsLoaded(); });
+    co_await analyticsLoaded;
+    Platform::WaitWhile tooEarly(
         [this] { return !_analytics || _analytics->CurrentGameplayTime() < noInterstitialsTime; });
+    co_await tooEarly;
     for (;;) {
         _readyToShow = true;
-        co_await Platform::WaitUntil([this] { return !_readyToShow; });
+        Platform::WaitUntil shown([this] { return !_readyToShow; });
+        co_await shown;
         co_await Platform::WaitForSecondsRealtime(interstitialsInterval + 30);
     }
 }

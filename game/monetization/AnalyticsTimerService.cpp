@@ -99,7 +99,8 @@ void AnalyticsTimerService::ReportMinutes() {
 
 Platform::Routine AnalyticsTimerService::CheckSeconds() {
     for (;;) {
-        co_await Platform::WaitWhile([this] { return !_isSessionActive || !_isInitialized; });
+        Platform::WaitWhile paused([this] { return !_isSessionActive || !_isInitialized; });
+        co_await paused;
         const float now = static_cast<float>(Platform::Time::UnscaledSeconds());
         _totalTime += now - _prevTime;
         _prevTime = now;

@@ -9,6 +9,7 @@
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Fields.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <glm/glm.hpp>
 
@@ -133,7 +134,7 @@ private:
     // The save entry is looked up through the upgrade manager each time: the record it lives in
     // may be replaced (a data reset) while the worker lives.
     int _peopleIndex = -1;
-    PeoplesUpgradeManager* _upgradeManager = nullptr;
+    Platform::Ref<PeoplesUpgradeManager> _upgradeManager;
     glm::vec3 _startPosition{0.0f};
     Platform::RoutineHandle _behaviourRoutine;
     Platform::RoutineHandle _rewardTimer;

@@ -3,6 +3,7 @@
 #include "game/people/upgrades/PeopleUpgradeType.hpp"
 #include "game/resources/world/MiningType.hpp"
 #include "platform/scene/Fields.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
 private:
     float AtLevel(const std::vector<float>& table) const;
 
-    const PeoplesUpgradeManager* _upgradeManager = nullptr;
+    Platform::Ref<const PeoplesUpgradeManager> _upgradeManager;
     // Picking up has no count upgrade of its own and keeps the first member.
     PeopleUpgradeType _currentUpgradeType = PeopleUpgradeType::SpeedMove;
 };

@@ -10,6 +10,10 @@
 
 using Morlun::Types::DebugX;
 
+void StackModule::Init(const PeoplesUpgradeManager* upgradeManager) {
+    _upgradeManager = upgradeManager;
+}
+
 StackModule::StackModule(const StackModule& other)
     : baseResource(other.baseResource),
       resourceDeltaDistance(other.resourceDeltaDistance),

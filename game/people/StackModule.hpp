@@ -42,7 +42,7 @@ public:
         v.Check(!capacityLevels.empty(), "capacityLevels needs at least one row");
     }
 
-    void Init(const PeoplesUpgradeManager* upgradeManager) { _upgradeManager = upgradeManager; }
+    void Init(const PeoplesUpgradeManager* upgradeManager);
     int ResourceCount() const;
     // The carrying limit for the type at the current Inventory level; levels past the table
     // keep its last row.
@@ -62,5 +62,5 @@ private:
     void Prune();
 
     std::vector<Platform::Ref<BaseResource>> _takenResources;
-    const PeoplesUpgradeManager* _upgradeManager = nullptr;
+    Platform::Ref<const PeoplesUpgradeManager> _upgradeManager;
 };

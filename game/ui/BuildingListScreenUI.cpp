@@ -67,10 +67,11 @@ void BuildingListScreenUI::UnlockBuildList(BuildingHandler& completedBuildingHan
 }
 
 Platform::Routine BuildingListScreenUI::UnlockWhenReady() {
-    co_await Platform::WaitUntil([this] {
+    Platform::WaitUntil settled([this] {
         const BaseBuilding* building = _completed.Get();
         return !building || building->ActiveBuildProccess() != BuildingState::CompleteBuilding;
     });
+    co_await settled;
     _unlockPending = false;
     // A build ordered meanwhile (another building) keeps the list blocked.
     if (_buildingsManager)
@@ -89,7 +90,8 @@ Platform::Routine BuildingListScreenUI::CheckAvailable() {
             UpdateList();
             co_await Platform::WaitForFixedUpdate();
         } else {
-            co_await Platform::WaitUntil([this] { return _isOpen; });
+            Platform::WaitUntil opened([this] { return _isOpen; });
+            co_await opened;
         }
     }
 }

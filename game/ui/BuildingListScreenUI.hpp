@@ -64,7 +64,7 @@ private:
     Platform::Ref<BaseBuilding> _completed;  // the building that completed last
     bool _unlockPending = false;
     Platform::Event<bool> _onBlocked;
-    BuildingsManager* _buildingsManager = nullptr;
+    Platform::Ref<BuildingsManager> _buildingsManager;
     std::vector<Platform::Ref<ShopComponent>> _shopComponents;
 };
 

@@ -103,14 +103,14 @@ public:
     // Null in a scene without a tutorial; the tutorial then never counts as complete.
     GameTutorial* TutorialController() const { return tutorialController.Get(); }
     Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
-    bool Initialized() const { return _buildingsManager != nullptr; }
+    bool Initialized() const { return static_cast<bool>(_buildingsManager); }
 
     const char* TypeName() const override { return "GlobalCanvasController"; }
 
 private:
     Platform::Routine CheckButtomButtonsPositionsCorr(std::function<float()> bannerHeight);
 
-    BuildingsManager* _buildingsManager = nullptr;
+    Platform::Ref<BuildingsManager> _buildingsManager;
     std::unique_ptr<Morlun::Types::YieldSimpleEvent> _actionComplete;
 };
 

@@ -125,7 +125,8 @@ Platform::Routine UpgradesListScreenUI::CheckAvailableCost() {
             UpdateList();
             co_await Platform::WaitForFixedUpdate();
         } else {
-            co_await Platform::WaitUntil([this] { return _isOpen; });
+            Platform::WaitUntil opened([this] { return _isOpen; });
+            co_await opened;
         }
     }
 }

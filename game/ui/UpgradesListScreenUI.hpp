@@ -6,6 +6,7 @@
 #include "game/ui/BaseVisualUIComponent.hpp"
 #include "platform/core/Event.hpp"
 #include "platform/routine/Routine.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <memory>
 #include <vector>
@@ -47,7 +48,7 @@ protected:
 
 private:
     PeopleUpgradeType _upgradeType = PeopleUpgradeType::None;
-    PeoplesUpgradeManager* _upgradeManager = nullptr;
+    Platform::Ref<PeoplesUpgradeManager> _upgradeManager;
     Platform::Ref<Control::StoragedResourcesControllerUI> _foodStorage;
     PeopleUpgradeInfo _upgradeInfo;
 };

@@ -22,8 +22,8 @@ Platform::Routine ActivateOrcInstruction::MoveToCampCorr() {
     if (!_isCanceled && _visualModule) {
         _visualModule->SitByFireAnimation();
         const bool* canceled = &_isCanceled;
-        auto tapped = [canceled] { return *canceled; };
-        co_await Platform::WaitUntil(tapped);
+        Platform::WaitUntil tapped([canceled] { return *canceled; });
+        co_await tapped;
         _visualModule->IdleAnimation();
         co_await _visualModule->WaitForReady();
     }

@@ -121,7 +121,7 @@ private:
     Morlun::Types::YieldSimpleEvent _startAction;
     Morlun::Types::YieldSimpleEvent _endAction;
     bool _isReady = false;
-    const PeoplesUpgradeManager* _upgradeManager = nullptr;
+    Platform::Ref<const PeoplesUpgradeManager> _upgradeManager;
     Platform::RoutineHandle _checkIdleCorrutine;
     Platform::Ref<SoundModule> _soundModule;
 };

@@ -5,6 +5,7 @@
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/data/FileSystem.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,19 +24,16 @@ using Morlun::GameData::Loader::DataLoader;
 struct GameAppStartTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("quillstead-start-test-" + std::to_string(::getpid()));
 
+    // The game runs here without a test world, so the process-wide state is reset by hand.
     void SetUp() override {
-        DataLoader::ResetForTests();
-        Morlun::Screen::ClearScreenLog();
+        Platform::Testing::RunProcessResets();
         fs::create_directories(folder / "data");
         std::ofstream(folder / "scene.json")
             << R"({ "objects": [ { "name": "Messages", "components": [ { "type": "ScreenMessageController" } ] },
                             { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })";
     }
     void TearDown() override {
-        DataLoader::ResetForTests();
-        DataLoader::ScreenLogError = nullptr;
-        Morlun::Screen::ClearScreenLog();
-        Morlun::Screen::SetScreenLogEnabled(false);
+        Platform::Testing::RunProcessResets();
         fs::remove_all(folder);
     }
 };

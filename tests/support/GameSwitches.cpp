@@ -1,11 +1,16 @@
-// The game's process-wide switches, reset by every TestWorld when it starts and ends: the game
-// manager's test mode, the data loader's loaded handlers and its on-screen error line, the save
-// writer's test hook and the old-data switch of the stored values. Linked as an object into each test of the game, so
-// the resets are in place before the first test runs.
+// The game's process-wide state (listed in docs/ARCHITECTURE.md, "Process-wide state"), reset by
+// every TestWorld when it starts, restarts and ends, and by RunProcessResets for a test that runs
+// the game without one. Linked as an object into each test of the game, so the resets are in
+// place before the first test runs. A new process-wide value gets its reset here.
+#include "game/audio/SoundController.hpp"
+#include "game/audio/TapticController.hpp"
 #include "game/core/GameManagerState.hpp"
+#include "game/monetization/AttributionEventSender.hpp"
+#include "game/persistence/BaseDataEditorCommand.hpp"
 #include "game/persistence/BasePrefsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFileWriter.hpp"
+#include "game/ui/ScreenLog.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace {
@@ -13,10 +18,19 @@ namespace {
 const bool kRegistered = [] {
     Platform::Testing::AddProcessReset([] {
         GameManagerState::IsTest = false;
+        GameManagerState::CommonBuildingsLevelSource = nullptr;
         Morlun::GameData::Loader::DataLoader::ResetForTests();
         Morlun::GameData::Loader::DataLoader::ScreenLogError = nullptr;
         Morlun::GameData::Loader::SaveFileWriter::BeforeRename = nullptr;
+        Morlun::GameData::BaseDataEditorCommand::CanSaveData = true;
         Morlun::GameData::PPSave::BasePrefsHandler::ResetOldDataSwitchForTests();
+        Morlun::Screen::ClearScreenLog();
+        Morlun::Screen::SetScreenLogEnabled(false);
+        Game::Audio::SoundController::IsInitialized = false;
+        Game::Audio::SoundController::InstObj.Reset();
+        Game::TapticControl::TapticController::IsInitialize = false;
+        Game::TapticControl::TapticController::longVibrateTween.reset();
+        Morlun::Analytics::AttributionEventSender::InstObj = nullptr;
     });
     return true;
 }();

@@ -136,7 +136,6 @@ TEST(ResourceStorage, FirstLevelActivatesOnceAndEveryLandingUpdatesTheStoredCoun
 
 TEST(ResourceStorage, TakingFromAnEmptyStorageMakesAUnitAndSaysSoOnScreen) {
     TestWorld world;
-    Morlun::Screen::ClearScreenLog();
     Morlun::Screen::SetScreenLogEnabled(true);  // as the scene's message controller does
     BaseResource& unit = UnitFixtures::MakeTemplate(ResourceType::Wood);
     WoodStorage& storage = MakeStorage({3}, unit);
@@ -150,7 +149,6 @@ TEST(ResourceStorage, TakingFromAnEmptyStorageMakesAUnitAndSaysSoOnScreen) {
     EXPECT_EQ(line.Color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_TRUE(line.Bold);
     EXPECT_EQ(storage.CountFacticalResources(), 0);
-    Morlun::Screen::SetScreenLogEnabled(false);
 }
 
 TEST(StorageStage, LidStaysOpenWhileWorkersComeAndGoAndClosesAfterTheDelay) {

@@ -90,17 +90,25 @@ protected:
     BuildingsManager* manager = nullptr;
 };
 
+// The buildings a new player builds in list order before the tower has grown: all but the
+// decorative totem and well at the end of the list.
+constexpr size_t kFirstRoad = 11;
+
 TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder) {
     std::vector<std::string> names;
     for (BuildingHandler& handler : manager->Buildings()) names.push_back(handler.BuildingName());
-    ASSERT_EQ(names.size(), 13u);
+    // The counts and places below follow the shipped content: a building added to (or taken out of)
+    // the BuildingsManager's "buildings" list in assets/scenes/buildings.json changes them.
+    ASSERT_EQ(names.size(), 13u) << "the BuildingsManager in assets/scenes/buildings.json lists " << names.size()
+                                 << " buildings: update this count, and the first-road checks below, to the new list";
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
               (std::vector<std::string>{"Axe", "Tower", "Workbench", "Wood storage", "Pickaxe", "Food hut",
                                         "Backpack maker"}));
     EXPECT_EQ(manager->WorldTower(), manager->Buildings()[1].Building());
     EXPECT_NE(dynamic_cast<FoodStorage*>(manager->Buildings()[5].Building()), nullptr);
     EXPECT_NE(dynamic_cast<WoodStorage*>(manager->Buildings()[3].Building()), nullptr);
-    EXPECT_EQ(manager->AllStorages().size(), 4u);
+    EXPECT_EQ(manager->AllStorages().size(), 4u)
+        << "a storage was added or removed in assets/scenes/buildings.json: update the count of storages here";
     EXPECT_EQ(manager->CommonBuildingsLevel(), 0);
     EXPECT_EQ(GameManager::CommonBuildingsLevel(), 0);
 
@@ -115,7 +123,9 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
     }
     EXPECT_EQ(given, (std::vector<PeopleUpgradeType>{PeopleUpgradeType::SpeedGetWood, PeopleUpgradeType::SpeedGetRock,
                                                      PeopleUpgradeType::Inventory, PeopleUpgradeType::FishingCount,
-                                                     PeopleUpgradeType::SpeedMove}));
+                                                     PeopleUpgradeType::SpeedMove}))
+        << "the upgrade buildings (UpgradeWork) of assets/scenes/buildings.json changed: list their upgrade types here, "
+        << "in the BuildingsManager's order";
     for (const PeopleUpgradeInfo& info : prices.Value().PeopleUpgrades())
         for (PeopleUpgradeType type : given) EXPECT_NE(info.UpgradeType(), type) << info.UpgradeName();
 
@@ -124,13 +134,16 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
         BaseBuilding& building = *manager->Buildings()[i].Building();
         auto next = building.GetCurrentLevelInfoCost();
         ASSERT_TRUE(next) << building.Name();
-        // The decorative buildings wait for the tower to grow; they are not on the first road.
-        if (i >= 11) continue;
+        // The decorative buildings (the last two of the list) wait for the tower to grow; they are
+        // not on the first road.
+        if (i >= kFirstRoad) continue;
         EXPECT_TRUE(next->IsAwailable()) << building.Name() << " is locked: " << next->GetRequiredInfoText();
         BuildLevel(static_cast<int>(i));
         EXPECT_EQ(building.BuildingLevel(), 1) << building.Name();
     }
-    EXPECT_EQ(GameManager::CommonBuildingsLevel(), 11);
+    EXPECT_EQ(GameManager::CommonBuildingsLevel(), static_cast<int>(kFirstRoad))
+        << "every building before the decorative ones gives one common level; a new building outside that road "
+        << "goes after the totem and the well, or kFirstRoad changes";
 }
 
 TEST_F(MainSceneBuildingsTest, RestingWorkersFaceTheCampFire) {

@@ -244,7 +244,8 @@ std::string ReportHtml(const Report& report) {
             auto it = run.stored.find(StoredResourceNames()[i]);
             if (it == run.stored.end()) continue;
             resources.push_back({label(run, StoredResourceNames()[i] == "Eat" ? "Food" : StoredResourceNames()[i]),
-                                 kResourceColors[i % std::size(kResourceColors)], RunDash(r), hours, AsDoubles(it->second)});
+                                 kResourceColors[i % std::size(kResourceColors)], RunDash(r), hours,
+                                 AsDoubles(it->second)});
         }
         Line gap{run.strategy, RunColor(r), RunDash(r), {}, {}, true};
         double previous = 0;

@@ -30,9 +30,9 @@ struct ResourceTypeInfo {
 // scene fields accept, the time-away summary, the simulator's counts) is derived from it. In
 // order of the stored numbers, each once; a new type takes the next number (after None's).
 inline constexpr ResourceTypeInfo kResourceTypes[] = {
-    {ResourceType::Wood, "Wood", "wood", true},     {ResourceType::Rock, "Rock", "rock", true},
-    {ResourceType::Ore, "Ore", "ore", true},        {ResourceType::Metal, "Metal", "metal", false},
-    {ResourceType::Eat, "Eat", "food", true},       {ResourceType::None, "None", "", false},
+    {ResourceType::Wood, "Wood", "wood", true}, {ResourceType::Rock, "Rock", "rock", true},
+    {ResourceType::Ore, "Ore", "ore", true},    {ResourceType::Metal, "Metal", "metal", false},
+    {ResourceType::Eat, "Eat", "food", true},   {ResourceType::None, "None", "", false},
 };
 
 // The names scene fields accept for a unit's or a storage's type: the table without None, which

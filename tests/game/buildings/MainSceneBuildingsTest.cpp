@@ -124,7 +124,8 @@ TEST_F(MainSceneBuildingsTest, TheBuildingsListLetsANewPlayerBuildInItsOwnOrder)
     EXPECT_EQ(given, (std::vector<PeopleUpgradeType>{PeopleUpgradeType::SpeedGetWood, PeopleUpgradeType::SpeedGetRock,
                                                      PeopleUpgradeType::Inventory, PeopleUpgradeType::FishingCount,
                                                      PeopleUpgradeType::SpeedMove}))
-        << "the upgrade buildings (UpgradeWork) of assets/scenes/buildings.json changed: list their upgrade types here, "
+        << "the upgrade buildings (UpgradeWork) of assets/scenes/buildings.json changed: list their upgrade types "
+           "here, "
         << "in the BuildingsManager's order";
     for (const PeopleUpgradeInfo& info : prices.Value().PeopleUpgrades())
         for (PeopleUpgradeType type : given) EXPECT_NE(info.UpgradeType(), type) << info.UpgradeName();

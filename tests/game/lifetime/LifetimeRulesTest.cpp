@@ -5,6 +5,7 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -36,15 +35,21 @@ std::string Blank(const std::string& text) {
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         switch (state) {
             case Code:
-                if (c == '/' && next == '/') state = Line;
-                else if (c == '/' && next == '*') state = Block;
-                else if (c == '"') state = String;
-                else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1])))) state = Char;
+                if (c == '/' && next == '/')
+                    state = Line;
+                else if (c == '/' && next == '*')
+                    state = Block;
+                else if (c == '"')
+                    state = String;
+                else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1]))))
+                    state = Char;
                 if (state == Line || state == Block) out[i] = ' ';
                 break;
             case Line:
-                if (c == '\n') state = Code;
-                else out[i] = ' ';
+                if (c == '\n')
+                    state = Code;
+                else
+                    out[i] = ' ';
                 break;
             case Block:
                 if (c == '*' && next == '/') {
@@ -126,7 +131,8 @@ std::set<std::string> SceneObjectClasses(const std::vector<Source>& headers) {
              it != std::sregex_iterator(); ++it) {
             const size_t start = static_cast<size_t>(it->position());
             const size_t end = header.text.find_first_of("{;", start);
-            if (end != std::string::npos && end - start < 400) declarations.push_back(header.text.substr(start, end - start));
+            if (end != std::string::npos && end - start < 400)
+                declarations.push_back(header.text.substr(start, end - start));
         }
     const std::regex declaration(R"(^(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;]+)$)");
     const std::regex base(R"((\w+)\s*(?:<|,|>|$))");
@@ -144,7 +150,8 @@ std::set<std::string> SceneObjectClasses(const std::vector<Source>& headers) {
 }
 
 // Data members of those classes' types held by raw pointer or reference, one declaration a line.
-std::vector<std::string> RawSceneObjectMembers(const std::vector<Source>& headers, const std::set<std::string>& classes) {
+std::vector<std::string> RawSceneObjectMembers(const std::vector<Source>& headers,
+                                               const std::set<std::string>& classes) {
     const std::regex member(
         R"(^[ \t]+(?:mutable\s+)?(?:const\s+)?(?:\w+::)*(\w+)\s*(?:const\s*)?[*&]\s*(?:const\s*)?(\w+)\s*(?:=\s*nullptr\s*|\{\s*\}\s*)?;\s*$)");
     std::vector<std::string> found;

@@ -32,7 +32,7 @@ TEST(ResourceTypeTest, TheTableIsInTheOrderOfTheStoredNumbers) {
         EXPECT_EQ(static_cast<size_t>(kResourceTypes[i].type), i)
             << kResourceTypes[i].name << " is listed out of the order of its number: a new type takes the next "
             << "free number and goes at the end of the table";
-    const std::vector<std::pair<int32_t, std::string>> shipped = {{0, "Wood"}, {1, "Rock"}, {2, "Ore"},
+    const std::vector<std::pair<int32_t, std::string>> shipped = {{0, "Wood"},  {1, "Rock"}, {2, "Ore"},
                                                                   {3, "Metal"}, {4, "Eat"},  {5, "None"}};
     EXPECT_EQ(SaveFormat::ResourceTypeEnum(), shipped);
     EXPECT_EQ(Names(StoredResourceTypes()), (std::vector<std::string>{"Wood", "Rock", "Ore", "Eat"}));

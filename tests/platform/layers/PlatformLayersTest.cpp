@@ -4,6 +4,7 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +33,8 @@ std::string ReadWithoutComments(const fs::path& file) {
 std::set<std::string> NamedLibraries(const std::string& cmakeText, const std::string& self) {
     std::set<std::string> named;
     std::regex library(R"((?:^|[^_A-Za-z0-9])platform_([a-z]+))");
-    for (auto it = std::sregex_iterator(cmakeText.begin(), cmakeText.end(), library); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(cmakeText.begin(), cmakeText.end(), library); it != std::sregex_iterator();
+         ++it)
         if ((*it)[1] != self) named.insert((*it)[1]);
     return named;
 }
@@ -46,7 +46,8 @@ Dependencies Reachable(Dependencies direct) {
         for (auto& [folder, deps] : direct) {
             std::set<std::string> more = deps;
             for (const std::string& dep : deps)
-                if (auto found = direct.find(dep); found != direct.end()) more.insert(found->second.begin(), found->second.end());
+                if (auto found = direct.find(dep); found != direct.end())
+                    more.insert(found->second.begin(), found->second.end());
             more.erase(folder);
             if (more.size() != deps.size()) {
                 deps = std::move(more);

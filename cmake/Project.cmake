@@ -16,9 +16,10 @@ function(qs_add_subfolders)
 endfunction()
 
 # QS_ONLY (a list of folder names, e.g. "core;routine;scene") limits a developer build to those
-# platform and test folders, so work in progress elsewhere does not stop it configuring.
+# platform and test folders, so work in progress elsewhere does not stop it configuring. The
+# folders the test world stands on (core, routine, scene) always come with them.
 function(qs_folder_wanted folder out)
-  if(NOT QS_ONLY OR "${folder}" IN_LIST QS_ONLY)
+  if(NOT QS_ONLY OR "${folder}" IN_LIST QS_ONLY OR "${folder}" MATCHES "^(core|routine|scene)$")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)

@@ -151,9 +151,22 @@ std::shared_ptr<Platform::AudioClip> GameSounds::ActivationChime() {
     return synth.ToClip("ActivationChime");
 }
 
+std::shared_ptr<Platform::AudioClip> GameSounds::LevelFanfare() {
+    AudioSynth synth(SampleRate, 1.8f, 19);
+    // Two quick pickup notes, then a held major chord with a bright octave on top.
+    synth.AddTone(Bell(0.0f, AudioSynth::MidiToFrequency(67.0f), 0.3f));
+    synth.AddTone(Bell(0.1f, AudioSynth::MidiToFrequency(72.0f), 0.3f));
+    for (float note : {72.0f, 76.0f, 79.0f, 84.0f})
+        synth.AddTone(Bell(0.22f, AudioSynth::MidiToFrequency(note), note == 84.0f ? 0.2f : 0.3f));
+    synth.Echo(0.15f, 0.2f, 0.3f);
+    synth.Normalize(0.85f);
+    synth.FadeOut(0.2f);
+    return synth.ToClip("LevelFanfare");
+}
+
 std::vector<std::string> GameSounds::EffectNames() {
-    return {"WoodChop",  "RockHit", "HammerStroke",       "Splash",
-            "BerryPick", "Whoosh",  "BuildCompleteChime", "ActivationChime"};
+    return {"WoodChop",           "RockHit",         "HammerStroke", "Splash", "BerryPick", "Whoosh",
+            "BuildCompleteChime", "ActivationChime", "LevelFanfare"};
 }
 
 std::vector<Platform::MusicStyle> GameSounds::Playlist() {
@@ -180,6 +193,7 @@ void GameSounds::RegisterAll(Platform::AudioClipLibrary& library) {
     library.Register("Whoosh", &GameSounds::Whoosh);
     library.Register("BuildCompleteChime", &GameSounds::BuildCompleteChime);
     library.Register("ActivationChime", &GameSounds::ActivationChime);
+    library.Register("LevelFanfare", &GameSounds::LevelFanfare);
     for (const Platform::MusicStyle& style : Playlist())
         library.Register(style.name, [style] { return Platform::MusicComposer::Compose(style, SampleRate); });
 }

@@ -38,6 +38,7 @@ public:
     static std::shared_ptr<Platform::AudioClip> Whoosh();
     static std::shared_ptr<Platform::AudioClip> BuildCompleteChime();
     static std::shared_ptr<Platform::AudioClip> ActivationChime();
+    static std::shared_ptr<Platform::AudioClip> LevelFanfare();
 };
 
 }  // namespace Game::Audio

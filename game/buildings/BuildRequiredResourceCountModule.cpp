@@ -25,6 +25,14 @@ int BuildRequiredResourceCountModule::BookPositionsCount(int requestPositionsCou
     return requestPositionsCount - granted;
 }
 
+void BuildRequiredResourceCountModule::ReleasePositionsCount(int releasedPositionsCount) {
+    const int released = std::max(0, std::min(releasedPositionsCount, _bookedIn));
+    if (released == 0) return;
+    _bookedIn -= released;
+    Platform::Log::Info(std::string(ResourceTypeName(_resourceType)) +
+                        "   BOOKED IN Release:   " + std::to_string(_bookedIn));
+}
+
 void BuildRequiredResourceCountModule::SetOnePosition(BaseResource& resource, bool useResource) {
     (void)useResource;
     _bookedIn -= 1;

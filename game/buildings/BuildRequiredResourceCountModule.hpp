@@ -30,6 +30,8 @@ public:
 
     // Returns the part of the request that was not booked.
     int BookPositionsCount(int requestPositionsCount);
+    // Gives back booked places whose units will not come (at most what is booked).
+    void ReleasePositionsCount(int releasedPositionsCount);
     // The unit is consumed at the anchor whatever useResource says.
     void SetOnePosition(BaseResource& resource, bool useResource);
     void DestroyPositions();

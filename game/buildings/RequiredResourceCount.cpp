@@ -13,11 +13,11 @@ RequiredResourceCount::RequiredResourceCount(
         _requirement.SetValues(resourceCountModule->GetResourceType(), resourceCountModule->CountRequirableResources());
 }
 
-void RequiredResourceCount::BookPositionsCount(int bookedPositionsCount) {
+int RequiredResourceCount::BookPositionsCount(int bookedPositionsCount) {
     std::shared_ptr<BuildRequiredResourceCountModule> module = _module.lock();
     if (!module) {
         Platform::Log::Error("Попытка забронировать место при неуказанном модуле счетчика ресурсов!");
-        return;
+        return 0;
     }
-    module->BookPositionsCount(bookedPositionsCount);
+    return bookedPositionsCount - module->BookPositionsCount(bookedPositionsCount);
 }

@@ -20,8 +20,11 @@ public:
     const ResourceCapacity& Requirement() const { return _requirement; }
     bool IsLinked() const { return !_module.expired(); }
 
-    // Books in on the linked module; unlinked (or the module gone) it logs an error, books nothing.
-    void BookPositionsCount(int bookedPositionsCount);
+    // Books in on the linked module and returns how many places were booked; unlinked (or the
+    // module gone) it logs an error and books nothing.
+    int BookPositionsCount(int bookedPositionsCount);
+    // The linked module, for giving back what was booked; empty when unlinked.
+    std::weak_ptr<BuildRequiredResourceCountModule> Module() const { return _module; }
 
 private:
     ResourceCapacity _requirement;

@@ -61,10 +61,12 @@
 #include "game/types/FixOnWordPosition.hpp"
 #include "game/types/LookAtCamera.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
+#include "game/ui/AwaitingPeopleMarker.hpp"
 #include "game/ui/AwayProgress.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/LevelCelebration.hpp"
 #include "game/ui/ScreenMessageController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
@@ -157,6 +159,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     ComponentRegistry::Register<Game::UI::GameTutorial>("GameTutorial");
     ComponentRegistry::Register<Game::UI::TutorialHighlight>("TutorialHighlight");
+    ComponentRegistry::Register<Game::UI::AwaitingPeopleMarker>("AwaitingPeopleMarker");
+    ComponentRegistry::Register<Game::UI::LevelCelebration>("LevelCelebration");
     // monetization
     ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");
     ComponentRegistry::Register<Morlun::Analytics::AttributionEventSender>("AttributionEventSender");

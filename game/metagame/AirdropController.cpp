@@ -13,7 +13,9 @@ using namespace Platform;
 
 namespace {
 constexpr float BadgeTime = 0.7f;
-}
+// Four yoyo halves of 0.3 s: red twice, ending white.
+constexpr float FlashTime = 1.2f;
+}  // namespace
 
 int AirdropController::AwailableAirDrops() const {
     return _awailableAirDrops ? _awailableAirDrops->Value() : 0;
@@ -68,6 +70,16 @@ void AirdropController::ShowShopList() {
         if (UIAnimation* animation = showAnimation.Get()) animation->Play("ShowBuildingList");
         _isOpen = true;
     } else {
+        // The count lives on the badge, which is shrunk away with none left: a flash there alone
+        // is never seen. The badge pops in for the flash and shrinks away after it.
+        if (Transform* badge = rotatableBacground.Get()) {
+            Tween::Kill(badge);
+            Tween::Sequence()
+                .Append(Tween::Scale(*badge, 1.0f, 0.15f).SetEase(Ease::OutBack))
+                .AppendInterval(FlashTime - 0.15f)
+                .Append(Tween::Scale(*badge, 0.0f, 0.2f).SetEase(Ease::Linear))
+                .SetTarget(badge);
+        }
         FlashCount();
     }
 }

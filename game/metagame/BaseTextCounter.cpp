@@ -26,7 +26,13 @@ BaseTextCounter::~BaseTextCounter() {
 
 std::string BaseTextCounter::TextFormat(int value) {
     // The balance is kept above the lowest int, so its absolute value always fits.
-    if (value < 0) return "-" + Morlun::Types::Extansions::ToFormatString(std::abs(value));
+    if (value < 0) {
+        // Appended rather than `"-" + temporary`, which g++ 12 at -O2 warns about (-Wrestrict) in
+        // its own inlined insert: a known false positive.
+        std::string text = "-";
+        text += Morlun::Types::Extansions::ToFormatString(std::abs(value));
+        return text;
+    }
     return Morlun::Types::Extansions::ToFormatString(value);
 }
 

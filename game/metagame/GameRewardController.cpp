@@ -15,6 +15,7 @@
 #include "platform/scene/Transform.hpp"
 #include "platform/tween/Tween.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
 #include <string>
@@ -193,6 +194,11 @@ void GameRewardController::ActivateAds() {
 }
 
 void GameRewardController::ShowNoAdsOffer() {
+    const IAPManager* iap = _iAPManager.Get();
+    if (Platform::Text* price = noAdsPriceText.Get())
+        price->text = iap ? iap->PriceText("com.dravol.quillstead.noads") : std::string();
+    if (Platform::Text* price = noForceAdsPriceText.Get())
+        price->text = iap ? iap->PriceText("com.dravol.quillstead.noforceads") : std::string();
     if (Platform::UIAnimation* animation = adsOfferAnimation.Get()) animation->Play("ShowBuildingList");
 }
 

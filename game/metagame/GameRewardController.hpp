@@ -11,6 +11,7 @@
 namespace Platform {
 class Button;
 class GameObject;
+class Text;
 class Transform;
 class UIAnimation;
 }  // namespace Platform
@@ -57,6 +58,9 @@ public:
     Platform::Ref<Platform::Button> hideOfferButton;
     Platform::Ref<Platform::Button> buyNoAdsButton;
     Platform::Ref<Platform::Button> buyNoForceAdsButton;
+    // The two offers' prices, written from the store each time the panel opens.
+    Platform::Ref<Platform::Text> noAdsPriceText;
+    Platform::Ref<Platform::Text> noForceAdsPriceText;
 
     template <typename V>
     void Fields(V& v) {
@@ -75,6 +79,8 @@ public:
         v("hideOfferButton", hideOfferButton);
         v("buyNoAdsButton", buyNoAdsButton);
         v("buyNoForceAdsButton", buyNoForceAdsButton);
+        v("noAdsPriceText", noAdsPriceText);
+        v("noForceAdsPriceText", noForceAdsPriceText);
     }
 
     const char* TypeName() const override { return "GameRewardController"; }

@@ -4,6 +4,7 @@
 #include "game/monetization/IAPManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UIAnimation.hpp"
 
 #include <fmt/format.h>
@@ -51,6 +52,13 @@ void ResourceShop::AddResourceBox(int count) {
 }
 
 void ResourceShop::ShowShopList() {
+    // Prices come from the store, which may start after the panel was made: read them on opening.
+    const IAPManager* store = _iAPManager.Get();
+    for (const PackButton& pack : packButtons)
+        if (Text* caption = pack.priceText.Get()) {
+            const std::string price = store ? store->PriceText(ProductId(pack.count)) : std::string();
+            caption->text = price.empty() ? "Buy" : price;
+        }
     if (UIAnimation* animation = showAnimation.Get()) animation->Play("ShowBuildingList");
     _isOpen = true;
 }

@@ -13,6 +13,7 @@ class IAPManager;
 
 namespace Platform {
 class Button;
+class Text;
 class UIAnimation;
 }  // namespace Platform
 
@@ -29,10 +30,12 @@ public:
     struct PackButton {
         Platform::Ref<Platform::Button> button;
         int count = 1;
+        Platform::Ref<Platform::Text> priceText;  // the button's caption: the pack's price once known
         template <typename V>
         void Fields(V& v) {
             v("button", button);
             v("count", count);
+            v("priceText", priceText);
         }
     };
 

@@ -6,6 +6,7 @@
 #include "platform/scene/SceneFile.hpp"
 
 #include <cctype>
+#include <cstdio>
 
 namespace Morlun::Monetizate::IAP {
 
@@ -27,6 +28,16 @@ void BaseIAPManager::InitIAP(std::vector<PurchaseItem> purchaseItems) {
 void BaseIAPManager::BuyProduct(const std::string& productID) {
     if (!m_StoreController) return;
     m_StoreController->InitiatePurchase(productID);
+}
+
+std::string BaseIAPManager::PriceText(const std::string& productID) const {
+    const Product* product = m_StoreController ? m_StoreController->WithID(productID) : nullptr;
+    if (!product || product->metadata.localizedPrice <= 0) return {};
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.2f", product->metadata.localizedPrice);
+    const std::string& currency = product->metadata.isoCurrencyCode;
+    if (currency == "USD") return std::string("$") + amount;
+    return currency.empty() ? std::string(amount) : std::string(amount) + " " + currency;
 }
 
 void BaseIAPManager::OnInitialized(StoreController& controller) {

@@ -32,6 +32,9 @@ public:
     // Dropped before the store has initialised.
     void BuyProduct(const std::string& productID);
     bool StoreReady() const { return m_StoreController != nullptr; }
+    // The product's price as the store gives it ("$0.99", "2.49 EUR"); empty before the store
+    // has started or for a product it does not sell.
+    std::string PriceText(const std::string& productID) const;
 
     void OnInitialized(Platform::Sdk::StoreController& controller) override;
     void OnInitializeFailed(Platform::Sdk::InitializationFailureReason reason) override;

@@ -119,7 +119,10 @@ void PeopleController::Init(PeoplesUpgradeManager* upgradeManager, int peopleInd
         return;
     }
     _isActive = data->IsAwailable;
-    if (_touchModule) _touchModule->SetActive(!_isActive);
+    // Only a worker that a tower level has called takes a tap (SetAwailable turns the target on):
+    // a tap on a spare worker would mark it active without a behaviour, and the next level would
+    // call nobody.
+    if (_touchModule) _touchModule->SetActive(false);
     if (_isActive) {
         if (startPositionGetter) {
             MoveTargetPoint start = startPositionGetter();
@@ -211,10 +214,12 @@ void PeopleController::SetAwailable(const InstructionPtr& activateInstruction,
     if (Morlun::GameData::Loader::PeopleData* data = PeopleDataEntry()) data->IsAwailable = true;
     if (activateInstruction) activateInstruction->SetBasis(_instructionBasis);
     if (_visualModule) _visualModule->SetTapAwaitVisual();
+    if (_touchModule) _touchModule->SetActive(true);
     StartCoroutine(PeopleActivateBehaviourCorr(activateInstruction, std::move(startInstructionGetter)));
 }
 
 void PeopleController::PeopleClick() {
+    if (!_isAwaitActivate) return;
     _isActive = true;
     _isAwaitActivate = false;
     if (_touchModule) _touchModule->SetActive(false);
@@ -242,6 +247,9 @@ Platform::Routine PeopleController::RewardTimerCorr(float duration) {
 
 void PeopleController::Deactivate() {
     _isActive = false;
+    // Orders still waiting belong to this stay; left queued, the next stay would run a stale one
+    // first and drop its own (the queue keeps one order of a state).
+    _behaviourInstructionQueue.clear();
     if (_currentBehaviour) _currentBehaviour->CancelInstruction();
 }
 

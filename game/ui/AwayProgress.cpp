@@ -57,6 +57,13 @@ void AwayProgress::NoteSeen(bool force) {
 }
 
 void AwayProgress::Update() {
+    if (_showPending) {
+        const GlobalCanvasController* main = canvas.Get();
+        if (!main || !main->StartScreenShown()) {
+            _showPending = false;
+            if (Platform::GameObject* shown = panel.Get()) shown->SetActive(true);
+        }
+    }
     if (_state == State::Done) {
         NoteSeen(false);
         return;
@@ -124,7 +131,12 @@ void AwayProgress::Finish() {
 }
 
 void AwayProgress::Show(const std::string& text, float fill) {
-    if (Platform::GameObject* shown = panel.Get()) shown->SetActive(true);
+    // Over the title screen the two would be read as one: the panel waits for Play.
+    const GlobalCanvasController* main = canvas.Get();
+    if (main && main->StartScreenShown())
+        _showPending = true;
+    else if (Platform::GameObject* shown = panel.Get())
+        shown->SetActive(true);
     if (Platform::Text* label = message.Get()) label->text = text;
     if (Platform::Image* bar = progressFill.Get()) bar->fillAmount = fill;
     if (Platform::Button* button = closeButton.Get()) button->GetGameObject().SetActive(_state == State::Done);

@@ -75,6 +75,9 @@ public:
     // What the tribe stored while away ("+120 Wood, +30 Food"), once the time is played.
     const std::string& Summary() const { return _summary; }
     bool IsShown() const;
+    // Still to come: the time away not yet looked at, being played, or its panel waiting for the
+    // title screen to go.
+    bool IsBusy() const { return _state != State::Done || _showPending; }
     void Hide();
 
     // The time away since `lastSeen` at `now` (seconds since 1970), capped; 0 when the clock went
@@ -96,6 +99,7 @@ private:
     void Show(const std::string& text, float fill);
 
     bool _allowed = true;
+    bool _showPending = false;  // shown once the title screen has gone
     State _state = State::WaitingForGame;
     double _total = 0;
     double _played = 0;

@@ -108,6 +108,12 @@ void PaintSymbolIcons(UiAtlas& atlas) {
                    {Segment({0.16f, 0.5f}, {0.60f, 0.5f}, 0.07f), white},
                    {Polygon({{0.52f, 0.22f}, {0.88f, 0.5f}, {0.52f, 0.78f}}), white},
                });
+    // Points down at a worker that waits for its tap.
+    AddLayered(atlas, "icon_arrow_down", s,
+               {
+                   {Segment({0.5f, 0.12f}, {0.5f, 0.56f}, 0.09f), white},
+                   {Polygon({{0.18f, 0.48f}, {0.82f, 0.48f}, {0.5f, 0.9f}}), white},
+               });
     AddLayered(atlas, "icon_close", s,
                {
                    {Segment({0.22f, 0.22f}, {0.78f, 0.78f}, 0.075f), white},

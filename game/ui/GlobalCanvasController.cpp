@@ -2,6 +2,7 @@
 
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/metagame/GameRewardController.hpp"
+#include "game/ui/AwayProgress.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/SettingController.hpp"
@@ -53,8 +54,23 @@ void GlobalCanvasController::Init(BuildingsManager& buildingsManager, PeoplesUpg
         button->OnClick.Add(this, &GlobalCanvasController::ShowBuildingShop);
     if (Platform::Button* button = upgradeShopButton.Get())
         button->OnClick.Add(this, &GlobalCanvasController::ShowUpgradeShop);
-    CheckAutoShowUpgradeList();
+    StartCoroutine(AutoShowUpgradeListCorr());
     StartCoroutine(CheckButtomButtonsPositionsCorr(std::move(bannerHeight)));
+}
+
+bool GlobalCanvasController::StartScreenShown() const {
+    const StartScreenUI* screen = startScreen.Get();
+    return screen && screen->GetGameObject().ActiveInHierarchy();
+}
+
+// The upgrades list that opens by itself at start-up would lie under the title screen and the
+// time-away panel: it waits until the player has passed both.
+Platform::Routine GlobalCanvasController::AutoShowUpgradeListCorr() {
+    co_await Platform::WaitUntil([this] {
+        const AwayProgress* away = awayProgress.Get();
+        return !StartScreenShown() && !(away && (away->IsShown() || away->IsBusy()));
+    });
+    CheckAutoShowUpgradeList();
 }
 
 void GlobalCanvasController::InitRewardController(WorldTower* wordTower, PeoplesManager* peoplesManager,

@@ -31,8 +31,10 @@ class PlayerMoneyController;
 }
 
 namespace Game::UI {
+class AwayProgress;
 class GameTutorial;
-}
+class StartScreenUI;
+}  // namespace Game::UI
 
 namespace Game::UI::Control {
 class StoragedResourcesControllerUI;
@@ -66,6 +68,10 @@ public:
     Platform::Ref<Platform::Button> buildingShopButton;  // taps call ShowBuildingShop
     Platform::Ref<Platform::Button> upgradeShopButton;   // taps call ShowUpgradeShop
     Platform::Ref<GameRewardController> rewardController;
+    // The title screen and the time-away panel: on a return they come first, one after the other,
+    // and the upgrades list that opens by itself waits for both.
+    Platform::Ref<StartScreenUI> startScreen;
+    Platform::Ref<AwayProgress> awayProgress;
     template <typename V>
     void Fields(V& v) {
         v("playerMoneyController", playerMoneyController);
@@ -79,6 +85,8 @@ public:
         v("buildingShopButton", buildingShopButton);
         v("upgradeShopButton", upgradeShopButton);
         v("rewardController", rewardController);
+        v("startScreen", startScreen);
+        v("awayProgress", awayProgress);
     }
 
     GlobalCanvasController();
@@ -93,6 +101,8 @@ public:
                               GameResourceManager* resourceManager, AdsController* adsController,
                               IAPManager* iAPManager);
     bool AnythingIsOpen() const;
+    // The title screen is still up (it waits for Play).
+    bool StartScreenShown() const;
     void CheckAutoShowUpgradeList();
     void ShowBuildingShop();
     void ShowUpgradeShop();
@@ -109,6 +119,7 @@ public:
 
 private:
     Platform::Routine CheckButtomButtonsPositionsCorr(std::function<float()> bannerHeight);
+    Platform::Routine AutoShowUpgradeListCorr();
 
     Platform::Ref<BuildingsManager> _buildingsManager;
     std::unique_ptr<Morlun::Types::YieldSimpleEvent> _actionComplete;

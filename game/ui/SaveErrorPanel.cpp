@@ -51,6 +51,10 @@ Button& MakeButton(const std::string& name, GameObject& parent, float y, const s
 
 }  // namespace
 
+bool SaveErrorPanel::IsShown() {
+    return Platform::Engine::Current().FindObjectOfType<SaveErrorPanel>() != nullptr;
+}
+
 SaveErrorPanel& SaveErrorPanel::Show() {
     GameObject& object = GameObject::Create("SaveErrorPanel");
     object.AddComponent<RectTransform>();
@@ -66,7 +70,8 @@ void SaveErrorPanel::Build() {
     backdrop.AddComponent<RectTransform>().Stretch();
     backdrop.AddComponent<Image>().color = glm::vec4(0.11f, 0.12f, 0.15f, 1.0f);
 
-    Label("Title", backdrop, 520.0f, 120.0f, 58.0f, true).text = "A save file cannot be loaded";
+    _title = &Label("Title", backdrop, 520.0f, 120.0f, 58.0f, true);
+    _title->text = "A save file cannot be loaded";
     _file = &Label("File", backdrop, 340.0f, 160.0f, 36.0f, false);
     _reason = &Label("Reason", backdrop, 100.0f, 300.0f, 34.0f, false);
     _reason->color = glm::vec4(1.0f, 0.55f, 0.5f, 1.0f);

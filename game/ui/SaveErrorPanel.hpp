@@ -20,6 +20,9 @@ class SaveErrorPanel final : public Platform::ComponentBase<SaveErrorPanel> {
 public:
     // Creates the panel for the loader's current failure.
     static SaveErrorPanel& Show();
+    // Whether a panel is up in the current engine; the debug overlay keeps its log lines off it.
+    static bool IsShown();
+    Platform::Text* TitleText() const { return _title.Get(); }
 
     Platform::Button* QuitButton() const { return _quit.Get(); }
     Platform::Button* StartFreshButton() const { return _startFresh.Get(); }
@@ -33,6 +36,7 @@ private:
     void Refresh();
     void OnStartFresh();
 
+    Platform::Ref<Platform::Text> _title;
     Platform::Ref<Platform::Text> _file;
     Platform::Ref<Platform::Text> _reason;
     Platform::Ref<Platform::Button> _quit;

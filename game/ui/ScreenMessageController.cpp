@@ -1,6 +1,7 @@
 #include "game/ui/ScreenMessageController.hpp"
 
 #include "game/persistence/DataLoader.hpp"
+#include "game/ui/SaveErrorPanel.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
@@ -56,7 +57,9 @@ void ScreenMessageController::DrawOverlay() {
 
     gui.Label(at(10, 60, 240, 34), Bold("FPS: " + std::to_string(counter)), size(40), kBlack);
 
-    if (showDebug) {
+    // The damaged-save panel says what went wrong itself; log lines drawn over it would cover
+    // its title.
+    if (showDebug && !Game::UI::SaveErrorPanel::IsShown()) {
         // A line runs across the screen rather than wrapping into the next one.
         const float lineWidth = std::max(300.0f, static_cast<float>(screen.width) / k - 20.0f);
         float y = 110.0f;

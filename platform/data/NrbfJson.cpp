@@ -229,7 +229,13 @@ public:
                             return true;
                         }
                     }
-                    return Fail(path, "\"" + json.get<std::string>() + "\" is not a " + member.ClassName);
+                    // Appended to a string that holds the quote already: `"\"" + temporary` makes g++ 12
+                    // at -O2 warn (-Wrestrict) about its own inlined insert, a known false positive.
+                    std::string message = "\"";
+                    message += json.get<std::string>();
+                    message += "\" is not a ";
+                    message += member.ClassName;
+                    return Fail(path, message);
                 }
                 int32_t value;
                 if (!json.is_number_integer()) return Fail(path, "expected a " + member.ClassName + " name or number");

@@ -28,6 +28,13 @@ void DebugGui::Label(const UiRect& rect, std::string_view text, int fontSize, co
     _commands.push_back(std::move(command));
 }
 
+std::vector<DebugGui::DrawnText> DebugGui::Texts() const {
+    std::vector<DrawnText> texts;
+    for (const Command& command : _commands)
+        if (command.isText) texts.push_back({command.rect, command.text});
+    return texts;
+}
+
 int DebugGui::NextControl(const UiRect& rect) {
     _controls.push_back(rect);
     return static_cast<int>(_controls.size()) - 1;

@@ -42,6 +42,14 @@ public:
     void PointerUp(int pointerId, glm::vec2 pixel);
     bool OwnsPointer(int pointerId) const { return _pointerId == pointerId && _active >= 0; }
 
+    // The texts asked for so far this frame, where they go: for tests that check what the
+    // overlay covers.
+    struct DrawnText {
+        UiRect rect;
+        std::string text;
+    };
+    std::vector<DrawnText> Texts() const;
+
     // Draws this frame's requests and starts the next frame (the interface service calls it).
     void Render(UiMesh& mesh, UiAtlas& atlas, FontSet& fonts);
     // Starts the next frame without drawing (no renderer).

@@ -11,11 +11,13 @@
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Clock.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/PointerHandler.hpp"
 
 #include <gtest/gtest.h>
@@ -145,15 +147,23 @@ TEST_F(AwayProgressTest, TheTimeAwayGathersWhatAnOpenIdleGameGathersInThatTime) 
         clock->Set(FirstGameEnd() + std::chrono::seconds(static_cast<int>(awayFor)));
         AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
         ASSERT_NE(away, nullptr);
+        auto* title = app.GetEngine().FindObjectOfType<Game::UI::StartScreenUI>();
+        ASSERT_NE(title, nullptr);
         bool seenPlaying = false;
         for (int i = 0; i < 3000 && (away->TotalSeconds() == 0 || away->PendingSeconds() > 0); ++i) {
             app.Frame(kFrame);
             if (away->PendingSeconds() > 0) {
                 seenPlaying = true;
-                EXPECT_TRUE(away->IsShown()) << "the progress is shown while the time away plays";
+                // The title screen comes first: the panel waits behind it instead of lying over it.
+                EXPECT_FALSE(away->IsShown()) << "the progress panel waits for the title screen";
             }
         }
         EXPECT_TRUE(seenPlaying);
+        EXPECT_FALSE(away->IsShown());
+        EXPECT_TRUE(away->IsBusy());
+        title->startButton->Press();
+        for (int i = 0; i < 60 && title->GetGameObject().ActiveInHierarchy(); ++i) app.Frame(kFrame);
+        app.Frame(kFrame);
         // The first start's few frames, then the time away to the second (the clock went on
         // while the game started).
         EXPECT_NEAR(away->TotalSeconds(), awayFor, 5.0);

@@ -5,11 +5,15 @@
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
+#include "game/ui/ScreenMessageController.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/DebugGui.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -76,6 +80,29 @@ TEST_F(StartupTest, DamagedFileStopsTheStartAndIsKeptAsItWas) {
     EXPECT_FALSE(game->Initialized());
     EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Error, "Loader init error: "));
     EXPECT_EQ(ReadAll(damaged), "not a save file");
+}
+
+// The debug overlay, when a tester has it on, keeps its log lines off the damaged-save panel: the
+// loader's error line would otherwise be printed across the panel's title.
+TEST_F(StartupTest, TheOverlaysLogLinesLeaveTheDamagedSavePanelsTitleClear) {
+    std::ofstream(fs::path(world.DataDir()) / "WorldData.dat", std::ios::binary) << "not a save file";
+    Start();
+    auto* panel = world.GetEngine().FindObjectOfType<Game::UI::SaveErrorPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto* overlay = world.GetEngine().FindObjectOfType<Morlun::Screen::ScreenMessageController>();
+    ASSERT_NE(overlay, nullptr);
+    overlay->showGUI = overlay->showDebug = true;
+    world.GetEngine().Service<Platform::UiSystem>().Layout();
+    const Platform::UiRect title =
+        panel->TitleText()->GetGameObject().GetComponent<Platform::RectTransform>()->PixelRect();
+    ASSERT_GT(title.width, 0.0f);
+    overlay->Update();
+    for (const Platform::DebugGui::DrawnText& drawn : Platform::DebugGui::Get().Texts()) {
+        const Platform::UiRect& r = drawn.rect;
+        const bool overlaps = r.x < title.x + title.width && title.x < r.x + r.width && r.y < title.y + title.height &&
+                              title.y < r.y + r.height;
+        EXPECT_FALSE(overlaps) << "\"" << drawn.text << "\" is drawn over the panel's title";
+    }
 }
 
 // A damaged file does not leave the player in an endless loading wait: a panel names the file and

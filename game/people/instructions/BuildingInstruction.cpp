@@ -1,6 +1,7 @@
 #include "game/people/instructions/BuildingInstruction.hpp"
 
 #include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/GroundBlock.hpp"
 #include "game/buildings/RequiredResourceCount.hpp"
 #include "game/people/instructions/FillInventoryByResourceInstruction.hpp"
@@ -14,6 +15,40 @@
 #include <algorithm>
 
 using Morlun::Types::DebugX;
+
+namespace {
+
+// One load booked in a building's requirement. Whatever of it has not been delivered when the
+// guard goes is given back: on a failed gathering, a cancel, and when the routine is stopped
+// from outside (its frame is destroyed with the guard in it, perhaps half-way through the
+// hand-over). Each unit handed over takes its own place off the booking, so only this worker's
+// hand-overs are counted, read from its stack.
+class BuildingBookingGuard {
+public:
+    BuildingBookingGuard(std::weak_ptr<BuildRequiredResourceCountModule> module, int booked, StackModuleHandle stack)
+        : _module(std::move(module)), _left(booked), _stack(std::move(stack)) {}
+    BuildingBookingGuard(const BuildingBookingGuard&) = delete;
+    BuildingBookingGuard& operator=(const BuildingBookingGuard&) = delete;
+    ~BuildingBookingGuard() {
+        EndHandOver();
+        // The module is dropped once its last unit landed: then nothing is left to give back.
+        if (auto held = _module.lock()) held->ReleasePositionsCount(_left);
+    }
+    void StartHandOver() { _carriedAtHandOver = _stack ? _stack->ResourceCount() : 0; }
+    void EndHandOver() {
+        if (_carriedAtHandOver < 0) return;
+        _left -= _carriedAtHandOver - (_stack ? _stack->ResourceCount() : 0);
+        _carriedAtHandOver = -1;
+    }
+
+private:
+    std::weak_ptr<BuildRequiredResourceCountModule> _module;
+    int _left;
+    StackModuleHandle _stack;
+    int _carriedAtHandOver = -1;
+};
+
+}  // namespace
 
 BuildingInstruction::BuildingInstruction(::WorkState workState, Platform::Ref<BaseBuilding> building,
                                          TypedStorageGetter getStorage, TypedFreeResourceGetter getFreeResource,
@@ -67,7 +102,7 @@ Platform::Routine BuildingInstruction::BuildingCorr() {
         }
         const ResourceType type = required->ResourceType();
         const int count = std::min(_stackModule->MaxResourceCount(type), required->Count());
-        required->BookPositionsCount(count);
+        BuildingBookingGuard booking(required->Module(), required->BookPositionsCount(count), _stackModule);
         Message("На данный момент надо " + DebugX::ColorPart(ResourceTypeName(type), DebugX::Yellow) + "    (" +
                 DebugX::ColorPart(std::to_string(count), DebugX::Yellow) + ")");
 
@@ -93,9 +128,11 @@ Platform::Routine BuildingInstruction::BuildingCorr() {
             break;
         }
         isOnPosition = true;
+        booking.StartHandOver();
         auto give =
             std::make_shared<UseToBuildingInstruction>(WorkState(), _instructionBasis, _building, false, true, 0.5f);
         co_await std::move(give->Behaviour());
+        booking.EndHandOver();
     }
     if (_isCanceled) {
         Message("Здание уже было построено");

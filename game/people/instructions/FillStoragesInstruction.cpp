@@ -6,6 +6,7 @@
 #include "game/people/StackModule.hpp"
 #include "game/people/StorageBooking.hpp"
 #include "game/types/DebugX.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/scene/Transform.hpp"
 
 #include <algorithm>
@@ -35,6 +36,12 @@ Platform::Routine FillStoragesInstruction::FillStoragesCorr() {
     while (storage && !_isCanceled) {
         const ResourceType type = storage->StorageType();
         const int reserved = std::min(_stackModule->MaxResourceCount(type), storage->CountRequirableResources());
+        if (reserved <= 0) {
+            // Nothing of this type can be carried (or nothing more fits): going round again would
+            // find the same storage and never yield.
+            Message(std::string("Storage filling stopped: ") + ResourceTypeName(type) + " cannot be carried");
+            break;
+        }
         // Shared with the delivery, which reports each unit it puts in; whatever is still held
         // when this routine ends (or is stopped) goes back to the storage.
         auto booking = std::make_shared<StorageBooking>(*storage, true);
@@ -78,6 +85,6 @@ Platform::Routine FillStoragesInstruction::FillStoragesCorr() {
         Message("Инструкция заполнения хранилищ отменена");
         SetCompleteState(false);
     } else {
-        SetCompleteState(true);
+        SetCompleteState(!storage);
     }
 }

@@ -1,8 +1,10 @@
 #include "game/people/instructions/IdleInstruction.hpp"
 
 #include "game/buildings/Camp.hpp"
+#include "game/buildings/ResourceStorage.hpp"
 #include "game/people/instructions/FillStoragesInstruction.hpp"
 #include "game/people/instructions/MoveInstruction.hpp"
+#include "game/people/StackModule.hpp"
 #include "game/people/WorkerModulePorts.hpp"
 #include "game/types/DebugX.hpp"
 #include "platform/core/Random.hpp"
@@ -24,7 +26,9 @@ IdleInstruction::IdleInstruction(Platform::Ref<::Camp> camp, StorageGetter getSt
 
 bool IdleInstruction::HasStorageWithRoom() const {
     Platform::Transform* worker = OwnerTransform();
-    return worker && _getStorage && _getStorage(*worker) != nullptr;
+    ResourceStorage* storage = worker && _getStorage ? _getStorage(*worker) : nullptr;
+    // Room for a type this worker cannot carry at all (a carrying limit of 0) is no work for it.
+    return storage && _stackModule && _stackModule->MaxResourceCount(storage->StorageType()) > 0;
 }
 
 Platform::Routine IdleInstruction::FillStoragesCorr() {

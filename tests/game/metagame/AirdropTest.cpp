@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Platform;
@@ -103,12 +104,19 @@ TEST_F(AirdropTest, OpeningWithNoneLeftFlashesTheCountRedTwiceAndStaysShut) {
     EXPECT_FALSE(airdrops->IsOpen());
     EXPECT_FALSE(panel->IsPlaying());
     std::vector<float> reds;
+    float shownWhileRed = 1.0f;
     for (int frame = 0; frame < 45; ++frame) {
         world.Step();
         if (reds.empty() || reds.back() != Red()) reds.push_back(Red());
+        // The count sits on the badge, shrunk away with none left: the flash is seen only if the
+        // badge comes in for it.
+        if (Red() > 0) shownWhileRed = std::min(shownWhileRed, badge->LocalScale().x);
     }
     EXPECT_EQ(reds, (std::vector<float>{0, 1, 0, 1, 0})) << "white, red, white, red, white";
     EXPECT_EQ(count->color, glm::vec4(1.0f));
+    EXPECT_GT(shownWhileRed, 0.9f) << "the badge shows while its count is red";
+    world.RunFor(0.5);
+    EXPECT_EQ(badge->LocalScale(), glm::vec3(0.0f)) << "with none left the badge goes again";
 }
 
 // One tap, one airdrop: the panel shuts after each call, and a tap on a shut panel (a second tap
@@ -164,7 +172,7 @@ struct ResourceShopTest : AirdropTest {
         shop->airdropController = airdrops;
         shop->openButton = &MakeButton("OpenShop");
         for (int pack : {1, 5, 12, 30, 75, 200})
-            shop->packButtons.push_back({&MakeButton("Pack" + std::to_string(pack)), pack});
+            shop->packButtons.push_back({&MakeButton("Pack" + std::to_string(pack)), pack, {}});
         shop->OnCallResourcePack.Add([this](ResourceType type) { passed.push_back(type); });
     }
 };
@@ -206,6 +214,27 @@ TEST_F(ResourceShopTest, APackBoughtInTheStoreDialogueAddsItsAirdrops) {
     CallButton(1).Press();
     EXPECT_EQ(passed, std::vector<ResourceType>{ResourceType::Rock}) << "passed on once";
     EXPECT_EQ(airdrops->AwailableAirDrops(), 11);
+}
+
+// Each pack's button reads its price from the store when the shop opens; before the store has
+// started there is no price to show and the button just says Buy.
+TEST_F(ResourceShopTest, PackButtonsShowTheStorePrices) {
+    for (ResourceShop::PackButton& pack : shop->packButtons)
+        pack.priceText = &GameObject::Create("Price" + std::to_string(pack.count)).AddComponent<Text>();
+    MonetizationTesting::MonetizationRig rig = MonetizationTesting::MonetizationRig::Create();
+    shop->Init(*rig.iap);
+    if (!rig.iap->StoreReady()) {
+        shop->ShowShopList();
+        EXPECT_EQ(shop->packButtons[0].priceText->text, "Buy");
+        shop->HideShopList();
+    }
+    world.RunFor(3);
+    ASSERT_TRUE(rig.iap->StoreReady());
+    shop->ShowShopList();
+    EXPECT_EQ(shop->packButtons[0].priceText->text, "$0.99");
+    EXPECT_EQ(shop->packButtons[2].priceText->text, "$7.99");
+    EXPECT_EQ(rig.iap->PriceText("com.dravol.quillstead.noads"), "$3.99");
+    EXPECT_EQ(rig.iap->PriceText("no.such.product"), "");
 }
 
 TEST(ResourceShop, EveryPackIdIsAStoreProduct) {

@@ -7,6 +7,7 @@
 #include "game/buildings/RequiredResourceCount.hpp"
 #include "game/people/instructions/ActivateOrcInstruction.hpp"
 #include "game/people/instructions/BuildingInstruction.hpp"
+#include "game/people/instructions/FillStoragesInstruction.hpp"
 #include "game/people/instructions/IdleInstruction.hpp"
 #include "tests/game/people/WorkerTestWorld.hpp"
 
@@ -217,4 +218,92 @@ TEST_F(BehavioursTest, AnActivationEndsWhereTheCancelFindsIt) {
         Destroy(worker.controller->GetGameObject());
         world.Step();
     }
+}
+
+// The load booked in the building is given back on every way out of the order that did not
+// deliver it: the order stopped from outside (the reward worker's stay restarting stops its loop)
+// on its way to a storage or while it waits for units to appear; a cancelled order still brings
+// the load under way, which uses the booking up. Left booked, the requirement never fills and
+// the construction never starts.
+TEST_F(BehavioursTest, AnUndeliveredLoadIsUnbookedOnEveryWayOut) {
+    enum class Exit { StoppedOnTheWay, StoppedWaitingForUnits, Cancelled };
+    for (Exit exit : {Exit::StoppedOnTheWay, Exit::StoppedWaitingForUnits, Exit::Cancelled}) {
+        SCOPED_TRACE(static_cast<int>(exit));
+        GameObject& object = GameObject::Create("Hut");
+        object.GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
+        TestBuilding& site = object.AddComponent<TestBuilding>();
+        site.buildLevelsInfo = BuildingFixtures::MakeLevels({{{{ResourceType::Wood, 2}}, 1.0f}});
+        site.Init(BuildingFixtures::AtLevel(0));
+        site.StartBuild();
+        // Two units far away, so the order is still on its way when it ends.
+        WoodStorage& storage = MakeWoodStorage("Wood", 2, {40.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 2; ++i) {
+            storage.BookPositionsCount(1, true);
+            storage.SetResource(UnitFixtures::MakeUnit());
+        }
+        Worker worker = MakeIdleWorker("Orc", {0.0f, 0.0f, 0.0f});
+        // Waiting for units: no storage holds any, and there is nothing to pick up or work.
+        const bool fromStorage = exit != Exit::StoppedWaitingForUnits;
+        auto build = Bound(std::make_shared<BuildingInstruction>(
+                               WorkState::Neccessary, Ref<BaseBuilding>(&site),
+                               [&, fromStorage](const Transform&, ResourceType) -> ResourceStorage* {
+                                   return fromStorage ? &storage : nullptr;
+                               },
+                               nullptr, nullptr),
+                           worker);
+        auto done = std::make_shared<bool>(false);
+        RoutineHandle handle = worker.controller->StartCoroutine(
+            [](std::shared_ptr<BehaviourInstruction> held, std::shared_ptr<bool> flag) -> Routine {
+                co_await std::move(held->Behaviour());
+                *flag = true;
+            }(build, done));
+        ASSERT_EQ(site.RequiredResources().size(), 1u);
+        const auto& requirement = *site.RequiredResources()[0];
+        world.RunFor(1.0);
+        ASSERT_FALSE(*done);
+        ASSERT_EQ(requirement.BookedIn(), 2);
+        if (exit == Exit::Cancelled) {
+            build->CancelInstruction();
+            ASSERT_TRUE(world.RunUntil([&] { return *done; }, 60 * 30));
+            EXPECT_EQ(requirement.DeliveredCount(), 2);
+        } else {
+            worker.controller->StopCoroutine(handle);
+            world.Step();
+            EXPECT_EQ(requirement.DeliveredCount(), 0);
+        }
+        EXPECT_EQ(requirement.BookedIn(), 0);
+        Destroy(site.GetGameObject());
+        Destroy(storage.GetGameObject());
+        Destroy(worker.controller->GetGameObject());
+        world.Step();
+    }
+}
+
+// A storage with room for a type the worker cannot carry at all (a carrying limit of 0, as for
+// Metal) is no work for it: the idle worker neither spins in one frame nor gets up for it, and
+// rests by the fire; a storage-filling order given for it ends at once.
+TEST_F(BehavioursTest, AStorageOfATypeTheWorkerCannotCarryIsPassedOver) {
+    WoodStorage& storage = MakeWoodStorage("Wood", 2, {6.0f, 0.0f, 0.0f});
+    Worker worker = MakeIdleWorker("Orc", {0.0f, 0.0f, 0.0f});
+    worker.controller->stackModule.capacityLevels[0].maxWood = 0;
+    auto storageWithRoom = [&](const Transform&) -> ResourceStorage* { return storage.IsFill() ? nullptr : &storage; };
+    auto noUnit = [](const Transform&, ResourceType) -> BaseResource* { return nullptr; };
+    auto noSource = [](const Transform&, ResourceType) -> BaseContiniouslyResource* { return nullptr; };
+
+    auto fill = Bound(
+        std::make_shared<FillStoragesInstruction>(WorkState::None, std::nullopt, storageWithRoom, noUnit, noSource),
+        worker);
+    auto filled = RunInstruction(worker, fill);
+    world.Step();
+    EXPECT_TRUE(*filled);
+    EXPECT_EQ(storage.CountRequirableResources(), 2) << "nothing stays booked";
+
+    auto idle = Bound(std::make_shared<IdleInstruction>(Ref<::Camp>(camp), storageWithRoom, noUnit, noSource), worker);
+    RunInstruction(worker, idle);
+    ASSERT_TRUE(world.RunUntil([&] { return worker.visual->sitting; }, 30 * 30));
+    world.RunFor(2.0);
+    EXPECT_TRUE(worker.visual->sitting);
+    EXPECT_EQ(Count(worker, "sit"), 1);
+    idle->CancelInstruction();
+    world.Step();
 }

@@ -1,7 +1,7 @@
 // The main scene's workers: five regular workers in their joining order and the reward worker,
 // each an orc of the worker template wired to its own modules, standing where the scene puts
-// them; initialised from the workers file, the available ones start working and the others wait
-// for a tap.
+// them; initialised from the workers file, the available ones start working and the others stand
+// by, taking no tap until a tower level calls them.
 #include "game/core/GameContent.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
@@ -112,7 +112,8 @@ TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
         workers[i]->Init(&upgrades, static_cast<int>(i), nullptr, nullptr, nullptr);
         EXPECT_EQ(workers[i]->StartPosition(), placed);
         EXPECT_EQ(workers[i]->IsActive(), i < 2) << i;
-        EXPECT_EQ(workers[i]->touchModule->GetGameObject().ActiveSelf(), i >= 2) << i;
+        // Nobody takes a tap until a tower level calls it.
+        EXPECT_FALSE(workers[i]->touchModule->GetGameObject().ActiveSelf()) << i;
     }
     reward->Init(&upgrades, nullptr);
     EXPECT_FALSE(reward->IsActive());

@@ -186,8 +186,39 @@ TEST_F(PeopleControllerTest, TheRewardWorkerStopsAndStartsAgain) {
     EXPECT_EQ(world.GetEngine().Routines().ActiveCount(), 0u);
 }
 
-// A worker made available waits (tap target on) until the tap, which cancels its activation
-// instruction; it then starts working with the start instruction it was given.
+// An order that reaches the reward worker as its stay ends is dropped with the stay: the next
+// stay runs its own order, not the stale one.
+TEST_F(PeopleControllerTest, TheRewardWorkerLeavesItsQueuedOrdersBehind) {
+    Worker worker = MakeWorker("Reward", {10, 0, 0});
+    // An idle turn that ignores cancelling for 5 s, so an order given meanwhile stays queued.
+    worker.controller->Init(upgrades.get(),
+                            [] { return std::make_shared<ProbeInstruction>(WorkState::None, "idle", 5.0); });
+    int atStart = 0;
+    worker.controller->OnStartPosition.Add([&atStart] { ++atStart; });
+    auto toCamp = [] {
+        return std::make_shared<MoveInstruction>(Morlun::Types::MoveTargetPoint({0, 0, 0}, {0, 0, 1}), 0.0f);
+    };
+    worker.controller->SetAwailableFromReward(toCamp(), nullptr, 3.0f);
+    world.RunFor(2.6);
+    auto stale = std::make_shared<ProbeInstruction>(WorkState::Neccessary, "stale", 1.0);
+    worker.controller->SetBehaviour(stale);
+    ASSERT_EQ(QueueLabels(*worker.controller), std::vector<std::string>{"stale"});
+    world.RunFor(0.5);
+    EXPECT_FALSE(worker.controller->IsActive());
+    EXPECT_TRUE(worker.controller->BehaviourInstructionQueue().empty());
+    ASSERT_TRUE(world.RunUntil([&atStart] { return atStart == 1; }, 400));
+
+    auto fresh = std::make_shared<ProbeInstruction>(WorkState::Neccessary, "fresh", 1.0);
+    worker.controller->SetAwailableFromReward(
+        toCamp(), [fresh] { return fresh; }, 3.0f);
+    ASSERT_TRUE(world.RunUntil([&fresh] { return fresh->started; }, 200));
+    EXPECT_FALSE(stale->started);
+}
+
+// A worker that has not been called takes no tap: a tap then would mark it active without a
+// behaviour, and the next tower level would call nobody. Once made available it waits (tap
+// target on) until the tap, which cancels its activation instruction; it then starts working
+// with the start instruction it was given.
 TEST_F(PeopleControllerTest, ATapActivatesAWaitingWorker) {
     Worker worker = MakeWorker("New", {0, 0, 0});
     std::vector<std::shared_ptr<ProbeInstruction>> idles;
@@ -196,11 +227,16 @@ TEST_F(PeopleControllerTest, ATapActivatesAWaitingWorker) {
         return idles.back();
     });
     EXPECT_FALSE(worker.controller->IsActive());
-    EXPECT_TRUE(worker.touch->active);
+    EXPECT_FALSE(worker.touch->active);
+    worker.touch->OnClick.Invoke();  // a stray tap reaching the handler all the same
+    EXPECT_FALSE(worker.controller->IsActive());
+    EXPECT_FALSE(world.HasLine(LogLevel::Error, "Click"));
+    EXPECT_FALSE(upgrades->GetPeopleData(1)->IsAwailable);
     auto wait = std::make_shared<ProbeInstruction>(WorkState::None, "activate");
     auto start = std::make_shared<ProbeInstruction>(WorkState::Neccessary, "start", 1.0);
     worker.controller->SetAwailable(wait, [start] { return start; });
     EXPECT_TRUE(worker.controller->IsAwaitActivate());
+    EXPECT_TRUE(worker.touch->active);
     EXPECT_TRUE(upgrades->GetPeopleData(1)->IsAwailable);
     world.RunFor(1.0);
     EXPECT_FALSE(wait->ended);

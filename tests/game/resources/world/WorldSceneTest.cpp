@@ -1,3 +1,5 @@
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/core/RegisterGameComponents.hpp"
@@ -8,6 +10,7 @@
 #include "game/resources/world/OreResource.hpp"
 #include "game/resources/world/SeaResource.hpp"
 #include "game/resources/world/TreeController.hpp"
+#include "game/types/RandomPositionGetterObject.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/path/GridObstacle.hpp"
@@ -163,11 +166,28 @@ TEST_F(WorldLayoutTest, FreeUnitsAndPileSpotsLieClearOfSitesAndSources) {
             EXPECT_GE(nearestFootprint(at, name), 0.4f) << level->Name() << "/" << unit->Name() << " lies in " << name;
         }
 
-    // A pile's crate reaches 0.6 m from its centre; each type lands at its own offset.
+    // A pile's crate reaches 0.6 m from its centre; each type lands at its own offset. A plot is
+    // more than its footprint: its builders stand on a ring around it, and a pile there would sit
+    // inside the building once it goes up, so the crate stays clear of every ring as well.
     ASSERT_TRUE(manager->rewardResourcePosition);
     glm::vec3 landing = manager->rewardResourcePosition->Position();
     float x = manager->rewardResourceSpawnArea.x, z = manager->rewardResourceSpawnArea.z;
-    for (glm::vec3 offset : {glm::vec3(x, 0, z), glm::vec3(-x, 0, z), glm::vec3(x, 0, -z)})
-        EXPECT_GE(nearestFootprint(landing + offset, name), 0.59f)
-            << "a pile at " << offset.x << ", " << offset.z << " lands on " << name;
+    auto* buildings = world.GetEngine().FindObjectOfType<BuildingsManager>();
+    ASSERT_NE(buildings, nullptr);
+    for (glm::vec3 offset : {glm::vec3(x, 0, z), glm::vec3(-x, 0, z), glm::vec3(x, 0, -z)}) {
+        const glm::vec3 pile = landing + offset;
+        EXPECT_GE(nearestFootprint(pile, name), 0.59f)
+            << "a pile at " << pile.x << ", " << pile.z << " lands on " << name;
+        for (BuildingHandler& handler : buildings->Buildings()) {
+            const BaseBuilding* building = handler.Building();
+            ASSERT_NE(building, nullptr);
+            const auto* stands = building->GetGameObject().GetComponent<Morlun::Types::RandomPositionGetterObject>();
+            ASSERT_NE(stands, nullptr) << building->Name();
+            glm::vec3 centre = building->GetTransform().Position();
+            centre.y = pile.y;
+            EXPECT_GE(glm::distance(pile, centre) - stands->randomPositionGetter.radius, 0.6f)
+                << "a pile at " << pile.x << ", " << pile.z << " lands where " << building->Name()
+                << "'s builders stand";
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "game/core/RegisterGameComponents.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
+#include "game/ui/ScreenLog.hpp"
 #include "game/ui/ScreenMessageController.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/input/InputQueue.hpp"
@@ -89,14 +90,17 @@ TEST_F(StartupTest, TheOverlaysLogLinesLeaveTheDamagedSavePanelsTitleClear) {
     Start();
     auto* panel = world.GetEngine().FindObjectOfType<Game::UI::SaveErrorPanel>();
     ASSERT_NE(panel, nullptr);
-    auto* overlay = world.GetEngine().FindObjectOfType<Morlun::Screen::ScreenMessageController>();
-    ASSERT_NE(overlay, nullptr);
-    overlay->showGUI = overlay->showDebug = true;
+    // The overlay as the main scene has it, switched on as a tester would.
+    auto& overlay = Platform::GameObject::Create("Overlay").AddComponent<Morlun::Screen::ScreenMessageController>();
+    overlay.showGUI = overlay.showDebug = true;
+    Morlun::Screen::SetScreenLogEnabled(true);
+    // A few lines, as a start that went wrong leaves: they run down the screen to the title.
+    for (int i = 0; i < 8; ++i) Morlun::Screen::ScreenLog("Loader init error: line " + std::to_string(i));
     world.GetEngine().Service<Platform::UiSystem>().Layout();
     const Platform::UiRect title =
         panel->TitleText()->GetGameObject().GetComponent<Platform::RectTransform>()->PixelRect();
     ASSERT_GT(title.width, 0.0f);
-    overlay->Update();
+    overlay.Update();
     for (const Platform::DebugGui::DrawnText& drawn : Platform::DebugGui::Get().Texts()) {
         const Platform::UiRect& r = drawn.rect;
         const bool overlaps = r.x < title.x + title.width && title.x < r.x + r.width && r.y < title.y + title.height &&

@@ -66,10 +66,11 @@ bool GlobalCanvasController::StartScreenShown() const {
 // The upgrades list that opens by itself at start-up would lie under the title screen and the
 // time-away panel: it waits until the player has passed both.
 Platform::Routine GlobalCanvasController::AutoShowUpgradeListCorr() {
-    co_await Platform::WaitUntil([this] {
+    Platform::WaitUntil passed([this] {
         const AwayProgress* away = awayProgress.Get();
         return !StartScreenShown() && !(away && (away->IsShown() || away->IsBusy()));
     });
+    co_await passed;
     CheckAutoShowUpgradeList();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sim/PlayMeasures.hpp"
 #include "platform/core/Event.hpp"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ enum class Strategy {
 };
 
 const char* StrategyName(Strategy strategy);
+// Whether the strategy plays the tutorial's goals (the others leave it waiting).
+bool FollowsTutorial(Strategy strategy);
 std::optional<Strategy> StrategyFromName(const std::string& name);
 // "tutorial, tower-first, upgrades-first, random"
 std::string StrategyNames();
@@ -78,6 +81,8 @@ public:
     int FoodSpentOnUpgrades() const { return _foodSpent; }
     // Goals of the tutorial reached so far.
     size_t GoalsDone() const { return _goal; }
+    PlayMeasures& Measures() { return _measures; }
+    const PlayMeasures& Measures() const { return _measures; }
 
 private:
     struct Move {
@@ -114,6 +119,7 @@ private:
     int _upgradesBought = 0;
     int _foodSpent = 0;
     int _lastTutorialProgress = -1;
+    PlayMeasures _measures;
 };
 
 }  // namespace App::Sim

@@ -53,6 +53,9 @@ struct Markup {
     std::map<std::string, int> elements;
     std::vector<std::string> svgSeries;
     std::vector<int> polylinesPerSvg;
+    std::vector<int> bandsPerSvg;
+    // The tick labels of each plot's two axes.
+    std::vector<std::vector<std::string>> ticksX, ticksY;
 };
 
 Markup ParseMarkup(const std::string& page) {
@@ -94,8 +97,18 @@ Markup ParseMarkup(const std::string& page) {
                                         ? std::string()
                                         : tag.substr(series + 13, tag.find('"', series + 13) - series - 13));
             out.polylinesPerSvg.push_back(0);
+            out.bandsPerSvg.push_back(0);
+            out.ticksX.emplace_back();
+            out.ticksY.emplace_back();
         }
         if (name == "polyline" && !out.polylinesPerSvg.empty()) ++out.polylinesPerSvg.back();
+        if (name == "polygon" && tag.find("class=\"band\"") != std::string::npos && !out.bandsPerSvg.empty())
+            ++out.bandsPerSvg.back();
+        if (name == "text" && !out.ticksX.empty()) {
+            const std::string label = page.substr(at, page.find('<', at) - at);
+            if (tag.find("class=\"tick x\"") != std::string::npos) out.ticksX.back().push_back(label);
+            if (tag.find("class=\"tick y\"") != std::string::npos) out.ticksY.back().push_back(label);
+        }
         if (!selfClosing) open.push_back(name);
     }
     if (!open.empty()) {
@@ -105,12 +118,30 @@ Markup ParseMarkup(const std::string& page) {
     return out;
 }
 
+// The page's plots, in order: one per series.
+std::vector<std::string> ExpectedPlots() {
+    std::vector<std::string> plots = {"tower", "levels"};
+    for (const char* kind : {"stored-", "income-"})
+        for (const std::string& name : App::Sim::StoredResourceNames()) plots.push_back(kind + name);
+    for (const std::string& name : App::Sim::WorkerActivityNames()) plots.push_back("share-" + name);
+    plots.emplace_back("bottlenecks");
+    plots.emplace_back("level-gaps");
+    return plots;
+}
+
+void ExpectDistinctTicks(const Markup& page) {
+    for (size_t i = 0; i < page.svgSeries.size(); ++i)
+        for (const std::vector<std::string>* ticks : {&page.ticksX[i], &page.ticksY[i]})
+            for (size_t k = 1; k < ticks->size(); ++k)
+                EXPECT_NE((*ticks)[k], (*ticks)[k - 1]) << page.svgSeries[i] << ": " << ::testing::PrintToString(*ticks);
+}
+
 }  // namespace
 
 TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries) {
     SimulateOptions options;
     options.hours = 0.05;
-    options.seed = 3;
+    options.seeds = {3};
     options.strategies = {Strategy::Random, Strategy::TowerFirst};
     options.reportDir = (folder / "first").string();
     const Report first = Run(options);
@@ -136,15 +167,17 @@ TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries)
     ASSERT_TRUE(page.wellFormed) << page.problem;
     EXPECT_EQ(page.elements.at("html"), 1);
     EXPECT_EQ(page.elements.count("script"), 0u) << "the page needs nothing but itself";
-    EXPECT_EQ(page.svgSeries, (std::vector<std::string>{"levels", "resources", "level-gaps"}));
-    // Both strategies in every plot: two level lines, four resources and one gap line each.
-    EXPECT_EQ(page.polylinesPerSvg, (std::vector<int>{4, 8, 2}));
+    EXPECT_EQ(page.svgSeries, ExpectedPlots());
+    // Both strategies in every line plot, one line each; the bottleneck bars have none.
+    for (size_t i = 0; i < page.svgSeries.size(); ++i)
+        EXPECT_EQ(page.polylinesPerSvg[i], page.svgSeries[i] == "bottlenecks" ? 0 : 2) << page.svgSeries[i];
+    ExpectDistinctTicks(page);
 }
 
 TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
     SimulateOptions options;
     options.hours = 0.2;
-    options.seed = 1;
+    options.seeds = {1};
     const Report report = Run(options);
     ASSERT_EQ(report.runs.size(), 1u);
     const App::Sim::RunRecord& run = report.runs[0];
@@ -189,7 +222,7 @@ TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
 TEST_F(SimulateTest, ADataFolderIsContinuedWhereTheLastRunStopped) {
     SimulateOptions options;
     options.hours = 0.04;
-    options.seed = 2;
+    options.seeds = {2};
     options.dataDir = (folder / "game").string();
     const Report first = Run(options);
     ASSERT_EQ(first.runs.size(), 1u);
@@ -225,7 +258,7 @@ TEST_F(SimulateTest, AirdropsThePlayerOwnsAreCalledInByTapsWhileAConstructionRun
     }
     SimulateOptions options;
     options.hours = 0.05;  // three minutes: the axe, then the tower under construction
-    options.seed = 2;
+    options.seeds = {2};
     options.dataDir = game.string();
     const Report report = Run(options);
     ASSERT_EQ(report.runs.size(), 1u);
@@ -314,7 +347,7 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
     int exitCode = -1;
     ASSERT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), options, exitCode));
     EXPECT_EQ(options.hours, 2.5);
-    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.seeds, (std::vector<uint64_t>{9}));
     EXPECT_EQ(options.strategies, (std::vector<Strategy>{Strategy::UpgradesFirst, Strategy::Random}));
     EXPECT_EQ(options.reportDir, "out");
 }

@@ -5,10 +5,10 @@
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/ResourceStorage.hpp"
 #include "game/buildings/TableBuildingProccess.hpp"
-#include "game/people/PeopleController.hpp"
-#include "game/people/PeoplesManager.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
 #include "game/people/module/VisualModule.hpp"
+#include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 
@@ -49,8 +49,7 @@ GameEffects ReadGameEffects(BuildingsManager* buildings, const PeoplesManager* p
     if (peoples)
         for (const Platform::Ref<PeopleController>& worker : peoples->peoples)
             if (worker && (worker->IsActive() || worker->IsAwaitActivate())) ++out.workers;
-    if (const PeopleController* worker = FirstWorker(peoples))
-        ReadWorker(*worker, peoples->UpgradeManager(), out);
+    if (const PeopleController* worker = FirstWorker(peoples)) ReadWorker(*worker, peoples->UpgradeManager(), out);
     out.capacities.push_back(PeoplesUpgradeManager::CanFishing() ? 1.0f : 0.0f);
     if (buildings) {
         bool table = false;

@@ -17,12 +17,12 @@ namespace App::Sim {
 // values the game itself uses (a table past its last row reads its last row, an upgrade level
 // nothing reads changes nothing). Two readings, before and after, say what a level changed.
 struct GameEffects {
-    int workers = 0;                       // regular workers working or waiting for a tap
-    std::vector<float> speeds;             // chopping wood and rock, the build time factor, walking
-    std::vector<float> capacities;         // units carried per type, per action and yield per mining option, fishing
-    std::map<ResourceType, int> slots;     // storage slots per type
-    int worldLevel = 0;                    // world levels open
-    std::set<std::string> unlocked;        // buildings whose next level's required building stands
+    int workers = 0;                    // regular workers working or waiting for a tap
+    std::vector<float> speeds;          // chopping wood and rock, the build time factor, walking
+    std::vector<float> capacities;      // units carried per type, per action and yield per mining option, fishing
+    std::map<ResourceType, int> slots;  // storage slots per type
+    int worldLevel = 0;                 // world levels open
+    std::set<std::string> unlocked;     // buildings whose next level's required building stands
 };
 
 GameEffects ReadGameEffects(BuildingsManager* buildings, const PeoplesManager* peoples,

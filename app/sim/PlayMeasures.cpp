@@ -5,10 +5,10 @@
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
-#include "game/people/PeopleController.hpp"
-#include "game/people/PeoplesManager.hpp"
 #include "game/people/instructions/BuildingInstruction.hpp"
 #include "game/people/module/PathfindingMoveModule.hpp"
+#include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
 #include "game/resources/world/BaseContiniouslyResource.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
 #include "platform/scene/Engine.hpp"
@@ -140,7 +140,8 @@ void PlayMeasures::WatchConstructions(double now) {
             if (it->landedAt.count(type)) continue;
             bool open = false;
             for (const std::shared_ptr<BuildRequiredResourceCountModule>& requirement : building->RequiredResources())
-                open = open || (requirement && requirement->GetResourceType() == type && !requirement->IsFillFactical());
+                open =
+                    open || (requirement && requirement->GetResourceType() == type && !requirement->IsFillFactical());
             if (!open || state == BuildingState::StartedBuilding) it->landedAt[type] = now;
         }
     }

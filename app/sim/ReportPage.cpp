@@ -1,8 +1,7 @@
 // report.html: the report drawn as one self-contained page of inline SVG plots and tables.
-#include "app/sim/SimReport.hpp"
-
 #include "app/sim/LevelEffect.hpp"
 #include "app/sim/PlayMeasures.hpp"
+#include "app/sim/SimReport.hpp"
 
 #include <fmt/format.h>
 
@@ -112,7 +111,8 @@ std::string Plot(const std::string& series, const std::string& title, const std:
         "{:.0f}\">\n",
         series, width, height, width, height);
     svg += fmt::format("<text x=\"{}\" y=\"20\" class=\"title\">{}</text>\n", left, Escape(title));
-    const int ticksX = static_cast<int>(std::llround(maxX / stepX)), ticksY = static_cast<int>(std::llround(maxY / stepY));
+    const int ticksX = static_cast<int>(std::llround(maxX / stepX)),
+              ticksY = static_cast<int>(std::llround(maxY / stepY));
     for (int i = 0; i <= ticksX; ++i)
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" class=\"grid\"/>"
@@ -134,9 +134,11 @@ std::string Plot(const std::string& series, const std::string& title, const std:
         if (n == 0) continue;
         std::string points;
         for (size_t k = 0; k < n; ++k) points += fmt::format("{:.1f},{:.1f} ", px(line.x[k]), py(line.high[k]));
-        for (size_t k = n; k-- > 0;) points += fmt::format("{:.1f},{:.1f}{}", px(line.x[k]), py(line.low[k]), k ? " " : "");
-        svg += fmt::format("<polygon class=\"band\" fill=\"{}\" points=\"{}\"><title>{} (min to max)</title></polygon>\n",
-                           line.color, points, Escape(line.label));
+        for (size_t k = n; k-- > 0;)
+            points += fmt::format("{:.1f},{:.1f}{}", px(line.x[k]), py(line.low[k]), k ? " " : "");
+        svg +=
+            fmt::format("<polygon class=\"band\" fill=\"{}\" points=\"{}\"><title>{} (min to max)</title></polygon>\n",
+                        line.color, points, Escape(line.label));
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
@@ -177,14 +179,13 @@ std::vector<Group> Groups(const Report& report) {
             strategies.push_back(run.strategy);
     const bool severalContents = report.contents.size() > 1;
     for (const RunRecord& run : report.runs) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-            return g.content == run.content && g.strategy == run.strategy;
-        });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const Group& g) { return g.content == run.content && g.strategy == run.strategy; });
         if (it == groups.end()) {
             Group group{run.content, run.strategy, run.strategy, 0, 0, {}};
             if (severalContents) group.label += " on " + run.content;
-            group.color = static_cast<size_t>(std::find(strategies.begin(), strategies.end(), run.strategy) -
-                                              strategies.begin());
+            group.color =
+                static_cast<size_t>(std::find(strategies.begin(), strategies.end(), run.strategy) - strategies.begin());
             const auto content = std::find(report.contents.begin(), report.contents.end(), run.content);
             group.dash = static_cast<size_t>(content - report.contents.begin());
             groups.push_back(group);
@@ -262,7 +263,8 @@ std::string Spread(const Group& group, F value, bool clock = false) {
     auto show = [clock](double v) { return clock ? Clock(v) : Number(v); };
     if (group.runs.size() == 1) return show(values.front());
     std::string text = show(Median(values));
-    const double lo = *std::min_element(values.begin(), values.end()), hi = *std::max_element(values.begin(), values.end());
+    const double lo = *std::min_element(values.begin(), values.end()),
+                 hi = *std::max_element(values.begin(), values.end());
     if (lo != hi) text += " (" + show(lo) + "&#8211;" + show(hi) + ")";
     if (values.size() < group.runs.size()) text += fmt::format(" in {} of {}", values.size(), group.runs.size());
     return text;
@@ -284,40 +286,43 @@ std::string MilestoneTable(const Report& report, const std::vector<Group>& group
     std::vector<double> marks;
     for (double hours : {1.0, 10.0, 24.0})
         if (hours <= report.hours + 1e-9) marks.push_back(hours);
-    std::string html = "<h2>Milestones</h2>\n<table class=\"milestones\">\n<tr><th>strategy</th><th>seeds</th>"
-                       "<th>tower level</th><th>levels built</th><th>upgrades bought</th><th>food on upgrades</th>"
-                       "<th>tutorial goals</th><th>workers</th>";
+    std::string html =
+        "<h2>Milestones</h2>\n<table class=\"milestones\">\n<tr><th>strategy</th><th>seeds</th>"
+        "<th>tower level</th><th>levels built</th><th>upgrades bought</th><th>food on upgrades</th>"
+        "<th>tutorial goals</th><th>workers</th>";
     for (double hours : marks) html += fmt::format("<th>levels at {} h</th>", Number(hours));
     for (int level = 2; level <= topTower; ++level) html += fmt::format("<th>tower {}</th>", level);
     html += "</tr>\n";
     for (const Group& group : groups) {
         const bool tutorial = group.strategy == StrategyName(Strategy::Tutorial);
-        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>",
-                            Escape(group.label), group.runs.size(),
-                            Spread(group, [](const RunRecord& r) { return FinalTower(r); }),
-                            Spread(group, [](const RunRecord& r) { return LevelsBuilt(r); }),
-                            Spread(group,
-                                   [](const RunRecord& r) {
-                                       int n = 0;
-                                       for (const LevelRecord& l : r.levelRecords) n += l.kind == "upgrade";
-                                       return n;
-                                   }),
-                            Spread(group,
-                                   [](const RunRecord& r) {
-                                       return r.foodSpentOnUpgrades.empty() ? 0 : r.foodSpentOnUpgrades.back();
-                                   }),
-                            tutorial ? Spread(group,
-                                              [](const RunRecord& r) { return static_cast<double>(r.tutorialGoals); }) +
-                                           fmt::format(" of {}", TutorialGoals().size())
-                                     : std::string("&#8212;"),
-                            Spread(group, [](const RunRecord& r) { return r.workers.empty() ? 0 : r.workers.back(); }));
-        for (double hours : marks) html += "<td>" + Spread(group, [hours](const RunRecord& r) { return LevelsBy(r, hours * 3600); }) + "</td>";
+        html += fmt::format(
+            "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>",
+            Escape(group.label), group.runs.size(), Spread(group, [](const RunRecord& r) { return FinalTower(r); }),
+            Spread(group, [](const RunRecord& r) { return LevelsBuilt(r); }),
+            Spread(group,
+                   [](const RunRecord& r) {
+                       int n = 0;
+                       for (const LevelRecord& l : r.levelRecords) n += l.kind == "upgrade";
+                       return n;
+                   }),
+            Spread(group,
+                   [](const RunRecord& r) { return r.foodSpentOnUpgrades.empty() ? 0 : r.foodSpentOnUpgrades.back(); }),
+            tutorial ? Spread(group, [](const RunRecord& r) { return static_cast<double>(r.tutorialGoals); }) +
+                           fmt::format(" of {}", TutorialGoals().size())
+                     : std::string("&#8212;"),
+            Spread(group, [](const RunRecord& r) { return r.workers.empty() ? 0 : r.workers.back(); }));
+        for (double hours : marks)
+            html += "<td>" + Spread(group, [hours](const RunRecord& r) { return LevelsBy(r, hours * 3600); }) + "</td>";
         for (int level = 2; level <= topTower; ++level)
-            html += "<td>" + Spread(group, [level](const RunRecord& r) { return TowerAt(r, level); }, true) + "</td>";
+            html += "<td>" +
+                    Spread(
+                        group, [level](const RunRecord& r) { return TowerAt(r, level); }, true) +
+                    "</td>";
         html += "</tr>\n";
     }
-    return html + "</table>\n<p class=\"note\">One seed: the value. Several: the median and the range (min&#8211;max); "
-                  "tower columns are the game time (h:mm) the tower reached that level.</p>\n";
+    return html +
+           "</table>\n<p class=\"note\">One seed: the value. Several: the median and the range (min&#8211;max); "
+           "tower columns are the game time (h:mm) the tower reached that level.</p>\n";
 }
 
 // One line per other content: how it plays beside the shipped one (medians over seeds and
@@ -338,15 +343,16 @@ std::string ContentSummary(const Report& report, const std::vector<Group>& group
     const std::string& shipped = report.contents.front();
     for (size_t i = 1; i < report.contents.size(); ++i) {
         const std::string& other = report.contents[i];
-        std::string line = fmt::format("<li><b>{}</b> against {}: levels at the end {} &#8594; {}, tower level {} &#8594; {}",
-                                       Escape(other), Escape(shipped), Number(medianOf(shipped, levels)),
-                                       Number(medianOf(other, levels)), Number(medianOf(shipped, tower)),
-                                       Number(medianOf(other, tower)));
+        std::string line = fmt::format(
+            "<li><b>{}</b> against {}: levels at the end {} &#8594; {}, tower level {} &#8594; {}", Escape(other),
+            Escape(shipped), Number(medianOf(shipped, levels)), Number(medianOf(other, levels)),
+            Number(medianOf(shipped, tower)), Number(medianOf(other, tower)));
         const int top = static_cast<int>(std::max(medianOf(shipped, tower), medianOf(other, tower)));
         for (int level = 2; level <= top; ++level) {
             const double a = medianOf(shipped, [level](const RunRecord& r) { return TowerAt(r, level); });
             const double b = medianOf(other, [level](const RunRecord& r) { return TowerAt(r, level); });
-            line += fmt::format(", tower {} at {} &#8594; {}", level, a < 0 ? "&#8212;" : Clock(a), b < 0 ? "&#8212;" : Clock(b));
+            line += fmt::format(", tower {} at {} &#8594; {}", level, a < 0 ? "&#8212;" : Clock(a),
+                                b < 0 ? "&#8212;" : Clock(b));
         }
         html += line + " (medians)</li>\n";
     }
@@ -386,19 +392,21 @@ std::string BottleneckPlot(const std::vector<Group>& groups) {
             auto it = counts[g].find(causes[c]);
             if (it == counts[g].end() || it->second <= 0) continue;
             const double w = it->second / most * plotW;
-            svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"><title>{}: {} "
-                               "levels</title></rect>",
-                               x, y, w, barH, ColorOf(c), Escape(causes[c]), Number(it->second));
+            svg += fmt::format(
+                "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"><title>{}: {} "
+                "levels</title></rect>",
+                x, y, w, barH, ColorOf(c), Escape(causes[c]), Number(it->second));
             x += w;
         }
         svg += "\n";
     }
     const double ly = height - 16;
     for (size_t c = 0; c < causes.size(); ++c)
-        svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" height=\"12\" fill=\"{}\"/><text x=\"{:.1f}\" "
-                           "y=\"{:.1f}\" class=\"legend\">{}</text>\n",
-                           left + static_cast<double>(c) * 130, ly - 10, ColorOf(c),
-                           left + static_cast<double>(c) * 130 + 16, ly, Escape(causes[c] == "Eat" ? "Food" : causes[c]));
+        svg += fmt::format(
+            "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" height=\"12\" fill=\"{}\"/><text x=\"{:.1f}\" "
+            "y=\"{:.1f}\" class=\"legend\">{}</text>\n",
+            left + static_cast<double>(c) * 130, ly - 10, ColorOf(c), left + static_cast<double>(c) * 130 + 16, ly,
+            Escape(causes[c] == "Eat" ? "Food" : causes[c]));
     return svg + "</svg>\n";
 }
 
@@ -425,17 +433,15 @@ std::string ReportHtml(const Report& report) {
         tower.push_back(GroupLine(group, group.label, [](const RunRecord& r, size_t k) {
             return k < r.towerLevel.size() ? static_cast<double>(r.towerLevel[k]) : 0.0;
         }));
-        levels.push_back(GroupLine(group, group.label, [](const RunRecord& r, size_t k) {
-            return static_cast<double>(AllLevels(r, k));
-        }));
+        levels.push_back(GroupLine(group, group.label,
+                                   [](const RunRecord& r, size_t k) { return static_cast<double>(AllLevels(r, k)); }));
         for (const std::string& name : StoredResourceNames()) {
             stored[name].push_back(GroupLine(group, group.label, [&name](const RunRecord& r, size_t k) {
                 auto it = r.stored.find(name);
                 return it != r.stored.end() && k < it->second.size() ? static_cast<double>(it->second[k]) : 0.0;
             }));
-            income[name].push_back(GroupLine(group, group.label, [&name](const RunRecord& r, size_t k) {
-                return SeriesAt(r.income, name, k);
-            }));
+            income[name].push_back(GroupLine(
+                group, group.label, [&name](const RunRecord& r, size_t k) { return SeriesAt(r.income, name, k); }));
         }
         for (const std::string& name : WorkerActivityNames())
             shares[name].push_back(GroupLine(group, group.label, [&name](const RunRecord& r, size_t k) {
@@ -464,7 +470,8 @@ std::string ReportHtml(const Report& report) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
         "<title>Quillstead balance report</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 24px; color: #222; max-width: 1120px; }\n"
-        "svg { display: block; margin: 16px 0; background: #fff; border: 1px solid #ddd; max-width: 100%; height: auto; }\n"
+        "svg { display: block; margin: 16px 0; background: #fff; border: 1px solid #ddd; max-width: 100%; height: "
+        "auto; }\n"
         ".title { font-size: 15px; font-weight: bold; } .tick, .legend { font-size: 12px; }\n"
         ".axis { font-size: 12px; } .grid { stroke: #eee; } .band { fill-opacity: 0.15; stroke: none; }\n"
         "table { border-collapse: collapse; margin: 8px 0; } td, th { border: 1px solid #ccc; padding: 2px 8px; "
@@ -485,7 +492,8 @@ std::string ReportHtml(const Report& report) {
     }
     for (const std::string& name : StoredResourceNames()) {
         const std::string shown = name == "Eat" ? "Food" : name;
-        html += Plot("income-" + name, shown + " gathered per minute" + bandNote, hours, "units per minute", income[name]);
+        html +=
+            Plot("income-" + name, shown + " gathered per minute" + bandNote, hours, "units per minute", income[name]);
     }
     const std::map<std::string, std::string> activity = {{"construction", "gathering and carrying for a construction"},
                                                          {"walking", "walking for a construction"},

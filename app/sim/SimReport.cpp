@@ -94,8 +94,8 @@ Json RunJson(const RunRecord& run) {
     for (const LevelRecord& level : run.levelRecords)
         (level.kind == "build" ? levelEvents : upgrades).push_back(LevelJson(level));
     for (const LevelRecord& level : NoEffect(run))
-        noEffect.push_back({{"time", Rounded(level.time)}, {"kind", level.kind}, {"name", level.name},
-                            {"level", level.level}});
+        noEffect.push_back(
+            {{"time", Rounded(level.time)}, {"kind", level.kind}, {"name", level.name}, {"level", level.level}});
     for (const PlayEvent& event : run.events) {
         const double t = Rounded(event.time);
         if (event.what == "goal")
@@ -205,11 +205,10 @@ std::string LevelsCsv(const Report& report) {
     std::string out = "content,seed,strategy,kind,name,level,time,orderedAt,suppliedAt,waitedOn,changed\n";
     for (const RunRecord& run : report.runs)
         for (const LevelRecord& level : run.levelRecords)
-            out += CsvField(run.content) + "," + CsvNumber(run.seed) + "," + CsvField(run.strategy) + "," +
-                   level.kind + "," + CsvField(level.name) + "," + CsvNumber(level.level) + "," +
-                   CsvNumber(Rounded(level.time)) + "," + CsvNumber(Rounded(level.orderedAt)) + "," +
-                   CsvNumber(Rounded(level.suppliedAt)) + "," + CsvField(level.waitedOn) + "," +
-                   CsvField(ChangedText(level.changed)) + "\n";
+            out += CsvField(run.content) + "," + CsvNumber(run.seed) + "," + CsvField(run.strategy) + "," + level.kind +
+                   "," + CsvField(level.name) + "," + CsvNumber(level.level) + "," + CsvNumber(Rounded(level.time)) +
+                   "," + CsvNumber(Rounded(level.orderedAt)) + "," + CsvNumber(Rounded(level.suppliedAt)) + "," +
+                   CsvField(level.waitedOn) + "," + CsvField(ChangedText(level.changed)) + "\n";
     return out;
 }
 

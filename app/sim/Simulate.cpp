@@ -413,8 +413,9 @@ int PlayInProcesses(const SimulateOptions& options, const std::vector<RunSpec>& 
 
 // A word for a POSIX shell: in single quotes, each single quote written as '\''.
 std::string ShellWord(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=,:") ==
-                             std::string::npos)
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=,:") ==
+            std::string::npos)
         return word;
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -514,7 +515,8 @@ int Merge(const SimulateOptions& options, Report& report, std::FILE* out) {
         std::string why;
         const fs::path path = dir / "results" / fs::path(name).filename();
         if (!ReadResult(path, result, why)) {
-            if (++missing <= 5) std::fprintf(stderr, "quillstead: simulate: --merge: %s %s\n", path.string().c_str(), why.c_str());
+            if (++missing <= 5)
+                std::fprintf(stderr, "quillstead: simulate: --merge: %s %s\n", path.string().c_str(), why.c_str());
             continue;
         }
         if (result.exitCode != 0) exitCode = result.exitCode;
@@ -666,12 +668,13 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
     };
     if (mergeOption->count()) {
         if (options.mergeDir.empty()) return refuse("--merge: expected the folder of a job list");
-        for (const CLI::Option* other : {hoursOption, seedOption, seedsOption, strategyOption, contentOption, jobsOption,
-                                         planOption, runContentOption, resultOption})
+        for (const CLI::Option* other : {hoursOption, seedOption, seedsOption, strategyOption, contentOption,
+                                         jobsOption, planOption, runContentOption, resultOption})
             if (other->count())
                 return refuse("--merge: draws the report of a job list as planned, so it takes no " +
                               other->get_name());
-        if (!options.dataDir.empty()) return refuse("--merge: draws the report of a job list, so it takes no --data-dir");
+        if (!options.dataDir.empty())
+            return refuse("--merge: draws the report of a job list, so it takes no --data-dir");
         return true;
     }
     if (!hoursOption->count()) return refuse("--hours H is required");
@@ -691,14 +694,16 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
         options.strategies.clear();
         for (const std::string& name : SplitList(strategies)) {
             const std::optional<Strategy> strategy = StrategyFromName(name);
-            if (!strategy) return refuse("--strategy: no strategy named \"" + name + "\" (there are: " + StrategyNames() + ")");
+            if (!strategy)
+                return refuse("--strategy: no strategy named \"" + name + "\" (there are: " + StrategyNames() + ")");
             options.strategies.push_back(*strategy);
         }
     }
     if (contentOption->count()) {
         std::vector<std::string> names = {"shipped"};
         for (const std::string& folder : SplitList(contents)) {
-            if (folder.empty()) return refuse("--content: expected a folder, got an empty name in \"" + contents + "\"");
+            if (folder.empty())
+                return refuse("--content: expected a folder, got an empty name in \"" + contents + "\"");
             if (const std::string problem = ContentProblem(folder); !problem.empty())
                 return refuse("--content: " + folder + " " + problem);
             const std::string name = ContentName(folder);
@@ -726,15 +731,19 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
         if (options.resultFile.empty()) return refuse("--result: expected a file");
         if (runs != 1) return refuse("--result: a result file holds one run: a single strategy and seed");
         if (!options.contents.empty()) return refuse("--result: one run plays one content: use --run-content DIR");
-        if (planOption->count() || !options.reportDir.empty()) return refuse("--result: one run writes no plan or report");
+        if (planOption->count() || !options.reportDir.empty())
+            return refuse("--result: one run writes no plan or report");
     } else if (runContentOption->count()) {
         return refuse("--run-content: only for one run of a job list, with --result FILE; use --content DIR");
     }
     if (planOption->count()) {
         if (options.planDir.empty()) return refuse("--plan: expected a folder");
-        if (!options.dataDir.empty()) return refuse("--plan: each run of a job list plays in a fresh folder of its own, so it takes no --data-dir");
+        if (!options.dataDir.empty())
+            return refuse(
+                "--plan: each run of a job list plays in a fresh folder of its own, so it takes no --data-dir");
     }
-    if (options.reportDir.empty() && parser.get_option("--report")->count()) return refuse("--report: expected a folder");
+    if (options.reportDir.empty() && parser.get_option("--report")->count())
+        return refuse("--report: expected a folder");
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "app/sim/LevelEffect.hpp"
 #include "app/sim/PlayMeasures.hpp"
 #include "app/sim/Simulate.hpp"
-
 #include "game/persistence/DataLoader.hpp"
 
 #include <gtest/gtest.h>
@@ -104,14 +103,14 @@ std::vector<std::string> LevelRowsFromJson(const Json& report) {
             return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
         };
         for (const Json& level : run.at("levels"))
-            rows.push_back(prefix + "build," + level.at("building").get<std::string>() + "," + level.at("level").dump() +
-                           "," + level.at("time").dump() + "," + level.at("orderedAt").dump() + "," +
-                           level.at("suppliedAt").dump() + "," + level.at("waitedOn").get<std::string>() + "," +
-                           changed(level));
+            rows.push_back(prefix + "build," + level.at("building").get<std::string>() + "," +
+                           level.at("level").dump() + "," + level.at("time").dump() + "," +
+                           level.at("orderedAt").dump() + "," + level.at("suppliedAt").dump() + "," +
+                           level.at("waitedOn").get<std::string>() + "," + changed(level));
         for (const Json& level : run.at("upgrades"))
-            rows.push_back(prefix + "upgrade," + level.at("upgrade").get<std::string>() + "," + level.at("level").dump() +
-                           "," + level.at("time").dump() + "," + level.at("time").dump() + "," + level.at("time").dump() +
-                           ",," + changed(level));
+            rows.push_back(prefix + "upgrade," + level.at("upgrade").get<std::string>() + "," +
+                           level.at("level").dump() + "," + level.at("time").dump() + "," + level.at("time").dump() +
+                           "," + level.at("time").dump() + ",," + changed(level));
     }
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -155,7 +154,40 @@ TEST_F(SimulateRunsTest, SeedsInParallelProcessesGiveTheSameReportAsOneProcessAn
     const std::string page = ReadText(folder / "one" / "report.html");
     size_t bands = 0;
     for (size_t at = 0; (at = page.find("<polygon class=\"band\"", at)) != std::string::npos; ++at) ++bands;
-    EXPECT_EQ(bands, 2u * 16u) << "two bands in each of the 16 line plots over time";
+    EXPECT_EQ(bands, 2u * 15u) << "two bands in each of the 15 line plots over time";
+}
+
+TEST_F(SimulateRunsTest, AContentFolderIsPlayedBesideTheShippedOneAndMovesTheEditedLevelsBottleneck) {
+    // A copy of the content whose axe takes ten times as long to build.
+    const fs::path edited = folder / "copies" / "edited";
+    fs::create_directories(edited.parent_path());
+    fs::copy(fs::path(QS_SOURCE_DIR) / "assets", edited, fs::copy_options::recursive);
+    const fs::path axe = edited / "data" / "buildings" / "axe.json";
+    Json levels = Json::parse(ReadText(axe));
+    for (Json& level : levels.at("buildLevelInfos")) level["buildTime"] = level.at("buildTime").get<double>() * 10;
+    std::ofstream(axe, std::ios::binary | std::ios::trunc) << levels.dump(2);
+
+    SimulateOptions options;
+    options.hours = 0.02;
+    options.contents = {edited.string() + "/"};
+    options.jobs = 2;
+    options.reportDir = (folder / "report").string();
+    const Report report = Run(options);
+    EXPECT_EQ(report.contents, (std::vector<std::string>{"shipped", "edited"}));
+    ASSERT_EQ(report.runs.size(), 2u);
+    auto firstAxe = [](const App::Sim::RunRecord& run) {
+        for (const App::Sim::LevelRecord& level : run.levelRecords)
+            if (level.kind == "build" && level.name == "Axe" && level.level == 1) return level;
+        return App::Sim::LevelRecord{};
+    };
+    EXPECT_EQ(report.runs[0].content, "shipped");
+    EXPECT_EQ(firstAxe(report.runs[0]).waitedOn, "Wood") << "the wood is brought in 25 s, the build takes 4";
+    EXPECT_EQ(report.runs[1].content, "edited");
+    EXPECT_EQ(firstAxe(report.runs[1]).waitedOn, "build time");
+    EXPECT_GT(firstAxe(report.runs[1]).time, firstAxe(report.runs[0]).time + 30);
+    const std::string page = ReadText(folder / "report" / "report.html");
+    EXPECT_NE(page.find("<b>edited</b> against shipped"), std::string::npos) << "the one-line summary";
+    EXPECT_NE(page.find("tutorial on edited"), std::string::npos) << "the edited runs are labelled by the folder";
 }
 
 TEST_F(SimulateRunsTest, AJobListPlayedByGnuParallelMergesToTheReportOfJobs) {

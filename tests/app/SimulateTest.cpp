@@ -3,6 +3,8 @@
 // series, a data folder is continued, and bad arguments are refused.
 #include "app/sim/Simulate.hpp"
 
+#include "app/sim/LevelEffect.hpp"
+#include "app/sim/PlayMeasures.hpp"
 #include "game/metagame/AirdropController.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/prefs/PrefsStore.hpp"
@@ -133,7 +135,8 @@ void ExpectDistinctTicks(const Markup& page) {
     for (size_t i = 0; i < page.svgSeries.size(); ++i)
         for (const std::vector<std::string>* ticks : {&page.ticksX[i], &page.ticksY[i]})
             for (size_t k = 1; k < ticks->size(); ++k)
-                EXPECT_NE((*ticks)[k], (*ticks)[k - 1]) << page.svgSeries[i] << ": " << ::testing::PrintToString(*ticks);
+                EXPECT_NE((*ticks)[k], (*ticks)[k - 1])
+                    << page.svgSeries[i] << ": " << ::testing::PrintToString(*ticks);
 }
 
 }  // namespace
@@ -216,6 +219,29 @@ TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
                                   event.name == built.at(goal.name).first && event.level == built.at(goal.name).second);
         }
         EXPECT_TRUE(found) << goal.name << " at " << goal.time << " s is not the completion it asks for";
+    }
+    // The measures of the same run: what each level waited on and changed, the income and the
+    // workers' time.
+    std::map<std::string, std::string> changed;
+    for (const App::Sim::LevelRecord& level : run.levelRecords) {
+        if (level.kind != "build") continue;
+        EXPECT_LE(level.orderedAt, level.suppliedAt) << level.name << " " << level.level;
+        EXPECT_LE(level.suppliedAt, level.time) << level.name << " " << level.level;
+        EXPECT_TRUE(level.waitedOn == "build time" || level.waitedOn == "Wood" || level.waitedOn == "Rock" ||
+                    level.waitedOn == "Ore" || level.waitedOn == "Eat")
+            << level.waitedOn;
+        changed[level.name + " " + std::to_string(level.level)] = App::Sim::ChangedText(level.changed);
+    }
+    EXPECT_EQ(changed["Tower 1"], "worker, world level, unlock");
+    EXPECT_EQ(changed["WoodStorage 1"], "slots, unlock");
+    EXPECT_EQ(changed["Axe 1"], "speed, unlock");
+    for (const App::Sim::LevelRecord& level : App::Sim::NoEffect(run)) EXPECT_TRUE(level.changed.empty());
+    const std::vector<double>& wood = run.income.at("Wood");
+    EXPECT_GT(*std::max_element(wood.begin(), wood.end()), 0.0) << "wood is gathered";
+    for (size_t k = 1; k < run.time.size(); ++k) {
+        double total = 0;
+        for (const std::string& name : App::Sim::WorkerActivityNames()) total += run.timeShares.at(name).at(k);
+        EXPECT_NEAR(total, 1.0, 1e-9) << "sample " << k;
     }
 }
 
@@ -321,6 +347,16 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--hours", "1", "--strategy", "tutorial,"}, "--strategy: no strategy named \"\""},
         {{"--hours", "1", "--strategy", "tutorial,random", "--data-dir", "/tmp/x"}, "--data-dir: one data folder"},
         {{"--hours", "1", "--speed", "2"}, "--speed"},
+        {{"--hours", "1", "--seeds", "5-2"}, "--seeds: expected whole numbers from 0 as A-B or A,B,C"},
+        {{"--hours", "1", "--seed", "1", "--seeds", "1-2"}, "--seed and --seeds"},
+        {{"--hours", "1", "--jobs", "0"}, "--jobs: expected a number of processes from 1"},
+        {{"--hours", "1", "--content", "/nonexistent-quillstead-content"},
+         "--content: /nonexistent-quillstead-content is not a folder"},
+        {{"--hours", "1", "--content", QS_SOURCE_DIR}, "holds no scenes/main.json"},
+        {{"--hours", "1", "--seeds", "1-2", "--data-dir", "/tmp/x"}, "--data-dir: one data folder plays one game"},
+        {{"--merge", "/tmp/x", "--hours", "1"},
+         "--merge: draws the report of a job list as planned, so it takes no --hours"},
+        {{"--hours", "1", "--seeds", "1-2", "--result", "/tmp/r.json"}, "--result: a result file holds one run"},
     };
     for (const auto& [words, expected] : cases) {
         std::vector<std::string> all = {"quillstead", "simulate"};
@@ -350,4 +386,11 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
     EXPECT_EQ(options.seeds, (std::vector<uint64_t>{9}));
     EXPECT_EQ(options.strategies, (std::vector<Strategy>{Strategy::UpgradesFirst, Strategy::Random}));
     EXPECT_EQ(options.reportDir, "out");
+
+    std::vector<std::string> seeds = {"quillstead", "simulate", "--hours", "1", "--seeds", "1-3,7,2"};
+    argv.clear();
+    for (std::string& word : seeds) argv.push_back(word.data());
+    SimulateOptions several;
+    ASSERT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), several, exitCode));
+    EXPECT_EQ(several.seeds, (std::vector<uint64_t>{1, 2, 3, 7}));
 }

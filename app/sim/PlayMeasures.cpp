@@ -20,7 +20,14 @@ namespace App::Sim {
 
 namespace {
 
-enum Activity : size_t { kConstruction, kWalking, kBuilding, kWaiting, kIdle, kActivities };
+enum Activity : size_t {
+    OnConstruction,
+    Walking,
+    InBuildAnimation,
+    WaitingForUnits,
+    IdleNothingOrdered,
+    ActivityCount
+};
 
 // The workers are looked at every third frame (a tenth of a second): a share per sample needs no
 // more, and it keeps the measures' cost small beside the frame itself.
@@ -40,14 +47,15 @@ Activity Classify(const PeopleController& worker) {
                             ? static_cast<const BuildingInstruction*>(instruction)
                             : nullptr;
     const BaseBuilding* building = build ? build->Building() : nullptr;
-    if (!building || building->ActiveBuildProccess() == BuildingState::Idle) return kIdle;
+    if (!building || building->ActiveBuildProccess() == BuildingState::Idle) return IdleNothingOrdered;
     const Game::People::Module::PathfindingMoveModule* move = worker.moveModule.Get();
-    if (move && move->IsMoving()) return kWalking;
-    if (building->ActiveBuildProccess() == BuildingState::StartedBuilding) return kBuilding;
+    if (move && move->IsMoving()) return Walking;
+    if (building->ActiveBuildProccess() == BuildingState::StartedBuilding) return InBuildAnimation;
     // Everything it asks for is on its way and this worker carries nothing: it stands at the
     // site until the others' loads land.
-    if (!building->BuildingGetFirstRequiredResource() && worker.stackModule.ResourceCount() == 0) return kWaiting;
-    return kConstruction;
+    if (!building->BuildingGetFirstRequiredResource() && worker.stackModule.ResourceCount() == 0)
+        return WaitingForUnits;
+    return OnConstruction;
 }
 
 }  // namespace
@@ -66,7 +74,7 @@ void PlayMeasures::Attach(Platform::Engine& engine, BuildingsManager* buildings,
     _peoples = peoples;
     _resources = engine.FindObjectOfType<GameResourceManager>();
     _gathered.assign(StoredResourceNames().size(), 0.0);
-    _activity.assign(kActivities, 0);
+    _activity.assign(ActivityCount, 0);
     if (!_resources) return;
     _freeSubscription = _resources->OnFreeResourceClaimed.Add([this](ResourceType type) { Gathered(type, 1); });
     for (const Platform::Ref<WorldLevelResources>& level : _resources->worldLevelResources) {
@@ -214,11 +222,11 @@ void PlayMeasures::TakeSample(double now, std::vector<double>& incomePerMinute, 
         incomePerMinute[i] = minutes > 0 ? _gathered[i] / minutes : 0.0;
     long long total = 0;
     for (long long count : _activity) total += count;
-    shares.assign(kActivities, 0.0);
+    shares.assign(ActivityCount, 0.0);
     for (size_t i = 0; i < shares.size() && i < _activity.size(); ++i)
         shares[i] = total > 0 ? static_cast<double>(_activity[i]) / static_cast<double>(total) : 0.0;
     _gathered.assign(StoredResourceNames().size(), 0.0);
-    _activity.assign(kActivities, 0);
+    _activity.assign(ActivityCount, 0);
     _lastSample = now;
 }
 

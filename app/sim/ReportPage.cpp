@@ -153,8 +153,9 @@ std::string Plot(const std::string& series, const std::string& title, const std:
             for (size_t k = 0; k < line.x.size() && k < line.y.size(); ++k)
                 svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"2.5\" fill=\"{}\"/>", px(line.x[k]),
                                    py(line.y[k]), line.color);
-        const double lx = left + static_cast<double>(i % columns) * legendColumn;
-        const double ly = top + plotH + axis + static_cast<double>(i / columns) * legendRow + 8;
+        const size_t column = i % columns, row = i / columns;
+        const double lx = left + static_cast<double>(column) * legendColumn;
+        const double ly = top + plotH + axis + static_cast<double>(row) * legendRow + 8;
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{2:.1f}\" y2=\"{1:.1f}\" stroke=\"{3}\" stroke-width=\"2\"{4}/>"
             "<text x=\"{5:.1f}\" y=\"{6:.1f}\" class=\"legend\">{7}</text>\n",

@@ -294,11 +294,14 @@ std::optional<AutoPlayer::Move> AutoPlayer::Choose(const std::vector<Move>& move
                     if (entry < 0 ? move.upgrade : (!move.upgrade && move.entry == size_t(entry))) return move;
                 return std::nullopt;
             }
+            // Past the tutorial the food goes to the workers' upgrades whenever it pays for one.
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
         case Strategy::TowerFirst: {
             for (const Move& move : moves)
                 if (!move.upgrade && IsTower(*_canvas->buildingListScreenUI->ShopComponents()[move.entry])) return move;
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
         case Strategy::UpgradesFirst: {

@@ -28,8 +28,8 @@ namespace App::Sim {
 
 // How the autoplay player chooses its next move.
 enum class Strategy {
-    Tutorial,       // the tutorial's goals in their order, then the cheapest building it can order
-    TowerFirst,     // the tower whenever it can be ordered, else the cheapest building
+    Tutorial,       // the tutorial's goals in their order, then upgrades the food pays for, then the cheapest building
+    TowerFirst,     // the tower whenever it can be ordered, else upgrades the food pays for, else the cheapest building
     UpgradesFirst,  // every worker upgrade the food pays for, upgrade buildings before the others
     Random,         // a seeded choice among the builds and upgrades it can order
 };

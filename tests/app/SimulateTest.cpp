@@ -11,6 +11,9 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+// The one definition of the image reader in this test program.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +178,31 @@ TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries)
     for (size_t i = 0; i < page.svgSeries.size(); ++i)
         EXPECT_EQ(page.polylinesPerSvg[i], page.svgSeries[i] == "bottlenecks" ? 0 : 2) << page.svgSeries[i];
     ExpectDistinctTicks(page);
+
+    // Chromium draws the page at a laptop's width: the shot shows the plots' colours.
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is missing: scripts/install-deps --web installs it";
+    const fs::path shot = folder / "report.png";
+    const std::string command =
+        "chromium --no-sandbox --headless --disable-gpu --enable-unsafe-swiftshader "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--no-first-run --hide-scrollbars --user-data-dir='" +
+        (folder / "chromium").string() + "' --window-size=1200,1400 --screenshot='" + shot.string() + "' 'file://" +
+        (folder / "first" / "report.html").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << shot;
+    EXPECT_EQ(width, 1200);
+    // The first strategy's blue and the second's red, as the plots draw them.
+    bool blue = false, red = false;
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        blue = blue || (p[0] == 0x1f && p[1] == 0x77 && p[2] == 0xb4);
+        red = red || (p[0] == 0xd6 && p[1] == 0x27 && p[2] == 0x28);
+    }
+    stbi_image_free(pixels);
+    EXPECT_TRUE(blue && red) << "the plotted lines are on the page";
 }
 
 TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {

@@ -76,6 +76,10 @@ const char* StrategyName(Strategy strategy) {
     return "tutorial";
 }
 
+bool FollowsTutorial(Strategy strategy) {
+    return strategy == Strategy::Tutorial;
+}
+
 std::optional<Strategy> StrategyFromName(const std::string& name) {
     for (Strategy strategy : {Strategy::Tutorial, Strategy::TowerFirst, Strategy::UpgradesFirst, Strategy::Random})
         if (name == StrategyName(strategy)) return strategy;
@@ -104,6 +108,7 @@ AutoPlayer::~AutoPlayer() {
 }
 
 void AutoPlayer::Detach() {
+    _measures.Detach(_now);
     if (_buildings) _buildings->OnBuildComplete.Remove(_subscription);
     _buildings = nullptr;
     _canvas = nullptr;
@@ -124,6 +129,7 @@ bool AutoPlayer::Attach(Platform::Engine& engine) {
         return false;
     }
     _subscription = _buildings->OnBuildComplete.Add([this](BuildingHandler& handler) { BuildComplete(handler); });
+    _measures.Attach(engine, _buildings, _peoples);
 
     // Where the tutorial stands: the tutorial's own stored progress when the scene has one,
     // otherwise what the buildings' levels show (a resumed run does not order its goals again).
@@ -155,6 +161,7 @@ bool AutoPlayer::Attach(Platform::Engine& engine) {
 void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
     _now = gameSeconds;
     if (!_canvas && !Attach(engine)) return;
+    _measures.Tick(_now);
     TapWaitingWorkers(engine);
     if (_now + 1e-9 < _nextLook) return;
     _nextLook = _now + kLookInterval;
@@ -210,6 +217,7 @@ void AutoPlayer::BuildComplete(BuildingHandler& handler) {
     const BaseBuilding* building = handler.Building();
     if (!building) return;
     ++_levelsBuilt;
+    _measures.BuildComplete(*building, _now);
     _events.push_back({_now, "build", building->Name(), building->BuildingLevel()});
     if (_goalOrdered && &_buildings->Buildings()[*_goalOrdered] == &handler) {
         _goalOrdered.reset();
@@ -286,11 +294,14 @@ std::optional<AutoPlayer::Move> AutoPlayer::Choose(const std::vector<Move>& move
                     if (entry < 0 ? move.upgrade : (!move.upgrade && move.entry == size_t(entry))) return move;
                 return std::nullopt;
             }
+            // Past the tutorial the food goes to the workers' upgrades whenever it pays for one.
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
         case Strategy::TowerFirst: {
             for (const Move& move : moves)
                 if (!move.upgrade && IsTower(*_canvas->buildingListScreenUI->ShopComponents()[move.entry])) return move;
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
         case Strategy::UpgradesFirst: {
@@ -351,6 +362,7 @@ bool AutoPlayer::Perform(const Move& move) {
             : std::string("None");
     Game::UI::Screen::UpgradeComponent* entry = list->UpgradeComponents()[move.entry].Get();
     const int levelBefore = entry ? entry->LastLevel() : 0;
+    const GameEffects effectsBefore = _measures.Read();
     if (entry) {
         if (entry->button)
             Tap(entry->button.Get());
@@ -368,7 +380,9 @@ bool AutoPlayer::Perform(const Move& move) {
     if (!bought) return false;
     _foodSpent += spent > 0 ? spent : 0;
     ++_upgradesBought;
-    _events.push_back({_now, "upgrade", name, entry->LastLevel() < 0 ? levelBefore + 1 : entry->LastLevel()});
+    const int level = entry->LastLevel() < 0 ? levelBefore + 1 : entry->LastLevel();
+    _events.push_back({_now, "upgrade", name, level});
+    _measures.UpgradeBought(name, level, effectsBefore, _now);
     if (_strategy == Strategy::Tutorial && _goal < TutorialGoals().size() && TutorialGoals()[_goal].listEntry < 0)
         GoalReached();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sim/PlayMeasures.hpp"
 #include "platform/core/Event.hpp"
 
 #include <cstdint>
@@ -27,13 +28,15 @@ namespace App::Sim {
 
 // How the autoplay player chooses its next move.
 enum class Strategy {
-    Tutorial,       // the tutorial's goals in their order, then the cheapest building it can order
-    TowerFirst,     // the tower whenever it can be ordered, else the cheapest building
+    Tutorial,       // the tutorial's goals in their order, then upgrades the food pays for, then the cheapest building
+    TowerFirst,     // the tower whenever it can be ordered, else upgrades the food pays for, else the cheapest building
     UpgradesFirst,  // every worker upgrade the food pays for, upgrade buildings before the others
     Random,         // a seeded choice among the builds and upgrades it can order
 };
 
 const char* StrategyName(Strategy strategy);
+// Whether the strategy plays the tutorial's goals (the others leave it waiting).
+bool FollowsTutorial(Strategy strategy);
 std::optional<Strategy> StrategyFromName(const std::string& name);
 // "tutorial, tower-first, upgrades-first, random"
 std::string StrategyNames();
@@ -78,6 +81,8 @@ public:
     int FoodSpentOnUpgrades() const { return _foodSpent; }
     // Goals of the tutorial reached so far.
     size_t GoalsDone() const { return _goal; }
+    PlayMeasures& Measures() { return _measures; }
+    const PlayMeasures& Measures() const { return _measures; }
 
 private:
     struct Move {
@@ -114,6 +119,7 @@ private:
     int _upgradesBought = 0;
     int _foodSpent = 0;
     int _lastTutorialProgress = -1;
+    PlayMeasures _measures;
 };
 
 }  // namespace App::Sim

@@ -11,14 +11,36 @@
 
 namespace App::Sim {
 
-// `quillstead simulate --hours H [--seed N] [--strategy NAME[,NAME...]] [--report DIR] [--data-dir DIR]`
+// `quillstead simulate --hours H [--seed N | --seeds A-B] [--strategy NAME[,NAME...]] [--content DIR[,DIR...]]
+// [--jobs N] [--report DIR] [--data-dir DIR]`, `... --plan DIR` and `quillstead simulate --merge DIR`.
 struct SimulateOptions {
     double hours = 1;
-    uint64_t seed = 1;
+    std::vector<uint64_t> seeds = {1};
     std::vector<Strategy> strategies = {Strategy::Tutorial};
+    // Other copies of the content (an assets folder with edited data files), each played beside
+    // the shipped one.
+    std::vector<std::string> contents;
+    unsigned jobs = 0;      // runs played at once, each in its own process; 0: one per core
     std::string reportDir;  // empty: no report files
     std::string dataDir;    // empty: a fresh temporary folder, removed at the end
+    std::string planDir;    // write a job list there instead of playing
+    std::string mergeDir;   // draw the report from the result files of the job list there
+    // One line of a job list: the content folder it plays (empty: the shipped one) and the
+    // result file it writes.
+    std::string runContent;
+    std::string resultFile;
 };
+
+// One run of a simulation: a strategy on a seed and a content.
+struct RunSpec {
+    std::string contentDir;  // empty: the shipped content
+    std::string content;     // its name in the report
+    uint64_t seed = 1;
+    Strategy strategy = Strategy::Tutorial;
+    std::string label;  // how its lines name it: the strategy, its seed and content when there are several
+};
+// Content by content, seed by seed, strategy by strategy: the report's order.
+std::vector<RunSpec> PlannedRuns(const SimulateOptions& options);
 
 // True when argv asks for the simulate command.
 bool IsSimulateCommand(int argc, char** argv);

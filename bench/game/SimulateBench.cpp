@@ -30,7 +30,7 @@ void BM_SimulateHour(benchmark::State& state) {
     for (auto _ : state) {
         App::Sim::SimulateOptions options;
         options.hours = kHours;
-        options.seed = 1;
+        options.seeds = {1};
         options.strategies = {strategy};
         App::Sim::Report report;
         App::Sim::RunSimulation(options, report, scratch, {scratch, false});

@@ -3,12 +3,17 @@
 // series, a data folder is continued, and bad arguments are refused.
 #include "app/sim/Simulate.hpp"
 
+#include "app/sim/LevelEffect.hpp"
+#include "app/sim/PlayMeasures.hpp"
 #include "game/metagame/AirdropController.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+// The one definition of the image reader in this test program.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +58,9 @@ struct Markup {
     std::map<std::string, int> elements;
     std::vector<std::string> svgSeries;
     std::vector<int> polylinesPerSvg;
+    std::vector<int> bandsPerSvg;
+    // The tick labels of each plot's two axes.
+    std::vector<std::vector<std::string>> ticksX, ticksY;
 };
 
 Markup ParseMarkup(const std::string& page) {
@@ -94,8 +102,18 @@ Markup ParseMarkup(const std::string& page) {
                                         ? std::string()
                                         : tag.substr(series + 13, tag.find('"', series + 13) - series - 13));
             out.polylinesPerSvg.push_back(0);
+            out.bandsPerSvg.push_back(0);
+            out.ticksX.emplace_back();
+            out.ticksY.emplace_back();
         }
         if (name == "polyline" && !out.polylinesPerSvg.empty()) ++out.polylinesPerSvg.back();
+        if (name == "polygon" && tag.find("class=\"band\"") != std::string::npos && !out.bandsPerSvg.empty())
+            ++out.bandsPerSvg.back();
+        if (name == "text" && !out.ticksX.empty()) {
+            const std::string label = page.substr(at, page.find('<', at) - at);
+            if (tag.find("class=\"tick x\"") != std::string::npos) out.ticksX.back().push_back(label);
+            if (tag.find("class=\"tick y\"") != std::string::npos) out.ticksY.back().push_back(label);
+        }
         if (!selfClosing) open.push_back(name);
     }
     if (!open.empty()) {
@@ -105,12 +123,31 @@ Markup ParseMarkup(const std::string& page) {
     return out;
 }
 
+// The page's plots, in order: one per series.
+std::vector<std::string> ExpectedPlots() {
+    std::vector<std::string> plots = {"tower", "levels"};
+    for (const char* kind : {"stored-", "income-"})
+        for (const std::string& name : App::Sim::StoredResourceNames()) plots.push_back(kind + name);
+    for (const std::string& name : App::Sim::WorkerActivityNames()) plots.push_back("share-" + name);
+    plots.emplace_back("bottlenecks");
+    plots.emplace_back("level-gaps");
+    return plots;
+}
+
+void ExpectDistinctTicks(const Markup& page) {
+    for (size_t i = 0; i < page.svgSeries.size(); ++i)
+        for (const std::vector<std::string>* ticks : {&page.ticksX[i], &page.ticksY[i]})
+            for (size_t k = 1; k < ticks->size(); ++k)
+                EXPECT_NE((*ticks)[k], (*ticks)[k - 1])
+                    << page.svgSeries[i] << ": " << ::testing::PrintToString(*ticks);
+}
+
 }  // namespace
 
 TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries) {
     SimulateOptions options;
     options.hours = 0.05;
-    options.seed = 3;
+    options.seeds = {3};
     options.strategies = {Strategy::Random, Strategy::TowerFirst};
     options.reportDir = (folder / "first").string();
     const Report first = Run(options);
@@ -136,15 +173,42 @@ TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries)
     ASSERT_TRUE(page.wellFormed) << page.problem;
     EXPECT_EQ(page.elements.at("html"), 1);
     EXPECT_EQ(page.elements.count("script"), 0u) << "the page needs nothing but itself";
-    EXPECT_EQ(page.svgSeries, (std::vector<std::string>{"levels", "resources", "level-gaps"}));
-    // Both strategies in every plot: two level lines, four resources and one gap line each.
-    EXPECT_EQ(page.polylinesPerSvg, (std::vector<int>{4, 8, 2}));
+    EXPECT_EQ(page.svgSeries, ExpectedPlots());
+    // Both strategies in every line plot, one line each; the bottleneck bars have none.
+    for (size_t i = 0; i < page.svgSeries.size(); ++i)
+        EXPECT_EQ(page.polylinesPerSvg[i], page.svgSeries[i] == "bottlenecks" ? 0 : 2) << page.svgSeries[i];
+    ExpectDistinctTicks(page);
+
+    // Chromium draws the page at a laptop's width: the shot shows the plots' colours.
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is missing: scripts/install-deps --web installs it";
+    const fs::path shot = folder / "report.png";
+    const std::string command =
+        "chromium --no-sandbox --headless --disable-gpu --enable-unsafe-swiftshader "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--no-first-run --hide-scrollbars --user-data-dir='" +
+        (folder / "chromium").string() + "' --window-size=1200,1400 --screenshot='" + shot.string() + "' 'file://" +
+        (folder / "first" / "report.html").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << shot;
+    EXPECT_EQ(width, 1200);
+    // The first strategy's blue and the second's red, as the plots draw them.
+    bool blue = false, red = false;
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        blue = blue || (p[0] == 0x1f && p[1] == 0x77 && p[2] == 0xb4);
+        red = red || (p[0] == 0xd6 && p[1] == 0x27 && p[2] == 0x28);
+    }
+    stbi_image_free(pixels);
+    EXPECT_TRUE(blue && red) << "the plotted lines are on the page";
 }
 
 TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
     SimulateOptions options;
     options.hours = 0.2;
-    options.seed = 1;
+    options.seeds = {1};
     const Report report = Run(options);
     ASSERT_EQ(report.runs.size(), 1u);
     const App::Sim::RunRecord& run = report.runs[0];
@@ -184,12 +248,35 @@ TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
         }
         EXPECT_TRUE(found) << goal.name << " at " << goal.time << " s is not the completion it asks for";
     }
+    // The measures of the same run: what each level waited on and changed, the income and the
+    // workers' time.
+    std::map<std::string, std::string> changed;
+    for (const App::Sim::LevelRecord& level : run.levelRecords) {
+        if (level.kind != "build") continue;
+        EXPECT_LE(level.orderedAt, level.suppliedAt) << level.name << " " << level.level;
+        EXPECT_LE(level.suppliedAt, level.time) << level.name << " " << level.level;
+        EXPECT_TRUE(level.waitedOn == "build time" || level.waitedOn == "Wood" || level.waitedOn == "Rock" ||
+                    level.waitedOn == "Ore" || level.waitedOn == "Eat")
+            << level.waitedOn;
+        changed[level.name + " " + std::to_string(level.level)] = App::Sim::ChangedText(level.changed);
+    }
+    EXPECT_EQ(changed["Tower 1"], "worker, world level, unlock");
+    EXPECT_EQ(changed["WoodStorage 1"], "slots, unlock");
+    EXPECT_EQ(changed["Axe 1"], "speed, unlock");
+    for (const App::Sim::LevelRecord& level : App::Sim::NoEffect(run)) EXPECT_TRUE(level.changed.empty());
+    const std::vector<double>& wood = run.income.at("Wood");
+    EXPECT_GT(*std::max_element(wood.begin(), wood.end()), 0.0) << "wood is gathered";
+    for (size_t k = 1; k < run.time.size(); ++k) {
+        double total = 0;
+        for (const std::string& name : App::Sim::WorkerActivityNames()) total += run.timeShares.at(name).at(k);
+        EXPECT_NEAR(total, 1.0, 1e-9) << "sample " << k;
+    }
 }
 
 TEST_F(SimulateTest, ADataFolderIsContinuedWhereTheLastRunStopped) {
     SimulateOptions options;
     options.hours = 0.04;
-    options.seed = 2;
+    options.seeds = {2};
     options.dataDir = (folder / "game").string();
     const Report first = Run(options);
     ASSERT_EQ(first.runs.size(), 1u);
@@ -225,7 +312,7 @@ TEST_F(SimulateTest, AirdropsThePlayerOwnsAreCalledInByTapsWhileAConstructionRun
     }
     SimulateOptions options;
     options.hours = 0.05;  // three minutes: the axe, then the tower under construction
-    options.seed = 2;
+    options.seeds = {2};
     options.dataDir = game.string();
     const Report report = Run(options);
     ASSERT_EQ(report.runs.size(), 1u);
@@ -288,6 +375,16 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--hours", "1", "--strategy", "tutorial,"}, "--strategy: no strategy named \"\""},
         {{"--hours", "1", "--strategy", "tutorial,random", "--data-dir", "/tmp/x"}, "--data-dir: one data folder"},
         {{"--hours", "1", "--speed", "2"}, "--speed"},
+        {{"--hours", "1", "--seeds", "5-2"}, "--seeds: expected whole numbers from 0 as A-B or A,B,C"},
+        {{"--hours", "1", "--seed", "1", "--seeds", "1-2"}, "--seed and --seeds"},
+        {{"--hours", "1", "--jobs", "0"}, "--jobs: expected a number of processes from 1"},
+        {{"--hours", "1", "--content", "/nonexistent-quillstead-content"},
+         "--content: /nonexistent-quillstead-content is not a folder"},
+        {{"--hours", "1", "--content", QS_SOURCE_DIR}, "holds no scenes/main.json"},
+        {{"--hours", "1", "--seeds", "1-2", "--data-dir", "/tmp/x"}, "--data-dir: one data folder plays one game"},
+        {{"--merge", "/tmp/x", "--hours", "1"},
+         "--merge: draws the report of a job list as planned, so it takes no --hours"},
+        {{"--hours", "1", "--seeds", "1-2", "--result", "/tmp/r.json"}, "--result: a result file holds one run"},
     };
     for (const auto& [words, expected] : cases) {
         std::vector<std::string> all = {"quillstead", "simulate"};
@@ -314,7 +411,14 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
     int exitCode = -1;
     ASSERT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), options, exitCode));
     EXPECT_EQ(options.hours, 2.5);
-    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.seeds, (std::vector<uint64_t>{9}));
     EXPECT_EQ(options.strategies, (std::vector<Strategy>{Strategy::UpgradesFirst, Strategy::Random}));
     EXPECT_EQ(options.reportDir, "out");
+
+    std::vector<std::string> seeds = {"quillstead", "simulate", "--hours", "1", "--seeds", "1-3,7,2"};
+    argv.clear();
+    for (std::string& word : seeds) argv.push_back(word.data());
+    SimulateOptions several;
+    ASSERT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), several, exitCode));
+    EXPECT_EQ(several.seeds, (std::vector<uint64_t>{1, 2, 3, 7}));
 }

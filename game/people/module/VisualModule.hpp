@@ -105,6 +105,9 @@ public:
     void AnimEvent_Ready();
     bool ReceiveAnimationEvent(const std::string& function) override;
 
+    // The playback speed a speed table gives at an upgrade level (the last entry past the table).
+    float GetSpeedLevel(const std::vector<float>& levels, int level) const;
+
     // Running while the idle watchdog waits for the ready event.
     bool IsCheckingReady() const { return static_cast<bool>(_checkIdleCorrutine); }
 
@@ -112,7 +115,6 @@ private:
     // A speed table indexed by upgrade level: at least one entry, every one a real speed.
     static std::string SpeedTableError(const std::vector<float>& levels);
     void PlayAction(const std::string& trigger);
-    float GetSpeedLevel(const std::vector<float>& levels, int level) const;
     Platform::Routine CheckReadyEvent(float timeout);
     static Platform::Routine WaitReadyCorr(Platform::Ref<VisualModule> module);
     std::string OwnerName() const;

@@ -53,7 +53,9 @@ std::vector<Ref<BaseResource>> BaseContiniouslyResource::GetResource(Transform& 
         OnTakeResource(peoplePosition, _currentCapacity, gettedResourceCount);
     else
         Empty(peoplePosition);
-    return CreateGettedResource(gettedResourceCount);
+    std::vector<Ref<BaseResource>> units = CreateGettedResource(gettedResourceCount);
+    if (!units.empty()) OnGathered.Invoke(static_cast<int>(units.size()));
+    return units;
 }
 
 void BaseContiniouslyResource::ModificateCapacity(const Transform& peoplePosition, float capacityCoeff,

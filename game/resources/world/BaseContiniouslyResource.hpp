@@ -6,6 +6,7 @@
 #include "game/types/MoveTargetPoint.hpp"
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "game/types/ResourceType.hpp"
+#include "platform/core/Event.hpp"
 #include "platform/path/GridObstacle.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -43,6 +44,10 @@ public:
     }
 
     void Awake() override;
+
+    // After a work action that handed out units, with their number (for the game's statistics;
+    // the game itself does not listen).
+    Platform::Event<int> OnGathered;
 
     ::ResourceType ResourceType() const { return resourceType; }
     ::MiningType MiningType() const { return miningType; }

@@ -134,6 +134,7 @@ BaseResource* GameResourceManager::GetNearestBaseResource(const Transform& curre
     if (!nearest) return nullptr;
     for (const Ref<WorldLevelResources>& level : _activeResourceLevel()) level->RemoveResource(*nearest);
     for (const Ref<ResourceContainer>& pile : CheckAndGetIAPContainers()) pile->RemoveResource(*nearest);
+    OnFreeResourceClaimed.Invoke(nearest->ResourceType());
     if (++_currentStep >= removeResourceToSave) {
         _currentStep = 0;
         SaveData();

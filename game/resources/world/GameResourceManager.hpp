@@ -47,6 +47,9 @@ public:
     // The same with only the tower's level-up event (it passes the new tower level).
     void Init(Platform::Event<int>& onUpgradeTower, WorldDataHandler* worldDataHandler);
 
+    // A free unit (laid out in a level or in a landed pile) claimed by a worker, with its type.
+    Platform::Event<::ResourceType> OnFreeResourceClaimed;
+
     // Finds and claims the nearest free unit; None means any type.
     BaseResource* GetNearestBaseResource(const Platform::Transform& currentPoint, ::ResourceType resourceType);
     // Finds and assigns the nearest source; None means any type.

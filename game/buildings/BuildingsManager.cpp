@@ -59,7 +59,7 @@ void BuildingsManager::Init(BuildingsDataHandler* buildingDataHandler) {
         const size_t found = record->BuildingsDatas ? record->BuildingsDatas->size() : 0;
         if (!IsFirstStartRecord(*record) &&
             !Morlun::GameData::Loader::RecordReset::Before(buildingDataHandler->FilePath(), "buildings", found,
-                                                            buildings.size())) {
+                                                           buildings.size())) {
             // Without a copy the file stays as it is: the buildings play unbuilt and unsaved.
             _buildingDataHandler = nullptr;
             record = std::make_shared<AllBuildingsData>(static_cast<int>(buildings.size()));

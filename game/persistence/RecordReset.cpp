@@ -14,8 +14,9 @@ bool RecordReset::Before(const std::string& filePath, const std::string& entries
     if (_backupFolder.empty()) {
         auto backup = MakeGameBackup("reset");
         if (!backup) {
-            Platform::Log::Error(filePath + " holds " + std::to_string(found) + " " + entries + " where the scene has " +
-                                 std::to_string(expected) + ", but no backup could be made (" + backup.Error() +
+            Platform::Log::Error(filePath + " holds " + std::to_string(found) + " " + entries +
+                                 " where the scene has " + std::to_string(expected) +
+                                 ", but no backup could be made (" + backup.Error() +
                                  "): the file is kept as it is and this run saves no " + entries);
             return false;
         }

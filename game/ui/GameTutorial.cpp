@@ -154,7 +154,8 @@ void GameTutorial::StepBackToMissingBuilding() {
         const BaseBuilding* building = GoalBuilding(goal);
         if (!building || building->BuildingLevel() >= kGoals[goal].level) continue;
         Platform::Log::Warning(std::string("Tutorial: the stored goal ") + kGoals[progress].stepName + " is ahead of " +
-                               "the buildings; " + kGoals[goal].stepName + " is not built, so the tutorial resumes there");
+                               "the buildings; " + kGoals[goal].stepName +
+                               " is not built, so the tutorial resumes there");
         StoreProgress(goal);
         return;
     }

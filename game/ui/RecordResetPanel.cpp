@@ -39,8 +39,10 @@ Text& Label(const std::string& name, GameObject& parent, float y, float height, 
 std::string Message(const std::vector<RecordResetNote>& notes) {
     std::string message;
     for (const RecordResetNote& note : notes)
-        message += "The saved " + note.Entries + " (" + std::to_string(note.Found) + ") do not match this version of "
-                   "the game (" + std::to_string(note.Expected) + "), so they start again.\n";
+        message += "The saved " + note.Entries + " (" + std::to_string(note.Found) +
+                   ") do not match this version of "
+                   "the game (" +
+                   std::to_string(note.Expected) + "), so they start again.\n";
     if (!notes.empty()) message += "Your old village is kept in " + notes.front().BackupFolder;
     return message;
 }

@@ -62,7 +62,7 @@ void PeoplesUpgradeManager::CheckForInitData(int peoplesCount) {
     // the game it held is copied aside first. The empty default of a first start holds nothing.
     const size_t found = record.peopleDatas ? record.peopleDatas->size() : 0;
     if (found > 0 && !Morlun::GameData::Loader::RecordReset::Before(_peoplesDataHandler->FilePath(), "workers", found,
-                                                                     static_cast<size_t>(peoplesCount))) {
+                                                                    static_cast<size_t>(peoplesCount))) {
         // Without a copy the file stays as it is: this run keeps the workers in memory only.
         _saveRefused = true;
     }

@@ -112,11 +112,11 @@ TEST(ResourceStorage, ACountBeyondTheSavedLevelsRoomIsKeptForTheNextLevel) {
         int nextRoom;  // counted after one more level
     };
     const Case cases[] = {
-        {0, 7, 0, 7},      // not built: the units wait in the first stage
-        {1, 15, 10, 15},   // the rest lies in the second stage, counted once it is built
-        {2, 24, 20, 24},   // the stages are full: the rest waits for the slots beyond them
-        {3, 27, 25, 27},   // beyond the stages: the next level's five slots take them
-        {3, 40, 25, 30},   // more than one level's room: the next takes five, the rest waits on
+        {0, 7, 0, 7},     // not built: the units wait in the first stage
+        {1, 15, 10, 15},  // the rest lies in the second stage, counted once it is built
+        {2, 24, 20, 24},  // the stages are full: the rest waits for the slots beyond them
+        {3, 27, 25, 27},  // beyond the stages: the next level's five slots take them
+        {3, 40, 25, 30},  // more than one level's room: the next takes five, the rest waits on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", stored " + std::to_string(c.stored));

@@ -36,11 +36,12 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-# 500 kills of the autoplay at random moments, each checked after a restart (a few run in `make test`).
+# 500 kills of the autoplay at random moments, each checked after a restart, and 80 fresh games
+# killed in their first second that must then finish the tutorial (a few of each run in `make test`).
 crash-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS) --target quillstead
-	scripts/crash-test --runs $(or $(RUNS),500) --seed $(or $(SEED),1)
+	scripts/crash-test --runs $(or $(RUNS),500) --seed $(or $(SEED),1) --early-games $(or $(EARLY),80)
 
 # Ten hours of autoplay under ASan/UBSan and the file writers under TSan (HOURS= to change).
 soak: deps

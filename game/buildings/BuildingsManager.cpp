@@ -9,6 +9,7 @@
 #include "game/buildings/Workbench.hpp"
 #include "game/buildings/WorkbenchStage.hpp"
 #include "game/buildings/WorldTower.hpp"
+#include "game/persistence/RecordReset.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 
@@ -52,10 +53,22 @@ void BuildingsManager::Init(BuildingsDataHandler* buildingDataHandler) {
     if (!resized)
         for (const auto& entry : *record->BuildingsDatas) resized = resized || !entry;
     if (resized) {
-        record->BuildingsDatas.emplace();
-        for (size_t i = 0; i < buildings.size(); ++i)
-            record->BuildingsDatas->push_back(std::make_shared<BuildingData>());
-        buildingDataHandler->Save();
+        // Levels are not carried over by position (the list's order may have changed), so a
+        // record of another size starts again; the game it held is copied aside first. The
+        // one-entry default of a first start holds nothing to keep.
+        const size_t found = record->BuildingsDatas ? record->BuildingsDatas->size() : 0;
+        if (!IsFirstStartRecord(*record) &&
+            !Morlun::GameData::Loader::RecordReset::Before(buildingDataHandler->FilePath(), "buildings", found,
+                                                           buildings.size())) {
+            // Without a copy the file stays as it is: the buildings play unbuilt and unsaved.
+            _buildingDataHandler = nullptr;
+            record = std::make_shared<AllBuildingsData>(static_cast<int>(buildings.size()));
+        } else {
+            record->BuildingsDatas.emplace();
+            for (size_t i = 0; i < buildings.size(); ++i)
+                record->BuildingsDatas->push_back(std::make_shared<BuildingData>());
+            buildingDataHandler->Save();
+        }
     }
     for (size_t i = 0; i < buildings.size(); ++i) {
         BuildingHandler& handler = buildings[i];
@@ -79,6 +92,14 @@ void BuildingsManager::BuildComplete(BuildingHandler& handler) {
         *(*record->BuildingsDatas)[index] = handler.Building()->GetBuildingData();
     OnBuildComplete.Invoke(handler);
     if (_buildingDataHandler) _buildingDataHandler->Save();
+}
+
+bool BuildingsManager::IsFirstStartRecord(const AllBuildingsData& record) {
+    if (!record.BuildingsDatas) return true;
+    if (record.BuildingsDatas->size() > 1) return false;
+    for (const auto& entry : *record.BuildingsDatas)
+        if (entry && entry->BuildingLevel != 0) return false;
+    return true;
 }
 
 int BuildingsManager::CommonBuildingsLevel() const {

@@ -68,6 +68,8 @@ public:
                                        bool notFilledStorage) const;
 
 private:
+    // The record a first start has (the loader's default: one entry at level 0, or none).
+    static bool IsFirstStartRecord(const Morlun::GameData::Loader::AllBuildingsData& record);
     // The scene's references are resolved only after the fields are read; the handlers are made
     // from them once.
     void MakeHandlers();

@@ -35,10 +35,14 @@ void ResourceStorage::OnInit(int buildingLevel) {
         position->ForceSetResource(MakeUnit(position->GetTransform().Position()));
         --remaining;
     }
-    if (remaining > 0)
+    // More than the level has room for: the level that made the room is not saved yet (the count
+    // is stored at once, the level a moment later), or the level was lost. The units wait, still
+    // counted in the stored value, for the room of the next level.
+    _unplaced = std::max(remaining, 0);
+    if (_unplaced > 0)
         Platform::Log::Warning(Name() + ": the stored count under \"" + GetPrefsKey() +
                                "\" exceeds the room at level " + std::to_string(buildingLevel) + "; " +
-                               std::to_string(remaining) + " units were not placed");
+                               std::to_string(_unplaced) + " units wait for the room of the next level");
     RebuildCounter();
 }
 
@@ -56,6 +60,7 @@ Platform::GameObject& ResourceStorage::OnStartBuilding(int buildesLevel) {
 void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     if (StageCount() < newBuildingLevel) {
         CreateOverlevelPositionsFor(newBuildingLevel);
+        PlaceWaitingUnits();
     } else {
         if (StorageStage* stage = storageStages[static_cast<size_t>(newBuildingLevel - 1)].Get()) stage->Activate();
         if (newBuildingLevel >= 2) {
@@ -67,6 +72,29 @@ void ResourceStorage::OnCompleteBuilding(int newBuildingLevel) {
     }
     RebuildCounter();
     if (newBuildingLevel == 1) OnActivate.Invoke();
+}
+
+// Units waiting for room go into the new slots beyond the stages (they wait only once every stage
+// slot is full, so the stages have none to give).
+void ResourceStorage::PlaceWaitingUnits() {
+    for (const auto& slot : _overlevelPositions) {
+        if (_unplaced <= 0) return;
+        ResourcePosition* position = slot.Get();
+        if (!position || !position->IsEmpty() || position->StoragedResource()) continue;
+        position->ForceSetResource(MakeUnit(position->GetTransform().Position()));
+        --_unplaced;
+    }
+}
+
+// Units recreated in the slots of stages not built yet: they count once their stage is built, and
+// until then they belong to the stored count all the same.
+int ResourceStorage::UnitsInUnbuiltStages() const {
+    int units = 0;
+    for (int i = std::min(BuildingLevel(), StageCount()); i < StageCount(); ++i)
+        if (const StorageStage* stage = storageStages[static_cast<size_t>(i)].Get())
+            for (const auto& slot : stage->ResourcePositions())
+                if (const ResourcePosition* position = slot.Get(); position && position->StoragedResource()) ++units;
+    return units;
 }
 
 void ResourceStorage::CreateOverlevelPositionsFor(int buildingLevel) {
@@ -114,7 +142,7 @@ void ResourceStorage::RebuildCounter() {
 
 void ResourceStorage::Report() {
     OnUpdateValues.Invoke(_storageCounter.get());
-    if (_countValue) _countValue->Value(_storageCounter->CountFacticalResources());
+    if (_countValue) _countValue->Value(_storageCounter->CountFacticalResources() + UnitsInUnbuiltStages() + _unplaced);
 }
 
 int ResourceStorage::BookPositionsCount(int requestPositionsCount, bool inStorage) {

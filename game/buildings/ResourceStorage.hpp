@@ -90,6 +90,8 @@ private:
     // Adds slots up to those a storage at `buildingLevel` has beyond its stages, within the bound.
     void CreateOverlevelPositionsFor(int buildingLevel);
     void CreateOverlevelPositions(int count);
+    void PlaceWaitingUnits();
+    int UnitsInUnbuiltStages() const;
     void RebuildCounter();
     void Report();
     BaseResource& MakeUnit(const glm::vec3& position);
@@ -98,4 +100,6 @@ private:
     Platform::Event<ResourceCountModule*, int>::Handle _counterHandle;
     std::vector<Platform::Ref<ResourcePosition>> _overlevelPositions;
     std::unique_ptr<Morlun::GameData::PPSave::IntPrefsHandler> _countValue;
+    // Units of the stored count with no slot at the current level, placed when a level adds room.
+    int _unplaced = 0;
 };

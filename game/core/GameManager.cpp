@@ -16,6 +16,7 @@
 #include "game/resources/world/GameResourceManager.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/RecordResetPanel.hpp"
 #include "game/ui/SaveErrorPanel.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
@@ -185,6 +186,9 @@ Platform::Routine GameManager::LoadCorr() {
         cheats->Init();
         StartupStep("developer menu");
     }
+    // A record started again is told once, where someone sees it; the log line has been written.
+    std::vector<Morlun::GameData::Loader::RecordResetNote> resets = Morlun::GameData::Loader::RecordReset::TakeNotes();
+    if (!resets.empty() && Platform::Engine::Current().FramesShown()) Game::UI::RecordResetPanel::Show(resets);
     _initialized = true;
 }
 

@@ -1,17 +1,17 @@
 #include "game/persistence/DataLoader.hpp"
 
 #include "game/persistence/BasePrefsHandler.hpp"
+#include "game/persistence/GameBackup.hpp"
 #include "game/persistence/IntPrefsHandler.hpp"
+#include "game/persistence/RecordReset.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Engine.hpp"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace Morlun::GameData::Loader {
 
@@ -100,33 +100,11 @@ Platform::Data::Status DataLoader::StartFresh() {
 }
 
 Platform::Data::Status DataLoader::BackupData(int oldVersion) {
-    using Platform::Data::FileSystem;
-    using Platform::Data::Status;
-    WaitForWrites();
-    const std::time_t now = std::chrono::system_clock::to_time_t(Platform::Time::UtcNow());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = DataPath() + "/backup-" + std::to_string(oldVersion) + "-" + stamp;
-    std::string folder = base;
-    for (int n = 2; FileSystem::Exists(folder) != FileSystem::Presence::Missing && n < 1000; ++n)
-        folder = base + "-" + std::to_string(n);
-    Status created = FileSystem::CreateDirectories(folder);
-    if (!created) return created;
-    for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName}) {
-        const std::string from = DataPath() + *name;
-        if (FileSystem::Exists(from) == FileSystem::Presence::Missing) continue;
-        auto bytes = FileSystem::ReadFile(from);
-        if (!bytes) return Status::Fail(bytes.Error());
-        Status copied = FileSystem::WriteFileAtomic(folder + *name, bytes.Value());
-        if (!copied) return copied;
-    }
-    Status store = Platform::PrefsStore::Current().BackupTo(folder);
-    if (!store) return store;
-    Platform::Log::Warning("The progress of data version " + std::to_string(oldVersion) + " was copied to " + folder +
-                           " before the reset");
-    return Status::Ok();
+    auto folder = MakeGameBackup(std::to_string(oldVersion));
+    if (!folder) return Platform::Data::Status::Fail(folder.Error());
+    Platform::Log::Warning("The progress of data version " + std::to_string(oldVersion) + " was copied to " +
+                           folder.Value() + " before the reset");
+    return Platform::Data::Status::Ok();
 }
 
 void DataLoader::ClearAll() {
@@ -169,6 +147,7 @@ void DataLoader::ResetForTests() {
     _peoples.reset();
     _loaded = false;
     _failure.reset();
+    RecordReset::ResetForTests();
 }
 
 }  // namespace Morlun::GameData::Loader

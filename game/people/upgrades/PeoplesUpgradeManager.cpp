@@ -1,6 +1,7 @@
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 
 #include "game/buildings/UpgradeWorkLink.hpp"
+#include "game/persistence/RecordReset.hpp"
 #include "platform/core/Log.hpp"
 
 #include <memory>
@@ -57,6 +58,14 @@ void PeoplesUpgradeManager::CheckForInitData(int peoplesCount) {
     AllPeoplesData& record = *_peoplesDataHandler->Value();
     if (peoplesCount < 0) peoplesCount = 0;
     if (record.peopleDatas && static_cast<int>(record.peopleDatas->size()) == peoplesCount) return;
+    // The workers are not matched by position either: a record of another size starts again, and
+    // the game it held is copied aside first. The empty default of a first start holds nothing.
+    const size_t found = record.peopleDatas ? record.peopleDatas->size() : 0;
+    if (found > 0 && !Morlun::GameData::Loader::RecordReset::Before(_peoplesDataHandler->FilePath(), "workers", found,
+                                                                    static_cast<size_t>(peoplesCount))) {
+        // Without a copy the file stays as it is: this run keeps the workers in memory only.
+        _saveRefused = true;
+    }
     record.peopleDatas.emplace();
     for (int i = 0; i < peoplesCount; ++i) record.peopleDatas->push_back(std::make_shared<PeopleData>());
     if (!record.peopleDatas->empty()) record.peopleDatas->front()->IsAwailable = true;
@@ -100,7 +109,7 @@ void PeoplesUpgradeManager::SetUpgradeLevel(PeopleUpgradeType upgradeType, int n
 }
 
 void PeoplesUpgradeManager::Save() {
-    if (_peoplesDataHandler) _peoplesDataHandler->Save();
+    if (_peoplesDataHandler && !_saveRefused) _peoplesDataHandler->Save();
 }
 
 int PeoplesUpgradeManager::SpeedCraftLevel() {

@@ -56,6 +56,8 @@ private:
     static inline PeoplesUpgradeManager* _instObj = nullptr;
 
     PeoplesDataHandler* _peoplesDataHandler;
+    // Set when the workers' record could not be copied aside before its reset: the file is kept.
+    bool _saveRefused = false;
     const PeoplesUpgradeCostList* _upgradeCostList;
     std::vector<UpgradeLevelParamsHandler> _upgradeParamsHandlers;
 };

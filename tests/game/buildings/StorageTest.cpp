@@ -101,6 +101,41 @@ TEST(ResourceStorage, LevelsFarBeyondTheStagesAddSlotsOnlyUpToTheBound) {
     EXPECT_EQ(full.OverlevelPositions().size(), bound);
 }
 
+// The count is stored at once and the level that made room for it a moment later, so a game that
+// ended between the two starts with more units than its saved level holds. Nothing is dropped:
+// the stored count stays, and the units appear once a level brings the room.
+TEST(ResourceStorage, ACountBeyondTheSavedLevelsRoomIsKeptForTheNextLevel) {
+    struct Case {
+        int level;
+        int stored;
+        int placed;    // counted at the saved level
+        int nextRoom;  // counted after one more level
+    };
+    const Case cases[] = {
+        {0, 7, 0, 7},     // not built: the units wait in the first stage
+        {1, 15, 10, 15},  // the rest lies in the second stage, counted once it is built
+        {2, 24, 20, 24},  // the stages are full: the rest waits for the slots beyond them
+        {3, 27, 25, 27},  // beyond the stages: the next level's five slots take them
+        {3, 40, 25, 30},  // more than one level's room: the next takes five, the rest waits on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", stored " + std::to_string(c.stored));
+        TestWorld world;
+        Platform::PrefsStore::Current().SetInt("WoodCount", c.stored);
+        BaseResource& unit = UnitFixtures::MakeTemplate(ResourceType::Wood);
+        WoodStorage& storage = MakeStorage({10, 10}, unit);
+        storage.Init(AtLevel(c.level));
+        EXPECT_EQ(storage.CountFacticalResources(), c.placed);
+        EXPECT_EQ(Platform::PrefsStore::Current().GetInt("WoodCount", -1), c.stored);
+
+        storage.StartBuild();
+        DeliverAll(storage);
+        ASSERT_TRUE(world.RunUntil([&] { return storage.BuildingLevel() == c.level + 1; }, 2000));
+        EXPECT_EQ(storage.CountFacticalResources(), c.nextRoom);
+        EXPECT_EQ(Platform::PrefsStore::Current().GetInt("WoodCount", -1), c.stored);
+    }
+}
+
 TEST(ResourceStorage, FirstLevelActivatesOnceAndEveryLandingUpdatesTheStoredCount) {
     TestWorld world;
     BaseResource& unit = UnitFixtures::MakeTemplate(ResourceType::Wood);

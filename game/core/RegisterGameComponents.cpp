@@ -64,6 +64,7 @@
 #include "game/ui/AwayProgress.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
+#include "game/ui/NextBuildHint.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/ScreenMessageController.hpp"
 #include "game/ui/SettingController.hpp"
@@ -156,6 +157,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::AwayProgress>("AwayProgress");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     ComponentRegistry::Register<Game::UI::GameTutorial>("GameTutorial");
+    ComponentRegistry::Register<Game::UI::NextBuildHint>("NextBuildHint");
     ComponentRegistry::Register<Game::UI::TutorialHighlight>("TutorialHighlight");
     // monetization
     ComponentRegistry::Register<Morlun::Analytics::AnalyticsTimerService>("AnalyticsTimerService");

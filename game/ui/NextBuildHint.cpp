@@ -1,8 +1,8 @@
 #include "game/ui/NextBuildHint.hpp"
 
 #include "game/buildings/BaseBuilding.hpp"
-#include "game/buildings/BuildLevelInfo.hpp"
 #include "game/buildings/BuildingHandler.hpp"
+#include "game/buildings/BuildLevelInfo.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/ShopComponent.hpp"
@@ -23,7 +23,8 @@ void NextBuildHint::Start() {
 }
 
 void NextBuildHint::OnDestroy() {
-    if (Screen::BuildingListScreenUI* list = _subscribed.Get()) list->OnStartBuild.Remove(this, &NextBuildHint::OnOrder);
+    if (Screen::BuildingListScreenUI* list = _subscribed.Get())
+        list->OnStartBuild.Remove(this, &NextBuildHint::OnOrder);
 }
 
 // Orders made while the tutorial still leads are its own, not the player's.

@@ -499,7 +499,8 @@ TEST_F(MainScreens, DebugOverlayIsATestersAndAsksBeforeWiping) {
     EXPECT_TRUE(fs::exists(data.string() + DataLoader::SettingFileName));
 
     const Platform::GameObject& hidden = *Engine().Find("Canvas/CheatButton");
-    for (int tap = 0; tap <= CheatMenuButton::kTapThreshold; ++tap) Tap(*hidden.GetComponent<Platform::RectTransform>());
+    for (int tap = 0; tap <= CheatMenuButton::kTapThreshold; ++tap)
+        Tap(*hidden.GetComponent<Platform::RectTransform>());
     Tap(*Engine().Find("Canvas/CheatMenu/Panel/Overlay")->GetComponent<Platform::RectTransform>());
     Tap(*Engine().Find("Canvas/CheatMenu/Panel/Close")->GetComponent<Platform::RectTransform>());
     EXPECT_TRUE(overlay->showGUI);

@@ -73,7 +73,8 @@ protected:
     void TapEveryCornerTwice() {
         const Platform::Screen& screen = Engine().Service<Platform::Screen>();
         const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height), in = 6.0f;
-        for (glm::vec2 corner : {glm::vec2(in, in), glm::vec2(w - in, in), glm::vec2(in, h - in), glm::vec2(w - in, h - in)})
+        for (glm::vec2 corner :
+             {glm::vec2(in, in), glm::vec2(w - in, in), glm::vec2(in, h - in), glm::vec2(w - in, h - in)})
             for (int tap = 0; tap < 2; ++tap) {
                 Tap(corner);
                 Frames(10);
@@ -82,9 +83,9 @@ protected:
     // Every screen a tap could open, and whether the wipe was armed.
     std::string WhatIsOpen() {
         std::string open;
-        for (const char* path : {"Canvas/Settings", "Canvas/BuildingList/Panel", "Canvas/UpgradesList/Panel",
-                                 "Canvas/CheatMenu", "Canvas/NoAdsOffer/Panel", "Canvas/Airdrop/Panel",
-                                 "Canvas/ResourceShop/Panel"})
+        for (const char* path :
+             {"Canvas/Settings", "Canvas/BuildingList/Panel", "Canvas/UpgradesList/Panel", "Canvas/CheatMenu",
+              "Canvas/NoAdsOffer/Panel", "Canvas/Airdrop/Panel", "Canvas/ResourceShop/Panel"})
             if (Engine().Find(path)->ActiveInHierarchy()) open += std::string(path) + " ";
         if (overlay->ClearArmed()) open += "wipe armed";
         return open;

@@ -176,9 +176,9 @@ protected:
             }
             const std::string name = pointer->GetGameObject().Name();
             const glm::vec2 tip = Fingertip(*pointer);
-            EXPECT_TRUE(at.Contains(tip)) << layout << ", goal " << tutorial.Progress() << ", " << name << ": fingertip "
-                                          << tip.x << ", " << tip.y << " outside " << at.x << ", " << at.y << " "
-                                          << at.width << " x " << at.height;
+            EXPECT_TRUE(at.Contains(tip))
+                << layout << ", goal " << tutorial.Progress() << ", " << name << ": fingertip " << tip.x << ", "
+                << tip.y << " outside " << at.x << ", " << at.y << " " << at.width << " x " << at.height;
             if (pointer->scrollRect.Get()) {
                 EXPECT_TRUE(EntryInView(*control)) << layout << ", " << name << ": the entry is not wholly in view";
             }
@@ -199,8 +199,8 @@ protected:
         ASSERT_TRUE(tutorial.IsComplete()) << layout << ": stuck at goal " << tutorial.Progress();
         Engine().SetTimeScale(1.0);
         GameManagerState::IsTest = false;
-        const std::set<std::string> expected = {"PointBuild",  "PointEntry1", "PointEntry2", "PointEntry3",
-                                                "PointEntry4", "PointEntry5", "PointEntry6", "PointEntry7",
+        const std::set<std::string> expected = {"PointBuild",    "PointEntry1",      "PointEntry2", "PointEntry3",
+                                                "PointEntry4",   "PointEntry5",      "PointEntry6", "PointEntry7",
                                                 "PointUpgrades", "PointUpgradeEntry"};
         EXPECT_EQ(pointed, expected) << layout;
         // The end is marked, then the cheapest next level is named.

@@ -217,7 +217,8 @@ TEST_F(GameTutorialTest, TheFirstUpgradeCostsWhatTheFoodHintAsksFor) {
     ASSERT_FALSE(upgrades->upgradeCostList->PeopleUpgrades().empty());
     const int price = upgrades->upgradeCostList->PeopleUpgrades().front().costs.at(0);
     EXPECT_EQ(price, GameTutorial::kFoodForUpgrade + 1);
-    const std::string hint = Engine().Find("Canvas/Tutorial/AwaitSummary/Summary")->GetComponent<Platform::Text>()->text;
+    const std::string hint =
+        Engine().Find("Canvas/Tutorial/AwaitSummary/Summary")->GetComponent<Platform::Text>()->text;
     EXPECT_NE(hint.find(" " + std::to_string(price) + " food"), std::string::npos) << hint;
 }
 

@@ -455,12 +455,13 @@ DONE_SECONDS = 4.0
 
 def tutorial():
     pieces = []
-    for name, (target, scroll, line, side) in POINTERS.items():
-        pieces.append(follower(name, target, pointer_visual(name, line, side), scroll))
     for name, target in BLOCKERS.items():
         # Takes the taps and dims the control it covers.
         pieces.append(follower(name, target, [obj("Shade", [stretch(), image("#0B0D12B3", "rounded_rect")])],
                                padding=4))
+    # Drawn over the dims: a pointer's line may lie over a dimmed control.
+    for name, (target, scroll, line, side) in POINTERS.items():
+        pieces.append(follower(name, target, pointer_visual(name, line, side), scroll))
     dim = obj("Dim", [stretch(), image("#0B0D1299"), {"type": "CanvasGroup", "alpha": 0}], [
         obj("Note", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, NOTE_Y + 60), size=(820, 130)),
                      image(PANEL, "rounded_rect", raycast=False)], [

@@ -21,8 +21,8 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-EM_JS(void, AnnounceTutorial, (int progress, float x, float y), {
-    Module.qsTutorial = {progress: progress, x: x, y: y};
+EM_JS(void, AnnounceTutorial, (int progress, float x, float y, float left, float top, float right, float bottom), {
+    Module.qsTutorial = {progress: progress, x: x, y: y, left: left, top: top, right: right, bottom: bottom};
 });
 // clang-format on
 #endif
@@ -60,10 +60,19 @@ TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
     for (const auto& ref : found.pieces) {
         Game::UI::TutorialHighlight* piece = ref.Get();
         if (!piece || !piece->Showing()) continue;
-        if (Platform::RectTransform* target = piece->Target()) {
-            const glm::vec2 centre = target->PixelRect().Center();
-            state.x = centre.x / static_cast<float>(screen.width);
-            state.y = centre.y / static_cast<float>(screen.height);
+        Platform::RectTransform* target = piece->Target();
+        const Platform::Transform* tip = piece->GetTransform().Find("Visual/Hand/Tip");
+        const auto* tipRect = tip ? tip->GetGameObject().GetComponent<Platform::RectTransform>() : nullptr;
+        if (target && tipRect) {
+            const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+            const glm::vec2 at = tipRect->PixelRect().Center();
+            const Platform::UiRect& framed = target->PixelRect();
+            state.x = at.x / w;
+            state.y = at.y / h;
+            state.left = framed.x / w;
+            state.top = framed.y / h;
+            state.right = framed.XMax() / w;
+            state.bottom = framed.YMax() / h;
         }
         break;
     }
@@ -73,7 +82,7 @@ TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
 void PublishTutorialProbe(Platform::Engine& engine) {
 #ifdef __EMSCRIPTEN__
     const TutorialProbeState state = ReadTutorialProbe(engine);
-    AnnounceTutorial(state.progress, state.x, state.y);
+    AnnounceTutorial(state.progress, state.x, state.y, state.left, state.top, state.right, state.bottom);
 #else
     (void)engine;
 #endif

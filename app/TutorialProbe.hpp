@@ -6,12 +6,14 @@ class Engine;
 
 namespace App {
 
-// What the browser page test reads of the tutorial: its stored goal and the spot its pointer
-// shows now, as fractions of the screen (-1 when nothing is pointed at). Published to the page as
-// Module.qsTutorial once a frame by the browser build's loop; the native build has no page.
+// What the browser page test reads of the tutorial: its stored goal, where the fingertip of its
+// pointing hand is now (x, y) and the rectangle of the control it frames (left, top, right,
+// bottom), as fractions of the screen (all -1 when nothing is pointed at). Published to the page
+// as Module.qsTutorial once a frame by the browser build's loop; the native build has no page.
 struct TutorialProbeState {
     int progress = -1;
     float x = -1.0f, y = -1.0f;
+    float left = -1.0f, top = -1.0f, right = -1.0f, bottom = -1.0f;
 };
 TutorialProbeState ReadTutorialProbe(Platform::Engine& engine);
 void PublishTutorialProbe(Platform::Engine& engine);

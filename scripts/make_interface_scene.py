@@ -318,38 +318,60 @@ def money_counter():
 
 # The tutorial's overlay. Each piece covers one control of the screens wherever the layout puts
 # it (TutorialHighlight finds the control by path; list entries are made at start-up and named by
-# their index, in the buildings manager's order): a pulsing frame with a hand pointing at the
-# control to press next, or a dim that keeps taps from a control that would lead the player off
-# the tutorial's road. The clips switch the pieces on and off.
+# their index, in the buildings manager's order): a pulsing frame with a hand whose fingertip
+# touches the control to press next and a line saying what to do, or a dim that keeps taps from a
+# control that would lead the player off the tutorial's road. While a list entry is asked for, its
+# pointer also shades everything around the entry's button, so nothing else in the list (another
+# entry, the close button, a drag) takes a tap. The clips switch the pieces on and off.
 BAR = "Canvas/BaseContent/BottomBar"
+SIDE = "Canvas/BaseContent/SideButtons"
 TUTORIAL = "Canvas/Tutorial"
+BUILDING_LIST = "Canvas/BuildingList/Panel/List"
+# The building-list entries the goals ask for, in the buildings manager's order, as the list names
+# them.
+TUTORIAL_ENTRIES = ("Axe", "Tower", "Workbench", "Wood storage", "Pickaxe", "Food hut", "Backpack maker")
+# Pointer: (control, list view to scroll, line, which side of the control the line keeps to).
 POINTERS = {
-    "PointBuild": (f"{BAR}/BuildButton", None),
-    "PointUpgrades": (f"{BAR}/UpgradesButton", None),
-    "PointUpgradeEntry": ("Canvas/UpgradesList/Panel/List/Content/0/Button", "Canvas/UpgradesList/Panel/List"),
+    "PointBuild": (f"{BAR}/BuildButton", None, "Tap Build", "left"),
+    "PointUpgrades": (f"{BAR}/UpgradesButton", None, "Tap Orcs", "centre"),
+    "PointUpgradeEntry": ("Canvas/UpgradesList/Panel/List/Content/0/Button", "Canvas/UpgradesList/Panel/List",
+                          "Buy an upgrade", "right"),
 }
-for _i in range(7):
-    POINTERS[f"PointEntry{_i + 1}"] = (f"Canvas/BuildingList/Panel/List/Content/{_i}/Button",
-                                       "Canvas/BuildingList/Panel/List")
+for _i, _name in enumerate(TUTORIAL_ENTRIES):
+    POINTERS[f"PointEntry{_i + 1}"] = (f"{BUILDING_LIST}/Content/{_i}/Button", BUILDING_LIST, f"Build the {_name}",
+                                       "right")
+# The pointers into a list: their piece shades the rest of the screen.
+SPOTLIT = {name for name, (target, *_rest) in POINTERS.items() if "/List/Content/" in target}
 BLOCKERS = {
     "BlockBuild": f"{BAR}/BuildButton",
     "BlockUpgrades": f"{BAR}/UpgradesButton",
     "BlockSettings": f"{BAR}/SettingsButton",
+    "BlockShop": f"{SIDE}/ShopButton",
+    "BlockAirdrop": f"{SIDE}/AirdropButton",
+    "BlockNoAds": "Canvas/BaseContent/RewardButtons/NoAds",
     "BlockListClose": "Canvas/BuildingList/Panel/Close",
     "BlockUpgradesClose": "Canvas/UpgradesList/Panel/Close",
 }
+# What leads away from the bottom bar: the other screens' buttons.
+AWAY = ["BlockSettings", "BlockShop", "BlockAirdrop", "BlockNoAds"]
 # Which pieces each clip shows; every other piece is switched off. While a list is open the
 # shade beneath it dims and blocks the world and the bottom bar, and the list stays usable above.
 TUTORIAL_CLIPS = {
-    "ClickBuildings": ["PointBuild", "BlockUpgrades", "BlockSettings"],
+    "ClickBuildings": ["PointBuild", "BlockUpgrades"] + AWAY,
     **{f"Select_{_n}": [f"PointEntry{_n}", "ListShade", "BlockListClose"] for _n in range(1, 8)},
-    "ClickUpgrade": ["PointUpgrades", "BlockBuild", "BlockSettings"],
+    "ClickUpgrade": ["PointUpgrades", "BlockBuild"] + AWAY,
     "Select_1_Upgrade": ["PointUpgradeEntry", "ListShade", "BlockUpgradesClose"],
     "BlockAll": ["Dim"],
     "CloseUpgrade": [],
     "UnblockAll": [],
 }
 PULSE = 1.2
+SHADE = "#0B0D1280"
+# How far below the control's top edge the fingertip rests and presses (layout units); the
+# smallest control pointed at (a list entry's button) is 104 high.
+TIP_REST, TIP_PRESS = -22, -46
+# The hand's sprite points down; its fingertip is this point of it (fractions from its lower left).
+FINGERTIP = (0.46, 0.04)
 
 
 def follower(name, target, visual_children, scroll=None, padding=0):
@@ -359,6 +381,29 @@ def follower(name, target, visual_children, scroll=None, padding=0):
         fields["scrollRect"] = f"{scroll}:ScrollRect"
     return obj(name, [rect((0, 0), size=(100, 100)), fields],
                [obj("Visual", [stretch()], visual_children, active=False)], active=False)
+
+
+def spotlight():
+    """Four shades around the piece's rectangle, reaching past every edge of the screen: only the
+    control inside takes a tap."""
+    far = 6000
+    return [obj("ShadeTop", [rect((0, 1), (1, 1), pivot=(0.5, 0), size=(2 * far, far)), image(SHADE)]),
+            obj("ShadeBottom", [rect((0, 0), (1, 0), pivot=(0.5, 1), size=(2 * far, far)), image(SHADE)]),
+            obj("ShadeLeft", [rect((0, 0), (0, 1), pivot=(1, 0.5), size=(far, 0)), image(SHADE)]),
+            obj("ShadeRight", [rect((1, 0), (1, 1), pivot=(0, 0.5), size=(far, 0)), image(SHADE)])]
+
+
+def pointer_visual(name, line, side):
+    x = {"left": 0, "centre": 0.5, "right": 1}[side]
+    hand = obj("Hand", [rect((0.5, 1), pivot=FINGERTIP, pos=(0, TIP_REST), size=(120, 120)),
+                        image(sprite="icon_hand", raycast=False)], [
+        # The point that touches the control, for whoever needs to know where the hand points.
+        obj("Tip", [rect(FINGERTIP, size=(0, 0))])])
+    say = obj("Say", [rect((x, 1), pivot=(x, 0), pos=(0, 120), size=(620, 100)),
+                      image(PANEL, "rounded_rect", raycast=False)], [
+        label("Caption", line, 44, stretch(12), True)])
+    children = spotlight() if name in SPOTLIT else []
+    return children + [obj("Frame", [stretch(-14), image(ACCENT, "rounded_outline", raycast=False)]), hand, say]
 
 
 # The clips play on the canvas itself, so that they reach the shade beneath the lists as well as
@@ -381,33 +426,48 @@ def tutorial_clip(name, shown):
                  "ease": "inOutQuad"},
                 {"target": f"Tutorial/{piece}/Visual/Frame", "property": "scale", "from": 1.08, "to": 1, "delay": half,
                  "duration": half, "ease": "inOutQuad"},
-                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 20, "to": 50,
-                 "duration": half, "ease": "inOutQuad"},
-                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": 50, "to": 20,
-                 "delay": half, "duration": half, "ease": "inOutQuad"}]
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": TIP_REST,
+                 "to": TIP_PRESS, "duration": half, "ease": "inOutQuad"},
+                {"target": f"Tutorial/{piece}/Visual/Hand", "property": "anchoredPositionY", "from": TIP_PRESS,
+                 "to": TIP_REST, "delay": half, "duration": half, "ease": "inOutQuad"}]
     if "Dim" in shown:
         tracks.append({"target": "Tutorial/Dim", "property": "alpha", "from": 0, "to": 1, "duration": 0.25})
+    if name == "UnblockAll":
+        # The end of the tutorial is marked for a few seconds; it takes no tap.
+        tracks += [{"target": "Tutorial/Done", "property": "active", "from": 1, "to": 0, "delay": DONE_SECONDS,
+                    "duration": 0},
+                   {"target": "Tutorial/Done", "property": "alpha", "from": 0, "to": 1, "duration": 0.3},
+                   {"target": "Tutorial/Done", "property": "alpha", "from": 1, "to": 0, "delay": DONE_SECONDS - 0.5,
+                    "duration": 0.5}]
     clip = {"name": name, "tracks": tracks}
     if looping:
         clip["loop"] = True
     return clip
 
 
+# The notes of a running build and of the food wait sit low on the screen, over the bottom bar
+# (dimmed and blocked meanwhile) and clear of the ad banner: the construction tables stand over the
+# village above them and stay readable. The food hint takes the build note's place: it is drawn
+# over it, and covers it whole.
+NOTE_Y = 230
+DONE_SECONDS = 4.0
+
+
 def tutorial():
     pieces = []
-    for name, (target, scroll) in POINTERS.items():
-        pieces.append(follower(name, target, [
-            obj("Frame", [stretch(-14), image(ACCENT, "rounded_outline", raycast=False)]),
-            obj("Hand", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 20), size=(120, 120)),
-                         image(sprite="icon_hand", raycast=False)])], scroll))
     for name, target in BLOCKERS.items():
         # Takes the taps and dims the control it covers.
         pieces.append(follower(name, target, [obj("Shade", [stretch(), image("#0B0D12B3", "rounded_rect")])],
                                padding=4))
+    # Drawn over the dims: a pointer's line may lie over a dimmed control.
+    for name, (target, scroll, line, side) in POINTERS.items():
+        pieces.append(follower(name, target, pointer_visual(name, line, side), scroll))
     dim = obj("Dim", [stretch(), image("#0B0D1299"), {"type": "CanvasGroup", "alpha": 0}], [
-        obj("Note", [rect((0.5, 0.78), size=(820, 130)), image(PANEL, "rounded_rect", raycast=False)], [
+        obj("Note", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, NOTE_Y + 60), size=(820, 130)),
+                     image(PANEL, "rounded_rect", raycast=False)], [
             label("Caption", "Your orcs are building...", 48, stretch(16), True)])], active=False)
-    summary = obj("AwaitSummary", [rect((0.5, 0.7), size=(900, 250)), image(PANEL, "rounded_rect", raycast=False)], [
+    summary = obj("AwaitSummary", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, NOTE_Y), size=(900, 250)),
+                                   image(PANEL, "rounded_rect", raycast=False)], [
         obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(150, 150)),
                      image(sprite="icon_food", raycast=False, preserveAspect=True)]),
         label("Caption", "Upgrades are paid in food", 46, rect((0, 1), (1, 1), pivot=(0, 1), pos=(200, -30),
@@ -416,10 +476,29 @@ def tutorial():
               rect((0, 0), (1, 0), pivot=(0, 0), pos=(200, 40), size=(-230, 110)), False, "upperLeft", MUTED)],
         active=False)
     summary["scale"] = [0, 0, 1]
+    done = obj("Done", [rect((0.5, 0.55), size=(900, 230)), image(PANEL, "rounded_rect", raycast=False),
+                        {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}], [
+        label("Title", "Tutorial complete!", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -26), size=(-40, 90)), True,
+              color=ACCENT),
+        label("Line", "The village is yours: build what you like.", 38,
+              rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 30), size=(-40, 80)), False, color=MUTED)], active=False)
+    # Below the money counter, left of the stored resources; taps go through it.
+    next_hint = obj("NextHint", [stretch(), {"type": "NextBuildHint", "panel": f"{TUTORIAL}/NextHint/Panel",
+                                             "hintText": f"{TUTORIAL}/NextHint/Panel/Caption:Text",
+                                             "tutorial": f"{TUTORIAL}:GameTutorial",
+                                             "buildingList": "Canvas/BuildingList:BuildingListScreenUI"}], [
+        obj("Panel", [rect((0, 1), pivot=(0, 1), pos=(20, -132), size=(720, 128)),
+                      image(PANEL, "rounded_rect", raycast=False)], [
+            obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(80, 80)),
+                         image(sprite="icon_hammer", raycast=False, preserveAspect=True)]),
+            label("Title", "Cheapest to build now", 30, rect((0, 1), (1, 1), pivot=(0, 1), pos=(116, -12),
+                                                             size=(-132, 44)), False, "middleLeft", MUTED),
+            label("Caption", "", 40, rect((0, 0), (1, 0), pivot=(0, 0), pos=(116, 14), size=(-132, 56)), True,
+                  "middleLeft")], active=False)])
     return obj("Tutorial", [stretch(),
                             {"type": "GameTutorial", "awaitSummary": f"{TUTORIAL}/AwaitSummary",
                              "tutorialAnimation": "Canvas:UIAnimation"}],
-               pieces + [dim, summary])
+               pieces + [dim, summary, done, next_hint])
 
 
 def tutorial_clips():
@@ -443,13 +522,14 @@ def cheat_menu():
                 obj("Check", [stretch(12), image(GREEN, "rounded_rect_small", raycast=False)])])])
 
     speed = f"{p}/Panel/Speed"
-    panel = obj("Panel", [rect((0.5, 0.5), size=(900, 820)), image(PANEL, "rounded_rect")], [
+    panel = obj("Panel", [rect((0.5, 0.5), size=(900, 960)), image(PANEL, "rounded_rect")], [
         label("Title", "Developer", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
         button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
                extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
         switch("Analytics", "Keep analytics events", -170),
         switch("Buttons", "Show the buttons", -310),
-        obj("Speed", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -450), size=(760, 200))], [
+        switch("Overlay", "Show the debug overlay", -450),
+        obj("Speed", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -590), size=(760, 200))], [
             label("Caption", "Game speed (0 to 4)", 44, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 70)), True,
                   "middleLeft"),
             obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, 88)), image("#00000000"),
@@ -463,6 +543,9 @@ def cheat_menu():
     controller = {"type": "CheatController", "baseObject": p, "analytics": "Analytics",
                   "analyticToogle": f"{p}/Panel/Analytics:Toggle", "buttonsToogle": f"{p}/Panel/Buttons:Toggle",
                   "disabledButtons": [f"{BAR}/BuildButton", f"{BAR}/UpgradesButton", f"{BAR}/SettingsButton"],
+                  # The debug overlays live in the core scene beside this one.
+                  "debugOverlayToogle": f"{p}/Panel/Overlay:Toggle", "screenMessages": "ScreenMessages",
+                  "adsController": "Ads",
                   "speedSlider": f"{speed}/Slider:Slider", "closeButton": f"{p}/Panel/Close:Button"}
     menu = obj("CheatMenu", [stretch(), image("#00000080")], [panel], active=False)
     # The hidden tap target at the top middle; the controller lives on it so that it is there while

@@ -1,6 +1,8 @@
 #include "game/core/CheatController.hpp"
 
+#include "game/monetization/AdsController.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
+#include "game/ui/ScreenMessageController.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -11,8 +13,10 @@ void CheatController::Init() {
     using Morlun::GameData::PPSave::BoolPrefsHandler;
     _analyticsSwitch = std::make_unique<BoolPrefsHandler>(kAnalyticsKey, true);
     _buttonsSwitch = std::make_unique<BoolPrefsHandler>(kButtonsKey, true);
+    _debugOverlaySwitch = std::make_unique<BoolPrefsHandler>(kDebugOverlayKey, false);
     const bool analyticsOff = _analyticsSwitch->Value();
     const bool buttonsShown = _buttonsSwitch->Value();
+    const bool overlayShown = _debugOverlaySwitch->Value();
     if (Platform::Toggle* toggle = analyticToogle.Get()) {
         toggle->SetIsOnWithoutNotify(analyticsOff);
         toggle->OnValueChanged.Add(this, &CheatController::SetAnalytics);
@@ -21,8 +25,13 @@ void CheatController::Init() {
         toggle->SetIsOnWithoutNotify(buttonsShown);
         toggle->OnValueChanged.Add(this, &CheatController::EnableButtons);
     }
+    if (Platform::Toggle* toggle = debugOverlayToogle.Get()) {
+        toggle->SetIsOnWithoutNotify(overlayShown);
+        toggle->OnValueChanged.Add(this, &CheatController::ShowDebugOverlay);
+    }
     SetAnalytics(analyticsOff);
     EnableButtons(buttonsShown);
+    ShowDebugOverlay(overlayShown);
     if (Platform::Slider* slider = speedSlider.Get()) {
         slider->SetValueWithoutNotify(static_cast<float>(Platform::Engine::Current().TimeScale()));
         slider->OnValueChanged.Add(this, &CheatController::SetSpeed);
@@ -39,6 +48,12 @@ void CheatController::EnableButtons(bool enable) {
     for (const Platform::Ref<Platform::GameObject>& button : disabledButtons)
         if (Platform::GameObject* object = button.Get()) object->SetActive(enable);
     if (_buttonsSwitch) _buttonsSwitch->Value(enable);
+}
+
+void CheatController::ShowDebugOverlay(bool show) {
+    if (Morlun::Screen::ScreenMessageController* overlay = screenMessages.Get()) overlay->showGUI = show;
+    if (AdsController* ads = adsController.Get()) ads->showGUI = show;
+    if (_debugOverlaySwitch) _debugOverlaySwitch->Value(show);
 }
 
 void CheatController::SetActive(bool active) {

@@ -67,6 +67,7 @@
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/LevelCelebration.hpp"
+#include "game/ui/NextBuildHint.hpp"
 #include "game/ui/ScreenMessageController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
@@ -158,6 +159,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::AwayProgress>("AwayProgress");
     ComponentRegistry::Register<Game::UI::StartScreenUI>("StartScreenUI");
     ComponentRegistry::Register<Game::UI::GameTutorial>("GameTutorial");
+    ComponentRegistry::Register<Game::UI::NextBuildHint>("NextBuildHint");
     ComponentRegistry::Register<Game::UI::TutorialHighlight>("TutorialHighlight");
     ComponentRegistry::Register<Game::UI::AwaitingPeopleMarker>("AwaitingPeopleMarker");
     ComponentRegistry::Register<Game::UI::LevelCelebration>("LevelCelebration");

@@ -272,9 +272,26 @@ void GameReward::Init() {
 }
 
 void GameReward::ShowReward(std::function<void(bool)> callback) {
+    if (_showing) {
+        Status("[REWARD]", "refused: another video is showing");
+        if (callback) callback(false);
+        return;
+    }
     const bool shown = BaseReward::ShowReward();
     _currentCallback = callback;
+    _showing = shown;
     if (!shown && callback) callback(false);
+}
+
+void GameReward::OnHidden(const std::string& unit, const Platform::Sdk::AdInfo& adInfo) {
+    BaseReward::OnHidden(unit, adInfo);
+    _showing = false;
+}
+
+void GameReward::OnFailedToDisplay(const std::string& unit, const Platform::Sdk::ErrorInfo& errorInfo,
+                                   const Platform::Sdk::AdInfo& adInfo) {
+    BaseReward::OnFailedToDisplay(unit, errorInfo, adInfo);
+    _showing = false;
 }
 
 void GameReward::OnRewardedAdReceived(const std::string& unit, const Platform::Sdk::AdReward& reward,

@@ -129,7 +129,9 @@ private:
 };
 
 // Rewarded videos: the callback hears true once the video was watched to its end, false at
-// once when no video could be shown, and nothing when the player closed it early.
+// once when no video could be shown, and nothing when the player closed it early. One request
+// at a time: while a video is on screen a second request hears false at once and the first
+// keeps its callback, so a reward is never paid to the wrong offer.
 class GameReward final : public Platform::ComponentBase<GameReward, Reward::BaseReward> {
 public:
     std::string adUnitId;
@@ -141,13 +143,19 @@ public:
 
     void Init();
     void ShowReward(std::function<void(bool)> callback);
+    // From a show until its video is hidden or failed to display.
+    bool Showing() const { return _showing; }
 
 protected:
     void OnRewardedAdReceived(const std::string& adUnitId, const Platform::Sdk::AdReward& reward,
                               const Platform::Sdk::AdInfo& adInfo) override;
+    void OnHidden(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo) override;
+    void OnFailedToDisplay(const std::string& adUnitId, const Platform::Sdk::ErrorInfo& errorInfo,
+                           const Platform::Sdk::AdInfo& adInfo) override;
 
 private:
     std::function<void(bool)> _currentCallback;
+    bool _showing = false;
 };
 
 // The banner at the bottom of the screen and how far it lifts the bottom controls.

@@ -24,6 +24,8 @@ public:
     Platform::Routine WaitForEvent();
 
     bool IsHappened() const { return _state->happened; }
+    // Forgets an Invoke that no waiter has passed yet.
+    void Clear() { _state->happened = false; }
 
 private:
     struct State {

@@ -149,16 +149,17 @@ void PaintSymbolIcons(UiAtlas& atlas) {
                    {Polygon({{0.14f, 0.22f}, {0.50f, 0.5f}, {0.14f, 0.78f}}), white},
                    {Polygon({{0.48f, 0.22f}, {0.84f, 0.5f}, {0.48f, 0.78f}}), white},
                });
-    // A hand pointing down at the control the tutorial asks for: a dark rim, then the hand.
+    // A hand pointing down at the control the tutorial asks for: a dark rim, then the hand. The
+    // fingertip's rim touches the lower edge at x 0.46 (the overlay puts that point on the control).
     const glm::vec4 rim = Hex(0x2B2F3A), skin = Hex(0xFFE2B8);
     AddLayered(atlas, "icon_hand", s,
                {
-                   {Segment({0.46f, 0.46f}, {0.46f, 0.90f}, 0.12f), rim},
-                   {Box({0.52f, 0.32f}, {0.24f, 0.22f}, 0.10f), rim},
-                   {Segment({0.30f, 0.40f}, {0.20f, 0.54f}, 0.10f), rim},
-                   {Segment({0.46f, 0.46f}, {0.46f, 0.88f}, 0.075f), skin},
-                   {Box({0.52f, 0.32f}, {0.20f, 0.18f}, 0.08f), skin},
-                   {Segment({0.30f, 0.40f}, {0.21f, 0.53f}, 0.06f), skin},
+                   {Segment({0.46f, 0.54f}, {0.46f, 0.12f}, 0.12f), rim},
+                   {Box({0.52f, 0.68f}, {0.24f, 0.22f}, 0.10f), rim},
+                   {Segment({0.30f, 0.60f}, {0.20f, 0.46f}, 0.10f), rim},
+                   {Segment({0.46f, 0.54f}, {0.46f, 0.12f}, 0.075f), skin},
+                   {Box({0.52f, 0.68f}, {0.20f, 0.18f}, 0.08f), skin},
+                   {Segment({0.30f, 0.60f}, {0.21f, 0.47f}, 0.06f), skin},
                });
     AddLayered(atlas, "icon_ad", s,
                {

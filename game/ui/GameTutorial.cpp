@@ -103,8 +103,17 @@ Platform::Routine GameTutorial::BuildingGoalCorr(const char* entryHighlight) {
 }
 
 // An upgrade costs more food than a new player has: the hint asks for patience until the
-// tribe has gathered enough.
+// tribe has gathered enough. Whatever the player did meanwhile is forgotten when the wait ends:
+// an action remembered from it (the building list opened while waiting, after a restart) would
+// pass the upgrade goal's first stage at once and ask for an upgrade with the upgrades list
+// closed, which nothing could then answer.
 Platform::Routine GameTutorial::FoodWaitCorr() {
+    Platform::Routine wait = WaitForFoodCorr();
+    co_await wait;
+    if (_awaitAction) _awaitAction->Clear();
+}
+
+Platform::Routine GameTutorial::WaitForFoodCorr() {
     if (EnoughFood()) co_return;
     if (Platform::Transform* summary = awaitSummary.Get()) {
         Platform::Ref<Platform::Transform> shown = awaitSummary;

@@ -69,6 +69,7 @@ private:
     Platform::Routine TutorialCorr();
     Platform::Routine BuildingGoalCorr(const char* entryHighlight);
     Platform::Routine FoodWaitCorr();
+    Platform::Routine WaitForFoodCorr();
     Platform::Routine UpgradeGoalCorr();
     Platform::Routine PlayAndWaitCorr(const char* clip);
     void Play(const char* clip);

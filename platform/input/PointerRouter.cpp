@@ -59,8 +59,8 @@ void PointerRouter::Process() {
                 break;
             }
             case PointerInput::Action::Scroll:
-                // Over the debug interface or the world a wheel does nothing.
-                if (!(debug && debug->OwnsPointer(id))) ui.Scroll(p, input.scroll);
+                // Over the debug interface (a full-screen ad, say) or the world a wheel does nothing.
+                if (!(debug && (debug->OwnsPointer(id) || debug->Covers(p)))) ui.Scroll(p, input.scroll);
                 break;
             case PointerInput::Action::Up: {
                 auto it = _pointers.find(id);

@@ -235,7 +235,8 @@ void LocalAdsService::Draw() {
     }
     if (_card) {
         const HouseAd& ad = kHouseAds[_card->houseAd];
-        gui.Box(UiRect{0, 0, w, h}, glm::vec4(0.12f, 0.16f, 0.22f, 1));
+        // Like a real network's full-screen ad, the card takes every tap while it is shown.
+        gui.Blocker(UiRect{0, 0, w, h}, glm::vec4(0.12f, 0.16f, 0.22f, 1));
         const Area body = CardBody();
         if (gui.Button(UiRect{body.x, body.y, body.width, body.height}, ad.title, 40, glm::vec4(0.2f, 0.45f, 0.3f, 1)))
             Click();

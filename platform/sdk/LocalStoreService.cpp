@@ -312,7 +312,8 @@ void LocalStoreService::Draw() {
     _engine.Service<UiSystem>();
     DebugGui& gui = DebugGui::Get();
     const Screen& screen = _engine.Service<Screen>();
-    gui.Box(UiRect{0, 0, float(screen.width), float(screen.height)}, glm::vec4(0, 0, 0, 0.6f));
+    // The store's dialogue is modal: nothing under it takes a tap until it is answered.
+    gui.Blocker(UiRect{0, 0, float(screen.width), float(screen.height)}, glm::vec4(0, 0, 0, 0.6f));
     const float w = screen.width * 0.8f, x = (screen.width - w) / 2, top = screen.height * 0.5f - 140;
     gui.Box(UiRect{x, top, w, 260}, glm::vec4(0.95f, 0.95f, 0.97f, 1));
     gui.Label(UiRect{x + 20, top + 20, w - 40, 40}, product->metadata.localizedTitle, 26,

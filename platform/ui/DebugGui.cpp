@@ -67,6 +67,16 @@ float DebugGui::VerticalSlider(const UiRect& rect, float value, float topValue, 
     return value;
 }
 
+void DebugGui::Blocker(const UiRect& rect, const glm::vec4& colour) {
+    NextControl(rect);
+    Box(rect, colour);
+}
+
+bool DebugGui::Covers(glm::vec2 pixel) const {
+    return std::any_of(_lastControls.begin(), _lastControls.end(),
+                       [pixel](const UiRect& control) { return control.Contains(pixel); });
+}
+
 bool DebugGui::PointerDown(int pointerId, glm::vec2 pixel) {
     for (size_t i = _lastControls.size(); i-- > 0;) {
         if (_lastControls[i].Contains(pixel)) {

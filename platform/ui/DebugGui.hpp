@@ -35,6 +35,12 @@ public:
     // The value while the thumb is dragged along the rectangle's height: topValue at its top,
     // bottomValue at its bottom; otherwise the value passed in.
     float VerticalSlider(const UiRect& rect, float value, float topValue, float bottomValue);
+    // A box that takes every press landing on it and does nothing with it: what lies over the
+    // game while it waits for an answer (a full-screen ad, a purchase dialogue). Controls asked
+    // for after it in the same frame lie above it and still work.
+    void Blocker(const UiRect& rect, const glm::vec4& colour);
+    // Whether a press here would land on one of the last frame's controls or blockers.
+    bool Covers(glm::vec2 pixel) const;
 
     // Pointer input; PointerDown claims the pointer when it lands on a control of the last frame.
     bool PointerDown(int pointerId, glm::vec2 pixel);

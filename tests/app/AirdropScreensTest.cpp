@@ -54,6 +54,9 @@ protected:
         ASSERT_TRUE(app->Start());
         ASSERT_TRUE(app->Windowed());
         Frames(10);
+        // The shop is tried by a player past the tutorial: while it leads, the side buttons that
+        // would lead away from it take no tap.
+        Engine().Find("Canvas/Tutorial")->SetActive(false);
         shop = Engine().FindObjectOfType<ResourceShop>();
         airdrops = Engine().FindObjectOfType<AirdropController>();
         store = Engine().FindObjectOfType<IAPManager>();

@@ -10,6 +10,7 @@
 #include "game/buildings/TableBuildingProccess.hpp"
 #include "game/buildings/TableProccessResourceHandler.hpp"
 #include "game/buildings/UpgradeWork.hpp"
+#include "game/core/CheatController.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFormat.hpp"
@@ -19,11 +20,13 @@
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/ScreenLog.hpp"
+#include "game/ui/ScreenMessageController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/input/InputQueue.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
@@ -31,6 +34,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/DebugGui.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -106,7 +110,9 @@ protected:
     void Tap(const Platform::Component& control) {
         const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
         ASSERT_NE(rect, nullptr);
-        const glm::vec2 at = rect->PixelRect().Center();
+        TapAt(rect->PixelRect().Center());
+    }
+    void TapAt(glm::vec2 at) {
         Engine().Service<Platform::InputQueue>().PointerDown(at.x, at.y, 0, true);
         Engine().Service<Platform::InputQueue>().PointerUp(at.x, at.y, 0, true);
         Frames(2);
@@ -473,14 +479,37 @@ TEST_F(MainScreens, AnEntryAtItsLastLevelReadsLvlMaxAndCannotBeOrdered) {
     EXPECT_NE(well.ActiveBuildProccess(), BuildingState::ReadyToBuild);
 }
 
-TEST_F(MainScreens, DebugOverlayShowsTheFrameRateTheLogAndAsksBeforeWiping) {
+// A player's game draws no debug overlay: two quick taps where its wipe button would be, and
+// six on the developer menu's hidden spot beneath it, lose nothing. A tester turns the overlay on
+// in the developer menu; then the frame rate and the log are shown and the wipe asks first.
+TEST_F(MainScreens, DebugOverlayIsATestersAndAsksBeforeWiping) {
     PassTitle();
     Morlun::Screen::ScreenLog("Loader init error: shown on the overlay", glm::vec4(0.8f, 0.1f, 0.1f, 1.0f), true);
-    // The first tap on the wipe button only arms it.
+    auto* overlay = Engine().FindObjectOfType<Morlun::Screen::ScreenMessageController>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->showGUI);
     const float k = Engine().Service<Platform::Screen>().pixelRatio;
-    Engine().Service<Platform::InputQueue>().PointerDown(90.0f * k, 30.0f * k, 0, true);
-    Engine().Service<Platform::InputQueue>().PointerUp(90.0f * k, 30.0f * k, 0, true);
-    Frames(5);
+    const glm::vec2 wipe(90.0f * k, 30.0f * k);
+    for (int tap = 0; tap < 2; ++tap) {
+        TapAt(wipe);
+        Frames(12);
+    }
+    EXPECT_FALSE(Engine().Service<Platform::DebugGui>().Covers(wipe));
+    EXPECT_FALSE(overlay->ClearArmed());
+    EXPECT_TRUE(fs::exists(data.string() + DataLoader::SettingFileName));
+
+    const Platform::GameObject& hidden = *Engine().Find("Canvas/CheatButton");
+    for (int tap = 0; tap <= CheatMenuButton::kTapThreshold; ++tap)
+        Tap(*hidden.GetComponent<Platform::RectTransform>());
+    Tap(*Engine().Find("Canvas/CheatMenu/Panel/Overlay")->GetComponent<Platform::RectTransform>());
+    Tap(*Engine().Find("Canvas/CheatMenu/Panel/Close")->GetComponent<Platform::RectTransform>());
+    EXPECT_TRUE(overlay->showGUI);
+    EXPECT_EQ(Platform::PrefsStore::Current().GetInt(CheatController::kDebugOverlayKey, -1), 1);
+    Frames(2);
+    // The first tap on the wipe button only arms it.
+    TapAt(wipe);
+    Frames(3);
+    EXPECT_TRUE(overlay->ClearArmed());
     Shoot("debug-overlay");
     EXPECT_TRUE(fs::exists(data.string() + DataLoader::SettingFileName));
     EXPECT_FALSE(DataLoader::SettingDataHandler() == nullptr);

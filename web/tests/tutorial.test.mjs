@@ -1,7 +1,8 @@
 // A new player on a phone: the main scene from an empty browser profile, played by touch only.
 // The title screen's Play, the developer menu's hidden button and its speed slider (so that the
 // tribe's work takes less of the test's time), then the tutorial's first three goals by tapping
-// wherever it points; a reload resumes at the fourth goal.
+// where its hand's fingertip is, which must lie on the control it frames; a reload resumes at the
+// fourth goal.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -21,8 +22,8 @@ const GoalsTimeoutMs = 240_000;
 const Controls = {
   play: { x: 0.5, y: 0.65 },
   hiddenButton: { x: 0.5, y: 0.034 },
-  speedSliderEnd: { x: 0.845, y: 0.575 },
-  menuClose: { x: 0.843, y: 0.359 },
+  speedSliderEnd: { x: 0.845, y: 0.605 },
+  menuClose: { x: 0.843, y: 0.329 },
 };
 
 async function canvasBox(page) {
@@ -78,15 +79,20 @@ describe("the tutorial on a phone", () => {
       await touch(page, Controls.speedSliderEnd);
       await touch(page, Controls.menuClose);
 
-      // Touch whatever the tutorial points at once it has stopped moving.
+      // Touch where the hand's fingertip is once the framed control has stopped moving; the
+      // fingertip must lie on that control.
       const deadline = Date.now() + GoalsTimeoutMs;
       const seen = [0];
+      const missed = [];
       let last = null;
       while (Date.now() < deadline) {
         const state = await tutorial(page);
         if (state.progress !== seen[seen.length - 1]) seen.push(state.progress);
         if (state.progress >= 3) break;
-        if (state.x >= 0 && last && Math.abs(last.x - state.x) < 1e-4 && Math.abs(last.y - state.y) < 1e-4) {
+        if (state.x >= 0 && last && Math.abs(last.left - state.left) < 1e-4 && Math.abs(last.top - state.top) < 1e-4) {
+          if (state.x < state.left || state.x > state.right || state.y < state.top || state.y > state.bottom)
+            missed.push(`goal ${state.progress}: fingertip ${state.x}, ${state.y} outside ` +
+              `${state.left}..${state.right} x ${state.top}..${state.bottom}`);
           await touch(page, state);
           last = null;
           continue;
@@ -94,6 +100,7 @@ describe("the tutorial on a phone", () => {
         last = state.x >= 0 ? state : null;
         await page.waitForTimeout(250);
       }
+      assert.deepEqual(missed, []);
       assert.deepEqual(seen, [0, 1, 2, 3], `the tutorial went through ${seen.join(", ")}`);
       assert.equal(await page.evaluate(() => window.localStorage.getItem("quillstead.prefs/TutorialProgress")),
         "i:3");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace MonetizationTesting;
 using Platform::Testing::TestWorld;
 
@@ -129,6 +132,27 @@ TEST_F(AdsTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 
     rig.ads->TryShowReward(record);  // the next one is still loading
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AdsTest, ASecondRewardRequestDuringAVideoIsRefusedAndTheFirstKeepsItsPay) {
+    MonetizationRig rig = MonetizationRig::Create();
+    world.RunFor(2);
+    std::vector<std::string> heard;
+    rig.ads->TryShowReward([&](bool ok) { heard.push_back(ok ? "boost paid" : "boost refused"); });
+    world.RunFor(1);
+    ASSERT_TRUE(rig.AdNetwork()->ShowingRewarded());
+    rig.ads->TryShowReward([&](bool ok) { heard.push_back(ok ? "airplane paid" : "airplane refused"); });
+    EXPECT_EQ(heard, std::vector<std::string>{"airplane refused"});
+    world.RunFor(5);
+    TapCentre(world, rig.AdNetwork()->CloseButton());
+    world.Step(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"airplane refused", "boost paid"}));
+    // Once the video is gone, the next request is shown again.
+    world.RunFor(2);
+    EXPECT_FALSE(rig.rewards->Showing());
+    rig.ads->TryShowReward([&](bool ok) { heard.push_back(ok ? "airplane paid" : "airplane refused"); });
+    world.Step(2);
+    EXPECT_TRUE(rig.AdNetwork()->ShowingRewarded());
 }
 
 TEST_F(AdsTest, RewardsWithoutAdsOrWithoutTheComponent) {

@@ -13,11 +13,13 @@
 #include "game/resources/BaseResource.hpp"
 #include "game/types/YieldSimpleEvent.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/NextBuildHint.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UIAnimation.hpp"
 #include "tests/game/AllComponents.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -187,6 +189,70 @@ TEST_F(GameTutorialTest, FoodHintComesAndGoesAndTheUpgradeGoalWaitsForAPurchase)
     EXPECT_EQ(tutorial->CurrentStepName(), "Upgrade_inventory");
     // The action made while the purchase was awaited is remembered: it passes the next wait.
     EXPECT_TRUE(Playing("Select_7"));
+}
+
+// A restart during the food wait, and the building list opened before the food is there: the
+// upgrade goal still starts by asking for the upgrades list, and moves on once that opens.
+TEST_F(GameTutorialTest, AnActionDuringTheFoodWaitDoesNotPassTheUpgradeGoalsFirstStage) {
+    Start();
+    BuildLevel("FoodHut");
+    Restart(6);
+    world.Step(10);
+    Act();  // the building list, opened while waiting
+    AddFood(GameTutorial::kFoodForUpgrade + 1);
+    world.Step(30);
+    EXPECT_TRUE(Playing("ClickUpgrade"));
+    EXPECT_FALSE(Playing("Select_1_Upgrade"));
+    canvas->ShowUpgradeShop();
+    world.Step(2);
+    EXPECT_TRUE(Playing("Select_1_Upgrade"));
+}
+
+// The hint asks for the food of the upgrade it points at, and the first entry of the upgrades
+// list costs exactly that: the content is kept in step with the tutorial's threshold.
+TEST_F(GameTutorialTest, TheFirstUpgradeCostsWhatTheFoodHintAsksFor) {
+    Start();
+    const Game::UI::Screen::UpgradesListScreenUI* upgrades = canvas->upgradesListScreenUI.Get();
+    ASSERT_TRUE(upgrades && upgrades->upgradeCostList);
+    ASSERT_FALSE(upgrades->upgradeCostList->PeopleUpgrades().empty());
+    const int price = upgrades->upgradeCostList->PeopleUpgrades().front().costs.at(0);
+    EXPECT_EQ(price, GameTutorial::kFoodForUpgrade + 1);
+    const std::string hint =
+        Engine().Find("Canvas/Tutorial/AwaitSummary/Summary")->GetComponent<Platform::Text>()->text;
+    EXPECT_NE(hint.find(" " + std::to_string(price) + " food"), std::string::npos) << hint;
+}
+
+// After the tutorial a line names the cheapest level that can be ordered, worked out again after
+// each order, and goes for good once the player has ordered three levels alone.
+TEST_F(GameTutorialTest, AfterTheTutorialAHintNamesTheCheapestLevelForThreeOrders) {
+    Start(GameTutorial::kCompleteProgress);
+    auto* hint = Engine().FindObjectOfType<Game::UI::NextBuildHint>();
+    ASSERT_NE(hint, nullptr);
+    auto shownLine = [&] { return hint->Shown() ? hint->hintText->text : std::string("(hidden)"); };
+    EXPECT_EQ(shownLine(), "Axe, level 1");
+    std::vector<std::string> seen;
+    for (int order = 0; order < Game::UI::NextBuildHint::kOrdersToLead; ++order) {
+        ASSERT_TRUE(hint->Shown()) << "after " << order << " orders";
+        const std::string line = shownLine();
+        seen.push_back(line);
+        // The player orders what the hint names.
+        const std::string name = line.substr(0, line.find(", level "));
+        for (BuildingHandler& handler : Engine().FindObjectOfType<BuildingsManager>()->Buildings())
+            if (handler.BuildingName() == name) {
+                BuildLevel(handler.Building()->Name());
+                break;
+            }
+        EXPECT_EQ(hint->OrdersAlone(), order + 1);
+        world.Step(30);
+    }
+    EXPECT_EQ(seen[0], "Axe, level 1");
+    EXPECT_EQ(seen[1], "Tower, level 1");
+    EXPECT_FALSE(hint->Shown());
+    Restart(GameTutorial::kCompleteProgress);
+    hint = Engine().FindObjectOfType<Game::UI::NextBuildHint>();
+    world.Step(30);
+    EXPECT_FALSE(hint->Shown());
+    EXPECT_EQ(hint->OrdersAlone(), Game::UI::NextBuildHint::kOrdersToLead);
 }
 
 // A stored progress resumes its goal from the start; anything above 8 (or below 0) is a finished

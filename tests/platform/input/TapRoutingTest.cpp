@@ -187,3 +187,28 @@ TEST_F(TapRouting, DebugInterfaceControlsTakeTapsFirst) {
     Tap({250, 520});  // below the debug button, still on the widget
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(TapRouting, DebugBlockerTakesEveryTapBeneathItButNotTheControlsAboveIt) {
+    struct Overlay : ComponentBase<Overlay> {
+        std::function<void()> onUpdate;
+        void Update() override { onUpdate(); }
+    };
+    DebugGui& gui = world.GetEngine().Service<DebugGui>();
+    int beneath = 0, above = 0;
+    GameObject::Create("Modal").AddComponent<Overlay>().onUpdate = [&] {
+        if (gui.Button(UiRect{0, 0, 160, 40}, "Beneath")) ++beneath;  // asked for before the blocker
+        gui.Blocker(UiRect{0, 0, 540, 960}, glm::vec4(0, 0, 0, 1));
+        if (gui.Button(UiRect{440, 20, 60, 60}, "Close")) ++above;
+    };
+    world.Step();
+    // The widget, the world and a debug control asked for earlier: none hears a thing.
+    for (glm::vec2 at : {kCentre, kLower, glm::vec2{20, 20}}) Tap(at);
+    world.Step(2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(rockTaps + treeTaps, 0);
+    EXPECT_EQ(beneath, 0);
+    EXPECT_TRUE(gui.Covers(kCentre));
+    Tap({470, 50});
+    world.Step();
+    EXPECT_EQ(above, 1);
+}

@@ -116,23 +116,24 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// Checks one answer: it starts and ends where asked, every step is legal, the steps add up to
-// the reported cost and that equals the expected cost. Returns the cost the steps add up to.
-bool Verify(const Workload& work, const Options& options, const Query& query,
-            const std::vector<Platform::GridCell>& cells, double cost, double expected, double& walked) {
+// Checks one answer: it starts and ends where asked, every step is legal and the steps add up to
+// the reported cost. Gives the cost the steps add up to.
+bool Legal(const Workload& work, const Options& options, const Rule* rule, const Query& query,
+           const std::vector<Platform::GridCell>& cells, double cost, double& walked) {
     walked = 0;
     if (cells.empty() || cells.front() != query.start || cells.back() != query.goal) return false;
     for (size_t i = 1; i < cells.size(); ++i) {
-        double step = StepCost(work.grid, options.connectivity, cells[i - 1], cells[i]);
+        double step = rule ? rule->stepCost(work.grid, cells[i - 1], cells[i])
+                           : StepCost(work.grid, options.connectivity, cells[i - 1], cells[i]);
         if (step < 0) return false;
         walked += step;
     }
-    return std::fabs(walked - cost) <= 1e-6 && std::fabs(cost - expected) <= 1e-6;
+    return std::fabs(walked - cost) <= 1e-6;
 }
 
 }  // namespace
 
-int RunGridPathBench(int argc, char** argv, const char* program, const SolverFactory& factory) {
+int RunGridPathBench(int argc, char** argv, const char* program, const SolverFactory& factory, const Rule* rule) {
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
@@ -157,6 +158,7 @@ int RunGridPathBench(int argc, char** argv, const char* program, const SolverFac
         work.queries.resize(static_cast<size_t>(options.limit));
         work.expected.resize(static_cast<size_t>(options.limit));
     }
+    if (rule) work.expected = rule->optimalCosts(work);
 
     using Clock = std::chrono::steady_clock;
     auto built = Clock::now();
@@ -165,14 +167,19 @@ int RunGridPathBench(int argc, char** argv, const char* program, const SolverFac
 
     std::vector<Platform::GridCell> cells;
     std::vector<double> costs(work.queries.size(), 0.0);
-    long mismatches = 0;
-    double expandedSum = 0;
+    long mismatches = 0, longer = 0;
+    double expandedSum = 0, excessSum = 0;
     for (size_t i = 0; i < work.queries.size(); ++i) {
         double cost = 0, walked = 0;
         long expanded = 0;
         bool found = solver->Solve(work.queries[i], cells, cost, expanded);
         expandedSum += static_cast<double>(expanded);
-        if (!found || !Verify(work, options, work.queries[i], cells, cost, work.expected[i], walked)) {
+        bool legal = found && Legal(work, options, rule, work.queries[i], cells, cost, walked);
+        bool optimal = legal && std::fabs(cost - work.expected[i]) <= 1e-6;
+        if (legal && !optimal && rule && !rule->exact && cost > work.expected[i]) {
+            ++longer;
+            excessSum += work.expected[i] > 0 ? cost / work.expected[i] - 1 : 0;
+        } else if (!optimal) {
             ++mismatches;
             if (mismatches <= 5)
                 std::fprintf(stderr, "%s: query %zu (%d %d -> %d %d): %s cost %.9f, expected %.9f\n", program, i + 1,
@@ -208,13 +215,13 @@ int RunGridPathBench(int argc, char** argv, const char* program, const SolverFac
         means += number;
     }
     std::printf(
-        "{\"width\":%d,\"height\":%d,\"conn\":%d,\"heuristic\":\"%s\",\"build_us\":%.3f,\"round_mean_us\":[%s],"
+        "{\"rule\":\"%s\",\"width\":%d,\"height\":%d,\"conn\":%d,\"heuristic\":\"%s\",\"build_us\":%.3f,\"round_mean_us\":[%s],"
         "\"mean_us\":%.3f,\"p50_us\":%.3f,\"mean_expanded\":%.1f,\"checksum_milli\":%lld,"
-        "\"expected_checksum_milli\":%lld,\"mismatches\":%ld}\n",
-        work.grid.Width(), work.grid.Height(), options.connectivity == Platform::GridConnectivity::Four ? 4 : 8,
+        "\"expected_checksum_milli\":%lld,\"mismatches\":%ld,\"longer_than_optimal\":%ld,\"mean_excess\":%.5f}\n",
+        rule ? rule->name.c_str() : "game", work.grid.Width(), work.grid.Height(), options.connectivity == Platform::GridConnectivity::Four ? 4 : 8,
         options.heuristicName.c_str(), buildUs, means.c_str(), Median(roundMeans), Median(samples),
         expandedSum / static_cast<double>(work.queries.size()), ChecksumMilli(costs), ChecksumMilli(work.expected),
-        mismatches);
+        mismatches, longer, longer ? excessSum / static_cast<double>(longer) : 0.0);
     return mismatches == 0 ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // display: the engine's own cost per frame is what decides how fast an unattended hour passes.
 // The figure is simulated time over wall time ("speed", game seconds per real second), start-up
 // (scene load, sound synthesis) included.
+#include "QuietStdout.hpp"
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/GameTutorial.hpp"
@@ -46,6 +47,7 @@ void RunHour(const fs::path& dataDir, const std::vector<std::string>& build = {}
     options.seedGiven = true;
     options.dataDir = dataDir.string();
     options.build = build;
+    QuietStdout quiet;
     App::GameApp app(options);
     if (!app.Start()) return;
     // A player past the tutorial: the driver orders buildings but buys no upgrade, so a running

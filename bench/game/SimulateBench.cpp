@@ -2,6 +2,7 @@
 // time, from a fresh temporary data folder with seed 1: what `quillstead simulate --hours 1` costs
 // (start-up, the player's looks at the screens and the samples included). The figure is game
 // time over wall time.
+#include "QuietStdout.hpp"
 #include "app/GameApp.hpp"
 #include "app/sim/Simulate.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -75,6 +76,7 @@ void BM_AwayEightHours(benchmark::State& state) {
         DataLoader::ResetForTests();
         App::Options first = options(base);
         first.seconds = 10;
+        QuietStdout quiet;
         App::GameApp app(first);
         if (!app.Start()) state.SkipWithError("the first game did not start");
         bool tapped = false;
@@ -96,6 +98,7 @@ void BM_AwayEightHours(benchmark::State& state) {
         fs::copy(base, run, fs::copy_options::recursive);
         DataLoader::ResetForTests();
         state.ResumeTiming();
+        QuietStdout quiet;
         App::GameApp app(options(run));
         if (!app.Start()) {
             state.SkipWithError("the second game did not start");

@@ -15,6 +15,7 @@ GridSearch::GridSearch(const GridMap& map, GridConnectivity connectivity, GridHe
 void GridSearch::Prepare() {
     _cells = _map->PaddedCells();
     _stride = _map->Stride();
+    _inverseStride = 1.0 / _stride;
     if (_nodes.size() != _map->PaddedSize()) {
         _nodes.assign(_map->PaddedSize(), Node{0.0, -1, 0});
         _generation = 0;
@@ -25,12 +26,17 @@ void GridSearch::Prepare() {
         for (Node& node : _nodes) node.stamp = 0;
         _generation = 1;
     }
-    _open.clear();
+    // An entry's f lies at most the cost of one jump plus what the heuristic can grow along it
+    // above the f of the cell it was reached from: with every heuristic here, under four times
+    // the longest line of the bordered map.
+    _open.Reset(4 * static_cast<size_t>(std::max(_stride, static_cast<int>(_map->PaddedSize()) / _stride)) + 4);
 }
 
 double GridSearch::Heuristic(int index) const {
-    int dx = std::abs(index % _stride - _goalX);
-    int dy = std::abs(index / _stride - _goalY);
+    int x, y;
+    Coords(index, x, y);
+    int dx = std::abs(x - _goalX);
+    int dy = std::abs(y - _goalY);
     switch (_heuristic) {
         case GridHeuristic::Manhattan:
             return dx + dy;
@@ -44,8 +50,11 @@ double GridSearch::Heuristic(int index) const {
 
 // The cost of the straight or diagonal run between two cells of one jump.
 double GridSearch::Distance(int from, int to) const {
-    int dx = std::abs(from % _stride - to % _stride);
-    int dy = std::abs(from / _stride - to / _stride);
+    int fromX, fromY, toX, toY;
+    Coords(from, fromX, fromY);
+    Coords(to, toX, toY);
+    int dx = std::abs(fromX - toX);
+    int dy = std::abs(fromY - toY);
     return dx > dy ? dx + (kSqrt2 - 1.0) * dy : dy + (kSqrt2 - 1.0) * dx;
 }
 
@@ -60,25 +69,29 @@ bool Before(const Entry& a, const Entry& b) {
 
 }  // namespace
 
-// The open list is a 4-ary heap: half the levels of a binary one, and the four children of a
-// node share a cache line.
-void GridSearch::Push(const OpenEntry& entry) {
-    _open.push_back(entry);
-    size_t child = _open.size() - 1;
+namespace {
+
+// A 4-ary heap over a vector: half the levels of a binary one, and the four children of an entry
+// share a cache line.
+template <typename Entry>
+void HeapPush(std::vector<Entry>& heap, const Entry& entry) {
+    heap.push_back(entry);
+    size_t child = heap.size() - 1;
     while (child > 0) {
         size_t parent = (child - 1) / 4;
-        if (!Before(entry, _open[parent])) break;
-        _open[child] = _open[parent];
+        if (!Before(entry, heap[parent])) break;
+        heap[child] = heap[parent];
         child = parent;
     }
-    _open[child] = entry;
+    heap[child] = entry;
 }
 
-GridSearch::OpenEntry GridSearch::Pop() {
-    OpenEntry top = _open.front();
-    OpenEntry last = _open.back();
-    _open.pop_back();
-    const size_t size = _open.size();
+template <typename Entry>
+Entry HeapPop(std::vector<Entry>& heap) {
+    Entry top = heap.front();
+    Entry last = heap.back();
+    heap.pop_back();
+    const size_t size = heap.size();
     if (size == 0) return top;
     size_t hole = 0;
     for (;;) {
@@ -87,13 +100,47 @@ GridSearch::OpenEntry GridSearch::Pop() {
         size_t best = first;
         size_t end = first + 4 < size ? first + 4 : size;
         for (size_t c = first + 1; c < end; ++c)
-            if (Before(_open[c], _open[best])) best = c;
-        if (!Before(_open[best], last)) break;
-        _open[hole] = _open[best];
+            if (Before(heap[c], heap[best])) best = c;
+        if (!Before(heap[best], last)) break;
+        heap[hole] = heap[best];
         hole = best;
     }
-    _open[hole] = last;
+    heap[hole] = last;
     return top;
+}
+
+}  // namespace
+
+void GridSearch::OpenList::Reset(size_t spread) {
+    size_t wanted = 1;
+    while (static_cast<double>(wanted) < static_cast<double>(spread) * kBucketsPerCost + 2) wanted <<= 1;
+    if (_buckets.size() != wanted) {
+        _buckets.assign(wanted, {});
+        _used.clear();
+    }
+    for (size_t bucket : _used) _buckets[bucket].clear();
+    _used.clear();
+    _mask = wanted - 1;
+    _cursor = -1;
+    _size = 0;
+}
+
+void GridSearch::OpenList::Push(const OpenEntry& entry) {
+    auto bucket = static_cast<int64_t>(entry.f * kBucketsPerCost);
+    // The first entry sets the cursor; one that rounding puts a hair below the lowest f goes into
+    // the cursor's bucket, whose heap still orders it exactly.
+    if (_cursor < 0 || (_size == 0 && bucket > _cursor)) _cursor = bucket;
+    if (bucket < _cursor) bucket = _cursor;
+    std::vector<OpenEntry>& heap = _buckets[static_cast<size_t>(bucket) & _mask];
+    if (heap.empty()) _used.push_back(static_cast<size_t>(bucket) & _mask);
+    HeapPush(heap, entry);
+    ++_size;
+}
+
+GridSearch::OpenEntry GridSearch::OpenList::Pop() {
+    while (_buckets[static_cast<size_t>(_cursor) & _mask].empty()) ++_cursor;
+    --_size;
+    return HeapPop(_buckets[static_cast<size_t>(_cursor) & _mask]);
 }
 
 void GridSearch::Reach(int from, int to, double g) {
@@ -104,7 +151,7 @@ void GridSearch::Reach(int from, int to, double g) {
     node.g = g;
     node.parent = from;
     node.stamp = _generation * 2;
-    Push(OpenEntry{g + Heuristic(to), static_cast<float>(g), to});
+    _open.Push(OpenEntry{g + Heuristic(to), static_cast<float>(g), to});
 }
 
 bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& cells) {
@@ -123,10 +170,10 @@ bool GridSearch::FindPath(GridCell start, GridCell goal, std::vector<GridCell>& 
     first.g = 0;
     first.parent = -1;
     first.stamp = _generation * 2;
-    Push(OpenEntry{Heuristic(from), 0.0f, from});
+    _open.Push(OpenEntry{Heuristic(from), 0.0f, from});
 
-    while (!_open.empty()) {
-        OpenEntry entry = Pop();
+    while (!_open.Empty()) {
+        OpenEntry entry = _open.Pop();
         Node& node = _nodes[entry.node];
         // A node is pushed again when a cheaper way to it turns up. The cheaper entry has the lower
         // f and leaves the list first (the heuristic is consistent), so an older entry finds its
@@ -221,7 +268,8 @@ int ScanBackward(const uint64_t* line, const uint64_t* a, const uint64_t* b, int
 
 int GridSearch::JumpStraightBits(int index, int step) {
     const int s = _stride;
-    const int x = index % s, y = index / s;
+    int x, y;
+    Coords(index, x, y);
     const bool alongRow = step == 1 || step == -1;
     const int from = alongRow ? x : y;
     const int lineAt = alongRow ? y : x;
@@ -280,8 +328,11 @@ void GridSearch::ExpandJump(int index) {
             for (int stepX : {1, -1}) JumpFrom(index, stepX, stepY);
         return;
     }
-    int dx = index % s - parent % s;
-    int dy = index / s - parent / s;
+    int x, y, px, py;
+    Coords(index, x, y);
+    Coords(parent, px, py);
+    int dx = x - px;
+    int dy = y - py;
     int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     int stepY = dy > 0 ? s : (dy < 0 ? -s : 0);
     if (stepX != 0 && stepY != 0) {

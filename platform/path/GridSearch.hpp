@@ -66,12 +66,40 @@ private:
         int32_t node;
     };
 
+    // The open list. Entries go into buckets by f (kBucketsPerCost to a unit of cost), each bucket
+    // a small 4-ary heap in the exact order (lower f first, then the deeper entry). A search's f
+    // never falls (the heuristic is consistent), and no entry lies further above the lowest one
+    // than one jump can add (a bound from the map's longest line), so the buckets are a ring
+    // visited in order from a cursor. Most buckets hold a handful of entries: a push or a pop costs a few
+    // comparisons instead of a climb through one heap of every open entry.
+    class OpenList {
+    public:
+        void Reset(size_t spread);
+        bool Empty() const { return _size == 0; }
+        void Push(const OpenEntry& entry);
+        OpenEntry Pop();
+
+    private:
+        static constexpr double kBucketsPerCost = 16.0;
+        std::vector<std::vector<OpenEntry>> _buckets;
+        std::vector<size_t> _used;
+        size_t _mask = 0;
+        int64_t _cursor = -1;
+        size_t _size = 0;
+    };
+
     void Prepare();
+    // A cell's column and row in the bordered map. A multiplication instead of a division: the
+    // searches split indices all the time, and an integer division costs tens of cycles. Exact:
+    // (index + 0.5) / stride lies at least half a stride's fraction away from a whole number, far
+    // more than the product's rounding error for any map that fits in memory.
+    void Coords(int index, int& x, int& y) const {
+        y = static_cast<int>((index + 0.5) * _inverseStride);
+        x = index - y * _stride;
+    }
     double Heuristic(int index) const;
     double Distance(int from, int to) const;
     void Reach(int from, int to, double g);
-    void Push(const OpenEntry& entry);
-    OpenEntry Pop();
     bool Seen(int index) const { return (_nodes[index].stamp >> 1) == _generation; }
     bool Closed(int index) const { return _nodes[index].stamp == _generation * 2 + 1; }
 
@@ -92,12 +120,13 @@ private:
     bool _jump;
     const uint8_t* _cells = nullptr;
     int _stride = 0;
+    double _inverseStride = 0;
     int _goal = -1;
     int _goalX = 0;
     int _goalY = 0;
     uint32_t _generation = 0;
     std::vector<Node> _nodes;
-    std::vector<OpenEntry> _open;
+    OpenList _open;
     double _cost = 0;
     int _expanded = 0;
     long _work = 0;

@@ -26,7 +26,8 @@ test: deps
 	else xvfb-run -a -s '-screen 0 720x1280x24 -noreset' ctest --preset asan -j $(JOBS); fi
 	$(MAKE) --no-print-directory test-web
 
-bench: deps
+bench:
+	scripts/install-deps --bench
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	scripts/run-bench

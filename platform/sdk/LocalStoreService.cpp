@@ -351,8 +351,9 @@ void LocalStoreService::Deliver(const std::string& productId, const std::string&
                                         [&](const Deferred& d) { return d.transactionId == transactionId; });
     const bool wasWaiting = waiting != _deferredPurchases.end();
     _deferredPurchases.erase(waiting, _deferredPurchases.end());
-    if (receipt == _receipts.end()) _receipts.push_back({productId, transactionId, true});
-    if (receipt == _receipts.end() || wasWaiting) SaveReceipts();
+    const bool isNew = receipt == _receipts.end();
+    if (isNew) _receipts.push_back({productId, transactionId, true});
+    if (isNew || wasWaiting) SaveReceipts();
     product->transactionID = transactionId;
     if (product->type != ProductType::Consumable) product->hasReceipt = true;
     const PurchaseProcessingResult result =

@@ -46,7 +46,8 @@ protected:
         nlohmann::json ledger = nlohmann::json::parse(text, nullptr, false);
         if (!ledger.is_object()) {
             ADD_FAILURE() << "receipts.json is no ledger: \"" << text << "\"";
-            return nlohmann::json{{"receipts", nlohmann::json::array()}, {"processed", nlohmann::json::array()},
+            return nlohmann::json{{"receipts", nlohmann::json::array()},
+                                  {"processed", nlohmann::json::array()},
                                   {"deferred", nlohmann::json::array()}};
         }
         return ledger;

@@ -11,6 +11,7 @@
 #include "platform/core/Random.hpp"
 #include "platform/data/DataFolder.hpp"
 #include "platform/data/DataFolderLock.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -107,6 +108,7 @@ bool GameApp::Start() {
         _engine->SetFramesShown(false);
     }
     _failedWritesAtStart = Morlun::GameData::Loader::SaveFileWriter::FailedWrites();
+    _failedCommitsAtStart = Platform::PrefsStore::FailedCommits();
     if (!LoadScene()) {
         _exitCode = 1;
         return false;
@@ -143,6 +145,10 @@ void GameApp::InstallServices() {
     // A start that cannot load its save files says so on the on-screen log, in red.
     Morlun::GameData::Loader::DataLoader::ScreenLogError = [](const std::string& line) {
         Morlun::Screen::ScreenLog(line, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    };
+    // Progress that cannot be stored is said on screen once per failure, as a failed save is.
+    Platform::PrefsStore::OnCommitFailed = [](const std::string& line) {
+        Morlun::Screen::ScreenLog("Progress not saved: " + line, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     };
 }
 
@@ -206,6 +212,12 @@ void GameApp::CheckHeadlessEnd() {
     const int failed = Morlun::GameData::Loader::SaveFileWriter::FailedWrites() - _failedWritesAtStart;
     if (failed > 0) {
         std::fprintf(stderr, "quillstead: %d save file write%s failed (see the log)\n", failed, failed == 1 ? "" : "s");
+        _exitCode = 1;
+    }
+    const int commits = Platform::PrefsStore::FailedCommits() - _failedCommitsAtStart;
+    if (commits > 0) {
+        std::fprintf(stderr, "quillstead: the preference store could not be written %d time%s (see the log)\n", commits,
+                     commits == 1 ? "" : "s");
         _exitCode = 1;
     }
 }

@@ -69,6 +69,7 @@ private:
     bool _finished = false;
     bool _stopped = false;  // a headless run that cannot go on
     int _failedWritesAtStart = 0;
+    int _failedCommitsAtStart = 0;
     uint64_t _frames = 0;
     std::unique_ptr<BuildDriver> _buildDriver;
     Platform::Ref<Game::UI::AwayProgress> _away;  // the time away to play on start, if the scene has it

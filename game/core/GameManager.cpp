@@ -100,7 +100,12 @@ void GameManager::Awake() {
     Platform::Tween::SetTweensCapacity(1000, 600);
     StartCoroutine(LoadCorr());
     if (AdsController* ads = adsController.Get()) ads->Init(analytics.Get());
-    if (IAPManager* iap = iAPManager.Get()) iap->Init(analytics.Get(), adsController.Get());
+    if (IAPManager* iap = iAPManager.Get()) {
+        // A purchase the store delivers again at start (one not finished last time) goes to the
+        // airdrops and the ad switches, which exist once the game has loaded.
+        iap->HoldPurchasesUntilLoaded();
+        iap->Init(analytics.Get(), adsController.Get());
+    }
 }
 
 void GameManager::OnDestroy() {
@@ -190,6 +195,7 @@ Platform::Routine GameManager::LoadCorr() {
     std::vector<Morlun::GameData::Loader::RecordResetNote> resets = Morlun::GameData::Loader::RecordReset::TakeNotes();
     if (!resets.empty() && Platform::Engine::Current().FramesShown()) Game::UI::RecordResetPanel::Show(resets);
     _initialized = true;
+    if (IAPManager* iap = iAPManager.Get()) iap->GameLoaded();
 }
 
 // One information line per start-up step, so the order can be read from the log.

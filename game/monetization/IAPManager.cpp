@@ -3,8 +3,12 @@
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/SceneFile.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -12,13 +16,35 @@ namespace Morlun::Monetizate::IAP {
 
 using namespace Platform::Sdk;
 
+BaseIAPManager::BaseIAPManager() : _self(std::make_shared<BaseIAPManager*>(this)) {}
+
 BaseIAPManager::~BaseIAPManager() {
+    *_self = nullptr;
     if (_store) _store->Forget(*this);
+}
+
+void BaseIAPManager::LoadGranted() {
+    const std::string text = Platform::PrefsStore::Current().GetString(GrantedKey, "[]");
+    const nlohmann::json ids = nlohmann::json::parse(text, nullptr, false);
+    if (!ids.is_array()) {
+        Platform::Log::Error(std::string("IAP: the stored ") + GrantedKey +
+                             " is not a list of transactions and is ignored: " + text);
+        return;
+    }
+    for (const nlohmann::json& id : ids)
+        if (id.is_string()) _granted.insert(id.get<std::string>());
+}
+
+const PurchaseItem* BaseIAPManager::Item(const std::string& productID) const {
+    for (const PurchaseItem& item : _purchaseItems)
+        if (item.ProductID == productID) return &item;
+    return nullptr;
 }
 
 void BaseIAPManager::InitIAP(std::vector<PurchaseItem> purchaseItems) {
     _purchaseItems = std::move(purchaseItems);
     _isFirstRunHandler = std::make_unique<GameData::PPSave::BoolPrefsHandler>("IAP.IsFirstStart", true);
+    LoadGranted();
     ConfigurationBuilder builder;
     for (const PurchaseItem& item : _purchaseItems) builder.AddProduct(item.ProductID, item.ProductType);
     _store = &StoreService::Current();
@@ -42,6 +68,10 @@ std::string BaseIAPManager::PriceText(const std::string& productID) const {
 
 void BaseIAPManager::OnInitialized(StoreController& controller) {
     m_StoreController = &controller;
+    if (Platform::PrefsStore::Current().RecoveredFromDamage()) {
+        RecoverFinishedPurchases();
+        RestoreMyProduct();
+    }
     CheckRestoreProducts();
 }
 
@@ -50,15 +80,80 @@ void BaseIAPManager::OnInitializeFailed(InitializationFailureReason reason) {
 }
 
 PurchaseProcessingResult BaseIAPManager::ProcessPurchase(const Product& purchase) {
-    if (!purchase.transactionID.empty() && !_handledTransactions.insert(purchase.transactionID).second)
-        return PurchaseProcessingResult::Complete;  // already applied
+    if (purchase.transactionID.empty()) {
+        // Nothing to tell one delivery from another by: applied as it comes.
+        OnBuyProduct(&purchase, purchase.definitionId);
+        return PurchaseProcessingResult::Complete;
+    }
+    if (_granted.count(purchase.transactionID)) {
+        // Applied already: by an earlier run (the store may finish it now), or by this one and
+        // waiting for its commit (confirmed then).
+        return _unconfirmed.count(purchase.transactionID) ? PurchaseProcessingResult::Pending
+                                                          : PurchaseProcessingResult::Complete;
+    }
+    if (_holding) {
+        const bool held = std::any_of(_held.begin(), _held.end(),
+                                      [&](const Product& p) { return p.transactionID == purchase.transactionID; });
+        if (!held) _held.push_back(purchase);
+        return PurchaseProcessingResult::Pending;
+    }
+    Grant(purchase, true);
+    return PurchaseProcessingResult::Pending;
+}
+
+void BaseIAPManager::Grant(const Product& purchase, bool confirm) {
+    Platform::PrefsStore& prefs = Platform::PrefsStore::Current();
+    _granted.insert(purchase.transactionID);
+    nlohmann::json ids = nlohmann::json::array();
+    for (const std::string& id : _granted) ids.push_back(id);
+    // The record goes into the same commit as what the purchase grants (both are written now).
+    prefs.SetString(GrantedKey, ids.dump());
     OnBuyProduct(&purchase, purchase.definitionId);
-    return PurchaseProcessingResult::Complete;
+    if (!confirm) return;
+    _unconfirmed.insert(purchase.transactionID);
+    prefs.WhenDurable([self = _self, purchase] {
+        BaseIAPManager* manager = *self;
+        if (!manager) return;  // the next start recognises it and lets the store finish it
+        manager->_unconfirmed.erase(purchase.transactionID);
+        if (manager->m_StoreController) manager->m_StoreController->ConfirmPendingPurchase(purchase);
+    });
+}
+
+void BaseIAPManager::GameLoaded() {
+    _holding = false;
+    std::vector<Product> held;
+    held.swap(_held);
+    for (const Product& purchase : held)
+        if (!_granted.count(purchase.transactionID)) Grant(purchase, !purchase.transactionID.empty());
+}
+
+void BaseIAPManager::RecoverFinishedPurchases() {
+    for (const FinishedPurchase& finished : m_StoreController->FinishedPurchases()) {
+        const PurchaseItem* item = Item(finished.productId);
+        // Permanent products come back through their receipts (RestoreMyProduct).
+        if (!item || item->ProductType != ProductType::Consumable || _granted.count(finished.transactionId)) continue;
+        const Product* product = m_StoreController->WithID(finished.productId);
+        if (!product) continue;
+        Product purchase = *product;
+        purchase.transactionID = finished.transactionId;
+        Platform::Log::Warning("IAP: " + finished.productId + " (" + finished.transactionId +
+                               ") was paid for but its grant was lost with the damaged preference store; "
+                               "it is granted again");
+        if (_holding) {
+            _held.push_back(purchase);
+            continue;
+        }
+        Grant(purchase, false);
+    }
 }
 
 void BaseIAPManager::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
     (void)product;
     (void)reason;
+}
+
+void BaseIAPManager::OnPurchaseDeferred(const Product& product) {
+    Platform::Log::Info("IAP: the purchase of " + product.definitionId + " waits for approval");
 }
 
 void BaseIAPManager::CheckRestoreProducts() {

@@ -24,8 +24,17 @@ struct PurchaseItem {
 
 // The game's listener of the purchase service: registers the products, starts purchases, hears
 // their results, and on the first start of an installation restores the permanent products.
+//
+// A purchase is granted once: its transaction id goes into the preference store
+// ("IAP.GrantedTransactions") in the same commit as what it grants, and the store is told to
+// finish the purchase only once that commit has succeeded. Until then every purchase is answered
+// Pending, so a grant that could not be stored is delivered again at the next start, and one
+// that was stored is recognised when it comes again.
 class BaseIAPManager : public Platform::Sdk::StoreListener {
 public:
+    static constexpr const char* GrantedKey = "IAP.GrantedTransactions";
+
+    BaseIAPManager();
     ~BaseIAPManager() override;
 
     void InitIAP(std::vector<PurchaseItem> purchaseItems);
@@ -36,10 +45,18 @@ public:
     // has started or for a product it does not sell.
     std::string PriceText(const std::string& productID) const;
 
+    // Purchases delivered from now on wait (the store keeps them pending) until GameLoaded: what
+    // they grant goes to parts of the game that exist only once it has loaded.
+    void HoldPurchasesUntilLoaded() { _holding = true; }
+    void GameLoaded();
+    // Granted purchases whose grant is not durable yet, so the store has not been told.
+    size_t UnconfirmedCount() const { return _unconfirmed.size(); }
+
     void OnInitialized(Platform::Sdk::StoreController& controller) override;
     void OnInitializeFailed(Platform::Sdk::InitializationFailureReason reason) override;
     Platform::Sdk::PurchaseProcessingResult ProcessPurchase(const Platform::Sdk::Product& purchase) override;
     void OnPurchaseFailed(const Platform::Sdk::Product& product, Platform::Sdk::PurchaseFailureReason reason) override;
+    void OnPurchaseDeferred(const Platform::Sdk::Product& product) override;
 
 protected:
     virtual void OnBuyProduct(const Platform::Sdk::Product* purchase, const std::string& productID) = 0;
@@ -51,10 +68,24 @@ protected:
     std::vector<PurchaseItem> _purchaseItems;
     Platform::Sdk::StoreController* m_StoreController = nullptr;
     std::unique_ptr<GameData::PPSave::BoolPrefsHandler> _isFirstRunHandler;
-    // Transactions already turned into their effect this run: a result that arrives twice
-    // applies once.
-    std::set<std::string> _handledTransactions;
     Platform::Sdk::StoreService* _store = nullptr;
+
+private:
+    // Applies `purchase` and records it; `confirm`: tell the store once that is durable.
+    void Grant(const Platform::Sdk::Product& purchase, bool confirm);
+    void LoadGranted();
+    // After the preference store was rebuilt from a damaged file: what the store says was paid
+    // for and the rebuilt store has no record of is granted again.
+    void RecoverFinishedPurchases();
+    const PurchaseItem* Item(const std::string& productID) const;
+
+    // Transactions whose effect is in the preference store (durable, or in its next commit).
+    std::set<std::string> _granted;
+    std::set<std::string> _unconfirmed;
+    std::vector<Platform::Sdk::Product> _held;
+    bool _holding = false;
+    // Read by the preference store's after-commit actions, which may outlive this manager.
+    std::shared_ptr<BaseIAPManager*> _self;
 };
 
 }  // namespace Morlun::Monetizate::IAP

@@ -12,6 +12,25 @@
 
 namespace Platform {
 
+namespace {
+
+// What a run gets when no store could be opened at all: values live in memory, and every commit
+// fails with the reason, so the run is told its changes are not kept.
+class UnkeptPrefsStore : public PrefsStore {
+public:
+    explicit UnkeptPrefsStore(std::string why) : _why(std::move(why)) { MarkReported(_why); }
+    // There is no file to copy.
+    Data::Status BackupTo(const std::string&) override { return Data::Status::Ok(); }
+
+protected:
+    Data::Status Persist(bool, const Changes&) override { return Data::Status::Fail(_why); }
+
+private:
+    std::string _why;
+};
+
+}  // namespace
+
 PrefsStore::~PrefsStore() {
     if (_engine) _engine->RemovePhaseHandler(_phase);
 }
@@ -68,13 +87,22 @@ void PrefsStore::DeleteAll() {
     _deleteAll = true;
 }
 
+void PrefsStore::WhenDurable(std::function<void()> action) {
+    _whenDurable.push_back(std::move(action));
+}
+
 Data::Status PrefsStore::Commit() {
-    if (_pending.empty() && !_deleteAll) return Data::Status::Ok();
-    Data::Status status = Persist(_deleteAll, _pending);
-    if (status) {
+    Data::Status status = Data::Status::Ok();
+    if (!_pending.empty() || _deleteAll) {
+        status = Persist(_deleteAll, _pending);
+        if (!status) return status;
         _pending.clear();
         _deleteAll = false;
     }
+    // An action may write again and ask to wait for that write: it waits for the next commit.
+    std::vector<std::function<void()>> durable;
+    durable.swap(_whenDurable);
+    for (auto& action : durable) action();
     return status;
 }
 
@@ -87,9 +115,17 @@ void PrefsStore::AttachTo(Engine& engine) {
         if (!status) {
             if (status.Error() != _reportedFailure) Log::Error(status.Error());
             _reportedFailure = status.Error();
-        } else if (!_reportedFailure.empty()) {
+            if (status.Error() != _toldFailure) {
+                // A new failure after a success (or a first one) counts; the same store failing
+                // again on the next frames does not.
+                if (_toldFailure.empty()) ++_failedCommits;
+                _toldFailure = status.Error();
+                if (OnCommitFailed) OnCommitFailed(status.Error());
+            }
+        } else if (!_reportedFailure.empty() || !_toldFailure.empty()) {
             Log::Info("the preference store could be written again; the changes kept meanwhile were written");
             _reportedFailure.clear();
+            _toldFailure.clear();
         }
     };
     _phase = engine.AddPhaseHandler(FramePhase::EndOfFrame, commit);
@@ -110,7 +146,9 @@ PrefsStore& PrefsStore::Install(Engine& engine, const std::string& dataFolder) {
     if (opened) {
         store = std::move(opened).Value();
     } else {
-        Log::Error(opened.Error() + "; preferences are kept in memory for this run");
+        const std::string why = opened.Error() + "; preferences are kept in memory for this run";
+        Log::Error(why);
+        store = std::make_unique<UnkeptPrefsStore>(why);
     }
 #else
     // The browser keeps the values in its own storage, not in the data folder.
@@ -119,10 +157,11 @@ PrefsStore& PrefsStore::Install(Engine& engine, const std::string& dataFolder) {
     if (opened) {
         store = std::move(opened).Value();
     } else {
-        Log::Error(opened.Error() + "; preferences are kept in memory for this run");
+        const std::string why = opened.Error() + "; preferences are kept in memory for this run";
+        Log::Error(why);
+        store = std::make_unique<UnkeptPrefsStore>(why);
     }
 #endif
-    if (!store) store = std::make_unique<MemoryPrefsStore>();
     PrefsStore& installed = engine.SetService<PrefsStore>(std::move(store));
     installed.AttachTo(engine);
     return installed;

@@ -3,10 +3,13 @@
 #include "platform/data/Result.hpp"
 #include "platform/scene/Engine.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -33,6 +36,24 @@ public:
     // Writes the pending changes; on failure they stay pending for the next commit.
     Data::Status Commit();
     size_t PendingCount() const { return _pending.size() + (_deleteAll ? 1 : 0); }
+
+    // Runs `action` once everything written so far is durable: after the next commit that
+    // succeeds (never inside this call). A store that never manages to commit never runs it, so
+    // what waits for it (a purchase to be confirmed) waits for the next start.
+    void WhenDurable(std::function<void()> action);
+
+    // Commits of attached stores that failed in this process, counted once per failure until a
+    // commit succeeds again (a store that stays locked fails every frame), so a headless run can
+    // end with a failing status as it does for a failed save.
+    static int FailedCommits() { return _failedCommits.load(); }
+    // Told, once per failure as above, the line naming what could not be written (the window
+    // shows it on screen).
+    static inline std::function<void(const std::string&)> OnCommitFailed;
+
+    // Set when the store had to be started again because its file was damaged: what could be
+    // read was kept, the rest is lost. Values that can be rebuilt from elsewhere (purchases from
+    // the store's receipts) should be.
+    bool RecoveredFromDamage() const { return _recoveredFromDamage; }
 
     // Writes a copy of what is stored (after committing the pending changes) into `folder`, for a
     // backup before the stored values are wiped. A store with no file of its own copies nothing.
@@ -68,8 +89,13 @@ protected:
     // For a subclass that has already said why its commits will fail: the same failure is then
     // not logged again by the end-of-frame commit.
     void MarkReported(const std::string& failure) { _reportedFailure = failure; }
+    const std::string& ReportedFailure() const { return _reportedFailure; }
     // For subclasses that load what is stored when they open.
     void Load(const std::string& key, Value value) { _values[key] = std::move(value); }
+    // For a subclass that started a new file: `value` (read from the old one) is written to it
+    // with the next commit.
+    void Carry(const std::string& key, Value value) { Put(key, std::move(value)); }
+    void MarkRecoveredFromDamage() { _recoveredFromDamage = true; }
 
 private:
     void Put(const std::string& key, Value value);
@@ -80,6 +106,10 @@ private:
     Engine* _engine = nullptr;
     Engine::PhaseHandlerId _phase = 0;
     std::string _reportedFailure;  // the commit failure last logged, until a commit succeeds
+    std::string _toldFailure;      // the one last counted and told, until a commit succeeds
+    bool _recoveredFromDamage = false;
+    std::vector<std::function<void()>> _whenDurable;
+    static inline std::atomic<int> _failedCommits{0};
 };
 
 // A store that keeps nothing beyond the process: for tests and headless runs that must not touch

@@ -4,6 +4,7 @@
 #include "platform/data/FileSystem.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -17,7 +18,103 @@ bool Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// What stands at `path` when it is there and is not a regular file ("a FIFO", "a folder"...):
+// SQLite would block opening a FIFO until somebody writes to it, and nothing else can be a store.
+std::optional<std::string> NotAFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+// "<path>.damaged", or "<path>.damaged-N" when that is taken.
+std::string AsideName(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int n = 2; Data::FileSystem::Exists(aside) != Data::FileSystem::Presence::Missing && n < 1000; ++n) {
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    return aside;
+}
+
 }  // namespace
+
+template <typename Take>
+int SqlitePrefsStore::ReadValues(sqlite3* db, const char* sql, const Take& take) const {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &rows, nullptr) != SQLITE_OK) return sqlite3_errcode(db);
+    int step;
+    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(rows, 0);
+        const int kind = sqlite3_column_int(rows, 1);
+        if (!key) continue;
+        Value value;
+        if (kind == static_cast<int>(Value::Kind::Int)) {
+            value.kind = Value::Kind::Int;
+            value.intValue = sqlite3_column_int(rows, 2);
+        } else if (kind == static_cast<int>(Value::Kind::Float)) {
+            value.kind = Value::Kind::Float;
+            value.floatValue = static_cast<float>(sqlite3_column_double(rows, 2));
+        } else if (kind == static_cast<int>(Value::Kind::String)) {
+            value.kind = Value::Kind::String;
+            const unsigned char* text = sqlite3_column_text(rows, 2);
+            value.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+        } else {
+            Log::Warning("preference store " + _path + ": key " + reinterpret_cast<const char*>(key) +
+                         " has the unknown kind " + std::to_string(kind) + " and is ignored");
+            continue;
+        }
+        take(std::string(reinterpret_cast<const char*>(key)), std::move(value));
+    }
+    sqlite3_finalize(rows);
+    return step;
+}
+
+SqlitePrefsStore::Salvage SqlitePrefsStore::SalvageFrom(const std::string& path) const {
+    // The table is kept in key order: reading it from both ends gets every row except those on
+    // the pages that cannot be read.
+    Salvage salvage;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        salvage.summary = "nothing could be read from it";
+        return salvage;
+    }
+    const int forward =
+        ReadValues(db, "SELECT key, kind, value FROM prefs ORDER BY key ASC", [&](std::string key, Value value) {
+            salvage.lastReadForward = key;
+            salvage.values.emplace(std::move(key), std::move(value));
+        });
+    bool complete = forward == SQLITE_DONE;
+    std::string firstReadBackward;
+    if (!complete) {
+        const int backward =
+            ReadValues(db, "SELECT key, kind, value FROM prefs ORDER BY key DESC", [&](std::string key, Value value) {
+                firstReadBackward = key;
+                salvage.values.emplace(std::move(key), std::move(value));
+            });
+        // Both ends met: every row was read after all.
+        complete = backward == SQLITE_DONE;
+    }
+    sqlite3_close(db);
+    const std::string count =
+        std::to_string(salvage.values.size()) + " value" + (salvage.values.size() == 1 ? "" : "s");
+    if (complete) {
+        salvage.summary = "all " + count + " could be read from it and were kept";
+    } else if (salvage.values.empty()) {
+        salvage.summary = "nothing could be read from it";
+    } else {
+        std::string lost = "the values";
+        if (!salvage.lastReadForward.empty()) lost += " after \"" + salvage.lastReadForward + "\"";
+        if (!salvage.lastReadForward.empty() && !firstReadBackward.empty()) lost += " and";
+        if (!firstReadBackward.empty()) lost += " before \"" + firstReadBackward + "\"";
+        salvage.summary = count + " could be read from it and were kept; " + lost + " could not be read";
+    }
+    return salvage;
+}
 
 std::string SqlitePrefsStore::Failure(const std::string& what) const {
     return "preference store " + _path + ": " + what + (_db ? std::string(": ") + sqlite3_errmsg(_db) : "");
@@ -30,10 +127,28 @@ SqlitePrefsStore::OpenFailure SqlitePrefsStore::Failed(const std::string& what) 
 Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std::string& path) {
     using Outcome = Data::Result<std::unique_ptr<SqlitePrefsStore>>;
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
-    const std::optional<OpenFailure> failure = store->OpenChecked(true);
+    // Something other than a file where the store or its journal belongs is never opened. Such a
+    // journal holds nothing of the store: it is moved aside and the store opens as usual.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string journal = path + suffix;
+        if (const std::optional<std::string> odd = NotAFile(journal)) {
+            const std::string aside = AsideName(journal);
+            if (std::rename(journal.c_str(), aside.c_str()) != 0)
+                return Outcome::Fail(store->Failure("its journal " + journal + " is " + *odd +
+                                                    " and could not be moved aside, so the store was left as it is"));
+            Log::Error(
+                store->Failure("its journal " + journal + " is " + *odd + ", not a file; it was kept as " + aside));
+        }
+    }
+    std::optional<OpenFailure> failure;
+    if (const std::optional<std::string> odd = NotAFile(path))
+        failure = OpenFailure{SQLITE_NOTADB, store->Failure("is " + *odd + ", not a database file")};
+    const bool readable = !failure;
+    if (!failure) failure = store->OpenChecked(true);
     if (!failure) return Outcome::Ok(std::move(store));
     store->Close();
-    if (Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present) return Outcome::Fail(failure->message);
+    if (readable && Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present)
+        return Outcome::Fail(failure->message);
 
     if (failure->code != SQLITE_NOTADB && failure->code != SQLITE_CORRUPT) {
         // Not damage: the disk, a lock or the folder's rights. The file is the player's progress.
@@ -47,29 +162,41 @@ Data::Result<std::unique_ptr<SqlitePrefsStore>> SqlitePrefsStore::Open(const std
         } else {
             store->Close();
             store->_mode = Mode::Detached;
-            Log::Error(failure->message + "; it was left as it is, and this run keeps its values in memory only");
+            store->_unwritable =
+                failure->message + "; it was left as it is, and this run keeps its values in memory only";
+            Log::Error(store->_unwritable);
+            store->MarkReported(store->_unwritable);
         }
         return Outcome::Ok(std::move(store));
     }
 
-    // Keep the damaged database (and its journal) for inspection instead of replacing it.
-    std::string aside = path + ".damaged";
-    for (int n = 2; Data::FileSystem::Exists(aside) != Data::FileSystem::Presence::Missing && n < 1000; ++n) {
-        aside = path + ".damaged-" + std::to_string(n);
+    // What can still be read is kept; the damaged database (and its journal) stays for
+    // inspection instead of being replaced.
+    Salvage salvage;
+    if (readable) {
+        salvage = store->SalvageFrom(path);
+    } else {
+        salvage.summary = "nothing was read from it";
     }
+    const std::string aside = AsideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         return Outcome::Fail(failure->message + "; it could not be moved aside, so it was left as it is");
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::rename((path + suffix).c_str(), (aside + suffix).c_str());
     }
-    Log::Error(failure->message + "; the damaged file was kept as " + aside + " and a new store was started");
+    Log::Error(failure->message + "; the damaged file was kept as " + aside + " and a new store was started; " +
+               salvage.summary);
     store.reset(new SqlitePrefsStore(path));
     const std::optional<OpenFailure> fresh = store->OpenChecked(true);
     if (fresh) {
         store->Close();
         return Outcome::Fail(fresh->message);
     }
+    for (auto& [key, value] : salvage.values) store->Carry(key, std::move(value));
+    store->MarkRecoveredFromDamage();
+    // The kept values are written at once; should that fail they wait for the next commit.
+    if (Data::Status kept = store->Commit(); !kept) Log::Error(kept.Error());
     return Outcome::Ok(std::move(store));
 }
 
@@ -123,35 +250,8 @@ bool SqlitePrefsStore::OpenReadOnly() {
 }
 
 Data::Status SqlitePrefsStore::LoadAll() {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) {
-        return Data::Status::Fail(Failure("cannot be read"));
-    }
-    int step;
-    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(rows, 0);
-        const int kind = sqlite3_column_int(rows, 1);
-        if (!key) continue;
-        Value value;
-        if (kind == static_cast<int>(Value::Kind::Int)) {
-            value.kind = Value::Kind::Int;
-            value.intValue = sqlite3_column_int(rows, 2);
-        } else if (kind == static_cast<int>(Value::Kind::Float)) {
-            value.kind = Value::Kind::Float;
-            value.floatValue = static_cast<float>(sqlite3_column_double(rows, 2));
-        } else if (kind == static_cast<int>(Value::Kind::String)) {
-            value.kind = Value::Kind::String;
-            const unsigned char* text = sqlite3_column_text(rows, 2);
-            value.text.assign(text ? reinterpret_cast<const char*>(text) : "",
-                              static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
-        } else {
-            Log::Warning("preference store " + _path + ": key " + reinterpret_cast<const char*>(key) +
-                         " has the unknown kind " + std::to_string(kind) + " and is ignored");
-            continue;
-        }
-        Load(reinterpret_cast<const char*>(key), std::move(value));
-    }
-    sqlite3_finalize(rows);
+    const int step = ReadValues(_db, "SELECT key, kind, value FROM prefs",
+                                [this](std::string key, Value value) { Load(key, std::move(value)); });
     if (step != SQLITE_DONE) return Data::Status::Fail(Failure("cannot be read"));
     return Data::Status::Ok();
 }
@@ -159,8 +259,9 @@ Data::Status SqlitePrefsStore::LoadAll() {
 Data::Status SqlitePrefsStore::Persist(bool deleteAll, const Changes& changes) {
     switch (_mode) {
         case Mode::Detached:
-            // Said once when it opened: nothing of this run reaches a file it could not read.
-            return Data::Status::Ok();
+            // Said once when it opened: nothing of this run reaches a file it could not read, and
+            // the commit says so rather than claim the changes were kept.
+            return Data::Status::Fail(_unwritable);
         case Mode::ReadOnly: {
             if (_commitsSinceReopen++ % ReopenEveryCommits != 0) return Data::Status::Fail(_unwritable);
             if (const std::optional<OpenFailure> failure = OpenChecked(false)) {
@@ -247,7 +348,7 @@ void SqlitePrefsStore::Close() {
 SqlitePrefsStore::~SqlitePrefsStore() {
     // Whatever the last frame changed is written before the database closes.
     Data::Status status = Commit();
-    if (!status) Log::Error(status.Error());
+    if (!status && status.Error() != ReportedFailure()) Log::Error(status.Error());
     Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PrefsStore.hpp"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,16 @@ class SqlitePrefsStore : public PrefsStore {
 public:
     // Opens or creates the database at `path`.
     //
-    // Only a file that SQLite finds is not a database, or is corrupt, is moved aside to
-    // "<path>.damaged" (or "<path>.damaged-N"), reported in the error log with both paths, and a
-    // new store is started; it is never overwritten. Any other failure (a full disk, an I/O
+    // Only a file that SQLite finds is not a database, or is corrupt, or something that is not a
+    // regular file at all (a FIFO, a folder: never opened), is moved aside to "<path>.damaged"
+    // (or "<path>.damaged-N"), reported in the error log with both paths, and a new store is
+    // started with every value that could still be read from the damaged file (the log says
+    // which could not); it is never overwritten. Any other failure (a full disk, an I/O
     // error, a lock held by another program, a read-only folder) keeps the file: its values are
     // read (read-only if need be), changes are kept in memory, that is said once, and they are
     // written when writing works again. A file that cannot even be read just now is left as it
-    // is for the whole run: values written over it unread would replace the player's progress.
+    // is for the whole run: values written over it unread would replace the player's progress,
+    // so every commit of that run fails with the reason.
     // Fails (with the path and SQLite's message) only when there is no file and none can be
     // created.
     static Data::Result<std::unique_ptr<SqlitePrefsStore>> Open(const std::string& path);
@@ -47,12 +51,23 @@ private:
         int code = 0;  // SQLite's primary result code
         std::string message;
     };
+    struct Salvage {
+        std::map<std::string, Value> values;
+        std::string lastReadForward;
+        std::string summary;  // what could be read and what not, for the log
+    };
 
     explicit SqlitePrefsStore(std::string path) : _path(std::move(path)) {}
     // Opens for writing; `load` reads every value into memory as well.
     std::optional<OpenFailure> OpenChecked(bool load);
     bool OpenReadOnly();
     Data::Status LoadAll();
+    // Steps through `sql` (key, kind, value rows), handing each value to `take`; SQLite's code
+    // of the last step (SQLITE_DONE when every row was read).
+    template <typename Take>
+    int ReadValues(sqlite3* db, const char* sql, const Take& take) const;
+    // Every value a damaged store at `path` still gives.
+    Salvage SalvageFrom(const std::string& path) const;
     Data::Status Write(bool deleteAll, const Changes& changes);
     void Close();
     OpenFailure Failed(const std::string& what) const;

@@ -9,8 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace Platform::Sdk {
@@ -132,32 +135,103 @@ void LocalStoreService::LoadReceipts() {
         _receiptsError = path + ": " + why + "; the file is kept as it is and no receipt is written this run";
         Log::Error("store: " + _receiptsError);
         _receipts.clear();
+        _processed.clear();
+        _deferredPurchases.clear();
     };
     if (!bytes) return refuse(bytes.Error());
     Json root = Json::parse(bytes.Value().begin(), bytes.Value().end(), nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("receipts") || !root["receipts"].is_array())
         return refuse("not a receipts file ({\"receipts\": [...]})");
+    auto named = [](const Json& r) {
+        return r.is_object() && r.contains("productId") && r["productId"].is_string() && r.contains("transactionId") &&
+               r["transactionId"].is_string();
+    };
     for (const Json& r : root["receipts"]) {
-        if (!r.is_object() || !r.contains("productId") || !r["productId"].is_string() || !r.contains("transactionId") ||
-            !r["transactionId"].is_string())
-            return refuse("a receipt without productId or transactionId");
+        if (!named(r)) return refuse("a receipt without productId or transactionId");
         _receipts.push_back(
             {r["productId"].get<std::string>(), r["transactionId"].get<std::string>(), r.value("pending", false)});
+    }
+    // Both lists are optional: a ledger written before they existed has neither.
+    if (root.contains("processed")) {
+        if (!root["processed"].is_array()) return refuse("$.processed: a list is required");
+        for (const Json& r : root["processed"]) {
+            if (!named(r)) return refuse("a processed purchase without productId or transactionId");
+            _processed.push_back({r["productId"].get<std::string>(), r["transactionId"].get<std::string>()});
+        }
+    }
+    if (root.contains("deferred")) {
+        if (!root["deferred"].is_array()) return refuse("$.deferred: a list is required");
+        for (const Json& r : root["deferred"]) {
+            if (!named(r) || !r.contains("completesAtMs") || !r["completesAtMs"].is_number_integer())
+                return refuse("a deferred purchase without productId, transactionId or completesAtMs");
+            _deferredPurchases.push_back({r["productId"].get<std::string>(), r["transactionId"].get<std::string>(),
+                                          r["completesAtMs"].get<long long>()});
+        }
     }
 }
 
 void LocalStoreService::SaveReceipts() {
     if (!_receiptsError.empty()) return;
-    Json list = Json::array();
+    Json list = Json::array(), processed = Json::array(), deferred = Json::array();
     for (const Receipt& r : _receipts)
         list.push_back({{"productId", r.productId}, {"transactionId", r.transactionId}, {"pending", r.pending}});
-    const std::string text = Json{{"receipts", list}}.dump(1);
+    for (const FinishedPurchase& p : _processed)
+        processed.push_back({{"productId", p.productId}, {"transactionId", p.transactionId}});
+    for (const Deferred& d : _deferredPurchases)
+        deferred.push_back(
+            {{"productId", d.productId}, {"transactionId", d.transactionId}, {"completesAtMs", d.completesAtMs}});
+    const std::string text = Json{{"receipts", list}, {"processed", processed}, {"deferred", deferred}}.dump(1);
     std::vector<uint8_t> bytes(text.begin(), text.end());
     const std::string path = ReceiptsPath();
+    // One writer thread runs the writes in order, so the file ends as the newest state.
     Data::BackgroundWriter::Current().Run([path, bytes = std::move(bytes)] {
         auto status = Data::FileSystem::WriteFileAtomic(path, bytes);
         if (!status) Log::Error("store: the receipts could not be written: " + status.Error());
     });
+}
+
+std::string LocalStoreService::NewTransactionId() {
+    if (!_receiptsLoaded) LoadReceipts();
+    // The game knows a purchase by its id for good, and a clock of a test or a headless run
+    // starts at the same moment every time: the id takes a random part as well, and is never one
+    // the ledger knows.
+    auto known = [this](const std::string& id) {
+        return std::any_of(_receipts.begin(), _receipts.end(),
+                           [&](const Receipt& r) { return r.transactionId == id; }) ||
+               std::any_of(_processed.begin(), _processed.end(),
+                           [&](const FinishedPurchase& p) { return p.transactionId == id; }) ||
+               std::any_of(_deferredPurchases.begin(), _deferredPurchases.end(),
+                           [&](const Deferred& d) { return d.transactionId == id; });
+    };
+    std::random_device entropy;
+    std::string id;
+    do {
+        char text[80];
+        std::snprintf(text, sizeof text, "local-%lld-%d-%08x", NowMs(), _nextTransaction++,
+                      static_cast<unsigned>(entropy()));
+        id = text;
+    } while (known(id));
+    return id;
+}
+
+long long LocalStoreService::NowMs() const {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(_engine.GetClock().UtcNow().time_since_epoch()).count());
+}
+
+void LocalStoreService::ScheduleDeferred(const Deferred& purchase) {
+    // Approval comes deferredSeconds after the purchase; one left from an earlier run completes
+    // when its time has come, and never later than deferredSeconds from now (a clock put back).
+    const double left =
+        std::clamp(static_cast<double>(purchase.completesAtMs - NowMs()) / 1000.0, 0.0, _catalogue.deferredSeconds);
+    Later(
+        [this, purchase] {
+            auto waiting = std::find_if(_deferredPurchases.begin(), _deferredPurchases.end(),
+                                        [&](const Deferred& d) { return d.transactionId == purchase.transactionId; });
+            if (waiting == _deferredPurchases.end() || !_listener) return;
+            Deliver(purchase.productId, purchase.transactionId, true);
+        },
+        left);
 }
 
 void LocalStoreService::Initialize(StoreListener& listener, const ConfigurationBuilder& builder) {
@@ -198,6 +272,7 @@ void LocalStoreService::Initialize(StoreListener& listener, const ConfigurationB
         for (const Receipt& r : _receipts)
             if (r.pending) unfinished.push_back(r);
         for (const Receipt& r : unfinished) Deliver(r.productId, r.transactionId);
+        for (const Deferred& d : _deferredPurchases) ScheduleDeferred(d);
     });
 }
 
@@ -223,7 +298,8 @@ void LocalStoreService::Fail(const std::string& productId, PurchaseFailureReason
 
 void LocalStoreService::InitiatePurchase(const std::string& productId) {
     if (!WithID(productId)) return Fail(productId, PurchaseFailureReason::ProductUnavailable);
-    if (_dialogue || _deferred) return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+    if (_dialogue || !_deferredPurchases.empty())
+        return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
     if (_catalogue.outcome == "failed") return Fail(productId, PurchaseFailureReason::PaymentDeclined);
     _dialogue = productId;
 }
@@ -236,22 +312,20 @@ void LocalStoreService::Confirm() {
     if (!_dialogue) return;
     const std::string productId = *_dialogue;
     _dialogue.reset();
-    char id[64];
-    std::snprintf(id, sizeof id, "local-%lld-%d",
-                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             _engine.GetClock().UtcNow().time_since_epoch())
-                                             .count()),
-                  _nextTransaction++);
-    const std::string transactionId = id;
+    const std::string transactionId = NewTransactionId();
     if (_catalogue.outcome == "deferred") {
-        // Waiting for approval: the purchase completes later, with no dialogue.
-        _deferred = productId;
-        Later(
-            [this, productId, transactionId] {
-                _deferred.reset();
-                Deliver(productId, transactionId);
-            },
-            _catalogue.deferredSeconds);
+        // Waiting for approval: the purchase completes later, with no dialogue, in this run or
+        // the next one.
+        if (!_receiptsLoaded) LoadReceipts();
+        const Deferred waiting{productId, transactionId,
+                               NowMs() + static_cast<long long>(_catalogue.deferredSeconds * 1000.0)};
+        _deferredPurchases.push_back(waiting);
+        SaveReceipts();
+        ScheduleDeferred(waiting);
+        Later([this, productId] {
+            if (const Product* product = WithID(productId); product && _listener)
+                _listener->OnPurchaseDeferred(*product);
+        });
         return;
     }
     Later([this, productId, transactionId] { Deliver(productId, transactionId); });
@@ -264,34 +338,55 @@ void LocalStoreService::Cancel() {
     Fail(productId, PurchaseFailureReason::UserCancelled);
 }
 
-void LocalStoreService::Deliver(const std::string& productId, const std::string& transactionId) {
+void LocalStoreService::Deliver(const std::string& productId, const std::string& transactionId, bool deferred) {
     Product* product = const_cast<Product*>(WithID(productId));
     if (!product || !_listener) return;
     if (!_receiptsLoaded) LoadReceipts();
     // The receipt is on disk before the game hears of the purchase, so a crash in between
-    // delivers it again at the next start instead of losing it.
-    auto receipt = _receipts.end();
-    for (auto it = _receipts.begin(); it != _receipts.end(); ++it)
-        if (it->transactionId == transactionId) receipt = it;
-    if (receipt == _receipts.end()) {
-        _receipts.push_back({productId, transactionId, true});
-        receipt = std::prev(_receipts.end());
-        SaveReceipts();
-    }
+    // delivers it again at the next start instead of losing it. A deferred purchase leaves its
+    // waiting list in the same write.
+    auto receipt = std::find_if(_receipts.begin(), _receipts.end(),
+                                [&](const Receipt& r) { return r.transactionId == transactionId; });
+    const auto waiting = std::remove_if(_deferredPurchases.begin(), _deferredPurchases.end(),
+                                        [&](const Deferred& d) { return d.transactionId == transactionId; });
+    const bool wasWaiting = waiting != _deferredPurchases.end();
+    _deferredPurchases.erase(waiting, _deferredPurchases.end());
+    const bool isNew = receipt == _receipts.end();
+    if (isNew) _receipts.push_back({productId, transactionId, true});
+    if (isNew || wasWaiting) SaveReceipts();
     product->transactionID = transactionId;
     if (product->type != ProductType::Consumable) product->hasReceipt = true;
-    const PurchaseProcessingResult result = _listener->ProcessPurchase(*product);
-    if (result == PurchaseProcessingResult::Pending) return;
-    // Finished: consumables are consumed, permanent products keep their receipt.
-    for (auto it = _receipts.begin(); it != _receipts.end(); ++it) {
-        if (it->transactionId != transactionId) continue;
-        if (product->type == ProductType::Consumable)
-            _receipts.erase(it);
-        else
-            it->pending = false;
-        break;
+    const PurchaseProcessingResult result =
+        deferred ? _listener->OnDeferredPurchaseCompleted(*product) : _listener->ProcessPurchase(*product);
+    // Pending: the game confirms once what it granted is durable.
+    if (result == PurchaseProcessingResult::Complete) Finish(transactionId);
+}
+
+void LocalStoreService::Finish(const std::string& transactionId) {
+    auto receipt = std::find_if(_receipts.begin(), _receipts.end(),
+                                [&](const Receipt& r) { return r.transactionId == transactionId && r.pending; });
+    if (receipt == _receipts.end()) return;
+    const Product* product = WithID(receipt->productId);
+    // Consumables are consumed and listed as processed; permanent products keep their receipt.
+    if (product && product->type == ProductType::Consumable) {
+        _processed.push_back({receipt->productId, receipt->transactionId});
+        _receipts.erase(receipt);
+    } else {
+        receipt->pending = false;
     }
     SaveReceipts();
+}
+
+void LocalStoreService::ConfirmPendingPurchase(const Product& purchase) {
+    if (!_receiptsLoaded) LoadReceipts();
+    Finish(purchase.transactionID);
+}
+
+std::vector<FinishedPurchase> LocalStoreService::FinishedPurchases() const {
+    std::vector<FinishedPurchase> finished = _processed;
+    for (const Receipt& r : _receipts)
+        if (!r.pending) finished.push_back({r.productId, r.transactionId});
+    return finished;
 }
 
 LocalStoreService::DialogueLayout LocalStoreService::BuyButton() const {

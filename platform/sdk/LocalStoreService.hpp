@@ -30,9 +30,14 @@ struct StoreCatalogue {
 };
 
 // A store that runs on this machine. Purchases go through a dialogue drawn over the game (the
-// product's title and price, "Buy" and "Cancel"); receipts of permanent products are kept in
-// "receipts.json" in the data folder, so a restore brings them back. A purchase the game answers
-// with Pending is kept there too and delivered again at the next initialisation.
+// product's title and price, "Buy" and "Cancel"). "receipts.json" in the data folder is its
+// ledger: receipts of permanent products (so a restore brings them back), purchases the game
+// answered with Pending and has not confirmed (delivered again at the next initialisation),
+// the consumables it has finished ("processed", kept with the installation) and purchases
+// waiting for approval ("deferred", completed in a later run if need be):
+//   { "receipts": [ { "productId": "...", "transactionId": "...", "pending": true } ],
+//     "processed": [ { "productId": "...", "transactionId": "..." } ],
+//     "deferred": [ { "productId": "...", "transactionId": "...", "completesAtMs": 1767225600000 } ] }
 class LocalStoreService : public StoreService, public StoreController {
 public:
     static constexpr const char* ReceiptsFileName = "receipts.json";
@@ -47,6 +52,8 @@ public:
     void Forget(StoreListener& listener) override;
     void InitiatePurchase(const std::string& productId) override;
     const Product* WithID(const std::string& productId) const override;
+    void ConfirmPendingPurchase(const Product& purchase) override;
+    std::vector<FinishedPurchase> FinishedPurchases() const override;
 
     // The purchase dialogue: the product it asks about, if one is open; the player's answers.
     const Product* DialogueProduct() const;
@@ -69,9 +76,18 @@ private:
         std::string transactionId;
         bool pending = false;  // delivered, not yet finished by the game
     };
+    struct Deferred {
+        std::string productId;
+        std::string transactionId;
+        long long completesAtMs = 0;  // UTC
+    };
     void LoadReceipts();
     void SaveReceipts();
-    void Deliver(const std::string& productId, const std::string& transactionId);
+    void Deliver(const std::string& productId, const std::string& transactionId, bool deferred = false);
+    void Finish(const std::string& transactionId);
+    void ScheduleDeferred(const Deferred& purchase);
+    long long NowMs() const;
+    std::string NewTransactionId();
     void Fail(const std::string& productId, PurchaseFailureReason reason);
     void Later(std::function<void()> action, double realSeconds = 0);
     void Draw();
@@ -82,10 +98,11 @@ private:
     StoreListener* _listener = nullptr;
     std::vector<Product> _products;
     std::vector<Receipt> _receipts;
+    std::vector<FinishedPurchase> _processed;
+    std::vector<Deferred> _deferredPurchases;
     std::string _receiptsError;
     bool _receiptsLoaded = false;
     std::optional<std::string> _dialogue;
-    std::optional<std::string> _deferred;
     int _nextTransaction = 1;
     struct Timed {
         double at;

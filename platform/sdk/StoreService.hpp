@@ -35,6 +35,12 @@ struct Product {
     std::string transactionID;  // of the last purchase, or empty
 };
 
+// A purchase the store has finished: consumed, or kept as the receipt of a permanent product.
+struct FinishedPurchase {
+    std::string productId;
+    std::string transactionId;
+};
+
 // The store as the game's purchase manager uses it once initialised.
 class StoreController {
 public:
@@ -42,6 +48,13 @@ public:
     virtual void InitiatePurchase(const std::string& productId) = 0;
     // The product by id, or none when the store does not sell it.
     virtual const Product* WithID(const std::string& productId) const = 0;
+    // Finishes a purchase the listener answered with Pending, once what it grants is durable:
+    // `purchase` is the record ProcessPurchase was given (its transaction id says which). Until
+    // then the store keeps the purchase and delivers it again at every initialisation.
+    virtual void ConfirmPendingPurchase(const Product& purchase) = 0;
+    // The purchases finished on this installation, oldest first, from the store's own records:
+    // what was paid for, should the game's own record of it be lost.
+    virtual std::vector<FinishedPurchase> FinishedPurchases() const = 0;
 };
 
 // What the game implements to hear from the store.
@@ -52,6 +65,13 @@ public:
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
     virtual PurchaseProcessingResult ProcessPurchase(const Product& purchase) = 0;
     virtual void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) = 0;
+    // The player bought `product`, but the payment waits for approval (a parent, a bank); nothing
+    // is granted yet, and the store keeps the purchase across restarts.
+    virtual void OnPurchaseDeferred(const Product& product) { (void)product; }
+    // A deferred purchase was approved, in this run or a later one: answered as ProcessPurchase.
+    virtual PurchaseProcessingResult OnDeferredPurchaseCompleted(const Product& purchase) {
+        return ProcessPurchase(purchase);
+    }
 };
 
 struct ConfigurationBuilder {

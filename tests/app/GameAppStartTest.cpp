@@ -8,6 +8,7 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,21 +94,25 @@ TEST_F(GameAppStartTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     again.Finish();
 }
 
-// A headless run whose save fails to write, or whose game never finishes starting, does not end
-// as if all were well.
+// A headless run whose save or stored values fail to write, or whose game never finishes
+// starting, does not end as if all were well.
 TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
+    enum class Fault { BlockWrites, LockPrefs, None };
     struct Case {
         const char* What;
         std::string Scene;
-        bool BlockWrites;
+        Fault Made;
         std::string Expected;
     };
+    const std::string loader = R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })";
     const std::vector<Case> cases = {
-        {"a save that cannot be written",
-         R"({ "objects": [ { "name": "Data", "components": [ { "type": "DataLoader" } ] } ] })", true,
+        {"a save that cannot be written", loader, Fault::BlockWrites,
          "quillstead: 1 save file write failed (see the log)\n"},
+        // Another program holds the store's write lock for the whole run: every commit fails.
+        {"a preference store locked for the whole run", loader, Fault::LockPrefs,
+         "quillstead: the preference store could not be written 1 time (see the log)\n"},
         {"a start that never completes",
-         R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameManager" } ] } ] })", false,
+         R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameManager" } ] } ] })", Fault::None,
          "quillstead: the game did not finish starting in 1.00 s of game time\n"},
     };
     for (const Case& c : cases) {
@@ -116,8 +121,17 @@ TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
         const fs::path data = folder / ("case-" + std::to_string(&c - cases.data()));
         fs::create_directories(data);
         // A folder where the temporary file of the settings goes makes its write fail.
-        if (c.BlockWrites)
+        if (c.Made == Fault::BlockWrites)
             fs::create_directories(Platform::Data::FileSystem::TemporaryPath((data / "SettingData.dat").string()));
+        sqlite3* other = nullptr;
+        if (c.Made == Fault::LockPrefs) {
+            ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other,
+                                   "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+                                   "INTEGER NOT NULL, value) WITHOUT ROWID; BEGIN IMMEDIATE",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
         std::ofstream(folder / "case.json") << c.Scene;
         App::Options options;
         options.headless = true;
@@ -131,6 +145,10 @@ TEST_F(GameAppStartTest, AHeadlessRunThatLostASaveOrNeverStartedFails) {
         app.Finish();
         // The log's own line about the failed write may come first, while the write ends.
         const std::string said = ::testing::internal::GetCapturedStderr();
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
         EXPECT_TRUE(said.size() >= c.Expected.size() &&
                     said.compare(said.size() - c.Expected.size(), c.Expected.size(), c.Expected) == 0)
             << said;

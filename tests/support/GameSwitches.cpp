@@ -11,6 +11,7 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFileWriter.hpp"
 #include "game/ui/ScreenLog.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ const bool kRegistered = [] {
         Morlun::GameData::Loader::DataLoader::ResetForTests();
         Morlun::GameData::Loader::DataLoader::ScreenLogError = nullptr;
         Morlun::GameData::Loader::SaveFileWriter::BeforeRename = nullptr;
+        Platform::PrefsStore::OnCommitFailed = nullptr;
         Morlun::GameData::BaseDataEditorCommand::CanSaveData = true;
         Morlun::GameData::PPSave::BasePrefsHandler::ResetOldDataSwitchForTests();
         Morlun::Screen::ClearScreenLog();

@@ -92,6 +92,8 @@ struct MonetizationRig {
         double adSeconds = 5;
         std::string storeOutcome = "dialog";
         bool withRewards = true;
+        // As the game manager has it: purchases wait until the game has loaded.
+        bool holdUntilLoaded = false;
     };
 
     static MonetizationRig Create(const Options& options) {
@@ -115,6 +117,7 @@ struct MonetizationRig {
         rig.iap = &Platform::GameObject::Create("IAP").AddComponent<IAPManager>();
         rig.iap->storeProducts = catalogue;
         rig.ads->Init(rig.analytics.sender);
+        if (options.holdUntilLoaded) rig.iap->HoldPurchasesUntilLoaded();
         rig.iap->Init(rig.analytics.sender, rig.ads);
         return rig;
     }

@@ -3,8 +3,13 @@
 #include "platform/data/FileSystem.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#if !defined(__EMSCRIPTEN__)
+#include <sqlite3.h>
+#endif
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace MonetizationTesting;
@@ -27,12 +32,27 @@ protected:
     }
     void TearDown() override { GameManagerState::CommonBuildingsLevelSource = nullptr; }
     void InstallStore() { Platform::PrefsStore::Install(world.GetEngine(), world.DataDir()); }
-    void Restart() {
+    // `between` runs with the game ended and before the next one starts.
+    void Restart(const std::function<void()>& between = nullptr) {
         world.Step();
         Platform::Data::BackgroundWriter::Current().WaitAll();
         world.Restart();
+        if (between) between();
         InstallStore();
     }
+    nlohmann::json Ledger() {
+        Platform::Data::BackgroundWriter::Current().WaitAll();
+        const std::string text = ReadText(world.DataDir() + "/receipts.json");
+        nlohmann::json ledger = nlohmann::json::parse(text, nullptr, false);
+        if (!ledger.is_object()) {
+            ADD_FAILURE() << "receipts.json is no ledger: \"" << text << "\"";
+            return nlohmann::json{{"receipts", nlohmann::json::array()},
+                                  {"processed", nlohmann::json::array()},
+                                  {"deferred", nlohmann::json::array()}};
+        }
+        return ledger;
+    }
+    void WriteLedger(const std::string& text) { std::ofstream(world.DataDir() + "/receipts.json") << text; }
     void Buy(MonetizationRig& rig, const std::string& productId) {
         rig.iap->BuyProduct(productId);
         world.Step(2);
@@ -140,9 +160,168 @@ TEST_F(StoreTest, AirdropPacksAddTheirCountOnceEvenWhenTheResultArrivesTwice) {
     rig.iap->CheckPurchase("com.dravol.quillstead.airdrop_75");
     rig.iap->CheckPurchase("com.dravol.quillstead.airdrop");
     EXPECT_EQ(boxes, (std::vector<int>{200, 12, 75, 0}));
-    // Consumables leave no receipt behind.
-    Platform::Data::BackgroundWriter::Current().WaitAll();
-    EXPECT_EQ(ReadText(rig.Store().ReceiptsPath()).find("airdrop"), std::string::npos);
+    // Consumables leave no receipt behind; the ledger lists them as processed.
+    const nlohmann::json ledger = Ledger();
+    EXPECT_TRUE(ledger["receipts"].empty()) << ledger.dump();
+    ASSERT_EQ(ledger["processed"].size(), 2u) << ledger.dump();
+    EXPECT_EQ(ledger["processed"][1]["productId"], "com.dravol.quillstead.airdrop_12");
+    EXPECT_EQ(ledger["processed"][1]["transactionId"], pack->transactionID);
+}
+
+constexpr const char* Pack30 = "com.dravol.quillstead.airdrop_30";
+const std::string PendingPack30 =
+    R"({"receipts": [{"productId": "com.dravol.quillstead.airdrop_30", "transactionId": "local-7-1", "pending": true}]})";
+
+#if !defined(__EMSCRIPTEN__)
+// The grant of a purchase that cannot be stored (another program holds the preference store's
+// lock) is not finished in the store: the receipt stays pending and comes again at the next start,
+// where it is granted once and finished once the grant is durable.
+TEST_F(StoreTest, APurchaseWhoseGrantCannotBeStoredStaysPendingAndIsGrantedOnceItCanBe) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((world.DataDir() + "/prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string transaction;
+    {
+        MonetizationRig rig = MonetizationRig::Create();
+        std::vector<int> boxes;
+        rig.iap->OnBuyResourceBox.Add([&](int count) { boxes.push_back(count); });
+        world.RunFor(3);
+        Buy(rig, Pack30);
+        world.RunFor(1);
+        EXPECT_EQ(boxes, std::vector<int>{30});
+        EXPECT_EQ(rig.iap->UnconfirmedCount(), 1u);
+        const nlohmann::json ledger = Ledger();
+        ASSERT_EQ(ledger["receipts"].size(), 1u) << ledger.dump();
+        EXPECT_EQ(ledger["receipts"][0]["productId"], Pack30);
+        EXPECT_EQ(ledger["receipts"][0]["pending"], true);
+        EXPECT_TRUE(ledger["processed"].empty());
+        transaction = ledger["receipts"][0]["transactionId"];
+    }
+    Restart([&] {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    for (int run = 0; run < 2; ++run) {
+        MonetizationRig rig = MonetizationRig::Create();
+        std::vector<int> boxes;
+        rig.iap->OnBuyResourceBox.Add([&](int count) { boxes.push_back(count); });
+        world.RunFor(3);
+        EXPECT_EQ(boxes, run == 0 ? std::vector<int>{30} : std::vector<int>{}) << "run " << run;
+        EXPECT_EQ(rig.iap->UnconfirmedCount(), 0u);
+        const nlohmann::json ledger = Ledger();
+        EXPECT_TRUE(ledger["receipts"].empty()) << ledger.dump();
+        ASSERT_EQ(ledger["processed"].size(), 1u) << ledger.dump();
+        EXPECT_EQ(ledger["processed"][0]["transactionId"], transaction);
+        Restart();
+    }
+}
+#endif
+
+// What a start finds: a receipt still pending, its grant stored or not. It is granted exactly once
+// either way and then finished.
+TEST_F(StoreTest, APendingReceiptAtStartIsGrantedOnlyIfItsGrantWasNotStored) {
+    struct Case {
+        const char* what;
+        bool grantStored;
+        std::vector<int> granted;
+    };
+    const std::vector<Case> cases = {
+        {"grant stored, receipt pending", true, {}},
+        {"receipt pending, grant not stored", false, {30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLedger(PendingPack30);
+        Platform::PrefsStore::Current().DeleteAll();
+        if (c.grantStored) Platform::PrefsStore::Current().SetString(IAPManager::GrantedKey, R"(["local-7-1"])");
+        ASSERT_TRUE(Platform::PrefsStore::Current().Commit());
+        std::remove((world.DataDir() + "/analytics.jsonl").c_str());
+        for (int run = 0; run < 2; ++run) {
+            MonetizationRig rig = MonetizationRig::Create();
+            std::vector<int> boxes;
+            rig.iap->OnBuyResourceBox.Add([&](int count) { boxes.push_back(count); });
+            world.RunFor(3);
+            EXPECT_EQ(boxes, run == 0 ? c.granted : std::vector<int>{}) << "run " << run;
+            EXPECT_EQ(LinesNamed(world, "purchase").size(), c.granted.size());
+            const nlohmann::json ledger = Ledger();
+            EXPECT_TRUE(ledger["receipts"].empty()) << ledger.dump();
+            EXPECT_EQ(ledger["processed"].size(), 1u) << ledger.dump();
+            Restart();
+        }
+    }
+}
+
+// A purchase delivered while the game loads (the store redelivers a pending one at start) waits:
+// what it grants goes to parts of the game that do not exist yet.
+TEST_F(StoreTest, APurchaseDeliveredWhileTheGameLoadsWaitsUntilItHasLoaded) {
+    WriteLedger(PendingPack30);
+    MonetizationRig::Options loading;
+    loading.holdUntilLoaded = true;
+    MonetizationRig rig = MonetizationRig::Create(loading);
+    std::vector<int> boxes;
+    rig.iap->OnBuyResourceBox.Add([&](int count) { boxes.push_back(count); });
+    world.RunFor(3);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Ledger()["receipts"].size(), 1u) << "kept by the store meanwhile";
+    rig.iap->GameLoaded();
+    EXPECT_EQ(boxes, std::vector<int>{30});
+    world.Step(2);
+    EXPECT_TRUE(Ledger()["receipts"].empty());
+    EXPECT_EQ(LinesNamed(world, "purchase").size(), 1u);
+}
+
+#if !defined(__EMSCRIPTEN__)
+// A preference store that had to be started again from a damaged file has lost the record of
+// what was granted: what the store's ledger says was paid for is granted again, once.
+TEST_F(StoreTest, PurchasesLostWithADamagedPreferenceStoreAreGrantedAgainFromTheLedger) {
+    {
+        MonetizationRig rig = MonetizationRig::Create();
+        world.RunFor(3);
+        Buy(rig, Pack30);
+        Buy(rig, IAPManager::NoAdsId);
+        EXPECT_FALSE(rig.ads->AdsIsEnable());
+    }
+    Restart([&] { std::ofstream(world.DataDir() + "/prefs.sqlite") << "damaged beyond reading"; });
+    ASSERT_TRUE(Platform::PrefsStore::Current().RecoveredFromDamage());
+    for (int run = 0; run < 2; ++run) {
+        MonetizationRig rig = MonetizationRig::Create();
+        std::vector<int> boxes;
+        rig.iap->OnBuyResourceBox.Add([&](int count) { boxes.push_back(count); });
+        world.RunFor(3);
+        EXPECT_EQ(boxes, run == 0 ? std::vector<int>{30} : std::vector<int>{}) << "run " << run;
+        EXPECT_FALSE(rig.ads->AdsIsEnable()) << "run " << run;
+        EXPECT_EQ(Ledger()["processed"].size(), 1u);
+        Restart();
+    }
+}
+#endif
+
+// A purchase waiting for approval is kept by the store across a restart and completes in the next
+// run, once.
+TEST_F(StoreTest, ADeferredPurchaseSurvivesARestart) {
+    MonetizationRig::Options deferred;
+    deferred.storeOutcome = "deferred";
+    {
+        MonetizationRig rig = MonetizationRig::Create(deferred);
+        world.RunFor(3);
+        Buy(rig, IAPManager::NoAdsId);
+        EXPECT_TRUE(rig.ads->AdsIsEnable());
+        ASSERT_EQ(Ledger()["deferred"].size(), 1u);
+    }
+    Restart();
+    MonetizationRig rig = MonetizationRig::Create(deferred);
+    world.RunFor(1);
+    EXPECT_TRUE(rig.ads->AdsIsEnable()) << "still waiting";
+    rig.iap->BuyProduct(IAPManager::NoForceAdsId);
+    world.Step(2);
+    EXPECT_EQ(rig.Store().DialogueProduct(), nullptr) << "one purchase waits already";
+    world.RunFor(4);
+    EXPECT_FALSE(rig.ads->AdsIsEnable());
+    const nlohmann::json ledger = Ledger();
+    EXPECT_TRUE(ledger["deferred"].empty()) << ledger.dump();
+    ASSERT_EQ(ledger["receipts"].size(), 1u) << ledger.dump();
+    EXPECT_EQ(ledger["receipts"][0]["pending"], false);
+    EXPECT_EQ(LinesNamed(world, "purchase").size(), 1u);
 }
 
 TEST_F(StoreTest, CancelledFailedAndEarlyPurchasesHaveNoEffectAndADeferredOneCompletesLater) {

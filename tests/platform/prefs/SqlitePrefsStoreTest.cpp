@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -132,12 +133,13 @@ TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeReadNowIsLeftAsItIs) {
     ASSERT_EQ(log.Texts().size(), 1u);
     EXPECT_NE(log.Texts()[0].find("preference store " + path), std::string::npos) << log.Texts()[0];
     EXPECT_NE(log.Texts()[0].find("left as it is"), std::string::npos) << log.Texts()[0];
+    // The changes are not kept, and the commit says so rather than claim they were.
     store.Value()->SetInt("TutorialProgress", 0);
-    EXPECT_TRUE(store.Value()->Commit());
+    EXPECT_FALSE(store.Value()->Commit());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     store.Value()->SetInt("MoneyCount", 0);
-    EXPECT_TRUE(store.Value()->Commit());
+    EXPECT_FALSE(store.Value()->Commit());
     store.Value().reset();
     EXPECT_EQ(Platform::Data::FileSystem::Exists(path + ".damaged"), Platform::Data::FileSystem::Presence::Missing);
     EXPECT_EQ(Contents(path), before);
@@ -201,20 +203,129 @@ TEST_F(SqlitePrefsStoreTest, CommitFailuresOfTheAttachedStoreAreLoggedOncePerKin
     ASSERT_TRUE(opened) << opened.Error();
     Platform::PrefsStore& prefs = engine.SetService<Platform::PrefsStore>(std::move(opened).Value());
     prefs.AttachTo(engine);
+    std::vector<std::string> told;
+    Platform::PrefsStore::OnCommitFailed = [&](const std::string& line) { told.push_back(line); };
+    const int failedBefore = Platform::PrefsStore::FailedCommits();
+    int durable = 0;
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (int frame = 0; frame < 10; ++frame) {
         prefs.SetInt("WoodCount", frame);
+        prefs.WhenDurable([&] { ++durable; });
         engine.Step(1.0 / 30.0);
     }
     EXPECT_EQ(log.Texts().size(), 1u);
+    // Counted and told once, as one failed save would be; nothing waiting for it has run.
+    EXPECT_EQ(Platform::PrefsStore::FailedCommits() - failedBefore, 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("preference store " + path), std::string::npos) << told[0];
+    EXPECT_EQ(durable, 0);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     engine.Step(1.0 / 30.0);
+    Platform::PrefsStore::OnCommitFailed = nullptr;
     EXPECT_EQ(prefs.PendingCount(), 0u);
+    EXPECT_EQ(durable, 10);
     ASSERT_EQ(log.Texts().size(), 2u);
     EXPECT_NE(log.Texts()[1].find("written again"), std::string::npos) << log.Texts()[1];
+}
+
+// Something other than a file where the store belongs (a FIFO would block the open for ever) is
+// moved aside unopened, like a damaged store, and a new store is started; one in place of its
+// journal is moved aside and the store opens with its values.
+TEST_F(SqlitePrefsStoreTest, AFifoOrFolderInPlaceOfTheStoreIsRefusedUnopened) {
+    struct Case {
+        const char* what;
+        std::string at;  // "" for the store itself
+        bool fifo;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO as the store", "", true, "is a FIFO, not a database file"},
+        {"a folder as the store", "", false, "is a folder, not a database file"},
+        {"a FIFO as its journal", "-wal", true, "its journal " + path + "-wal is a FIFO, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        log.Clear();
+        if (!c.at.empty()) MakeStore(path, "delete");
+        const std::string odd = path + c.at;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directories(odd);
+        }
+        auto store = SqlitePrefsStore::Open(path);
+        ASSERT_TRUE(store) << store.Error();
+        ASSERT_EQ(log.Texts().size(), 1u);
+        EXPECT_NE(log.Texts()[0].find("preference store " + path + ": " + c.said), std::string::npos) << log.Texts()[0];
+        EXPECT_NE(log.Texts()[0].find("kept as " + odd + ".damaged"), std::string::npos) << log.Texts()[0];
+        struct stat kept {};
+        ASSERT_EQ(::stat((odd + ".damaged").c_str(), &kept), 0);
+        EXPECT_EQ(c.fifo ? S_ISFIFO(kept.st_mode) : S_ISDIR(kept.st_mode), true);
+        EXPECT_EQ(store.Value()->GetInt("MoneyCount"), c.at.empty() ? 0 : 640);
+        store.Value()->SetInt("WoodCount", 3);
+        EXPECT_TRUE(store.Value()->Commit());
+        store.Value().reset();
+        EXPECT_EQ(SqlitePrefsStore::Open(path).Value()->GetInt("WoodCount"), 3);
+    }
+}
+
+// A store damaged in the middle of its table: the values on the pages that can still be read are
+// carried into the new store (and are durable there), and the log says which could not be read.
+TEST_F(SqlitePrefsStoreTest, WhatADamagedStoreStillHoldsIsSalvaged) {
+    MakeStore(path, "delete");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string filler(200, 'x');
+        for (int i = 0; i < 200; ++i) {
+            char key[32];
+            std::snprintf(key, sizeof key, "Key%03d", i);
+            const std::string sql = std::string("INSERT INTO prefs VALUES ('") + key + "', 2, '" + filler + "')";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(db);
+    }
+    const auto pages = std::filesystem::file_size(path) / 4096;
+    ASSERT_GT(pages, 8u);
+    {
+        // One leaf page in the middle of the table, overwritten whole.
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(pages / 2) * 4096);
+        const std::string junk(4096, '\xee');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(store) << store.Error();
+    ASSERT_EQ(log.Texts().size(), 1u);
+    const std::string line = log.Texts()[0];
+    EXPECT_NE(line.find("kept as " + path + ".damaged"), std::string::npos) << line;
+    EXPECT_NE(line.find("could not be read"), std::string::npos) << line;
+    EXPECT_TRUE(store.Value()->RecoveredFromDamage());
+    store.Value().reset();
+
+    auto reopened = SqlitePrefsStore::Open(path);
+    ASSERT_TRUE(reopened) << reopened.Error();
+    Platform::PrefsStore& prefs = *reopened.Value();
+    EXPECT_FALSE(prefs.RecoveredFromDamage());
+    // Both ends of the table, and most of it, survive; only the damaged page's rows are gone.
+    EXPECT_EQ(prefs.GetInt("MoneyCount"), 640);
+    EXPECT_EQ(prefs.GetInt("TutorialProgress"), 7);
+    EXPECT_EQ(prefs.GetString("Key000"), std::string(200, 'x'));
+    EXPECT_EQ(prefs.GetString("Key199"), std::string(200, 'x'));
+    int kept = 0;
+    for (int i = 0; i < 200; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "Key%03d", i);
+        kept += prefs.HasKey(key) ? 1 : 0;
+    }
+    EXPECT_GT(kept, 150);
+    EXPECT_LT(kept, 200);
+    EXPECT_NE(line.find(std::to_string(kept + 2) + " values could be read"), std::string::npos) << line;
 }
 
 }  // namespace

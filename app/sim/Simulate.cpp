@@ -309,6 +309,10 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
             start = comma + 1;
         }
     }
+    if (parser.get_option("--data-dir")->count() && options.dataDir.empty()) {
+        exitCode = Fail("--data-dir: expected a folder, got an empty name");
+        return false;
+    }
     if (!options.dataDir.empty() && options.strategies.size() > 1) {
         exitCode = Fail("--data-dir: one data folder plays one game, so it takes a single strategy");
         return false;

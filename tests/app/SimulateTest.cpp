@@ -288,6 +288,7 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--hours", "1", "--strategy", "tutorial,"}, "--strategy: no strategy named \"\""},
         {{"--hours", "1", "--strategy", "tutorial,random", "--data-dir", "/tmp/x"}, "--data-dir: one data folder"},
         {{"--hours", "1", "--speed", "2"}, "--speed"},
+        {{"--hours", "1", "--data-dir", ""}, "--data-dir: expected a folder, got an empty name"},
     };
     for (const auto& [words, expected] : cases) {
         std::vector<std::string> all = {"quillstead", "simulate"};

@@ -58,8 +58,9 @@ std::string GameApp::DefaultDataDir() {
 bool GameApp::PrepareDataDir() {
     if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
     if (_options.dataDir.empty()) {
-        std::fprintf(stderr, "quillstead: neither HOME nor XDG_DATA_HOME is set, so there is no default data "
-                             "folder: give one with --data-dir DIR\n");
+        std::fprintf(stderr,
+                     "quillstead: neither HOME nor XDG_DATA_HOME is set, so there is no default data "
+                     "folder: give one with --data-dir DIR\n");
         return false;
     }
     std::error_code error;
@@ -254,7 +255,8 @@ void GameApp::Finish() {
     if (_finished || !_engine) return;
     _finished = true;
     if (const int signal = QuitSignals::Received())
-        Platform::Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal) + ": saving and closing the session");
+        Platform::Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal) +
+                            ": saving and closing the session");
     if (!_options.screenshot.empty() && _window) {
         if (!SaveFrame(*_engine, _options.screenshot)) _exitCode = 1;
     }

@@ -76,8 +76,7 @@ int CreateTemporary(const std::string& temporary, std::string& error) {
 // The process id in a temporary file's name "<file>.<pid>.tmp"; 0 when the name is not one.
 long long TemporaryOwner(const std::string& name) {
     constexpr std::string_view suffix = ".tmp";
-    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return 0;
     const size_t end = name.size() - suffix.size();
     size_t start = end;
     while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;

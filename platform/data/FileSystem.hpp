@@ -39,8 +39,7 @@ public:
     // `folder` (regular files only), and returns their names. Safe only while the folder is
     // locked, so that no other game is writing there. A failure to list or delete is put in
     // `error`; the rest are still removed.
-    static std::vector<std::string> RemoveLeftoverTemporaries(const std::string& folder,
-                                                              std::string* error = nullptr);
+    static std::vector<std::string> RemoveLeftoverTemporaries(const std::string& folder, std::string* error = nullptr);
 
     static Status RemoveFile(const std::string& path);  // a missing file is not an error
     static Status CreateDirectories(const std::string& path);

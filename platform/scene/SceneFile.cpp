@@ -615,8 +615,12 @@ class ParsePath {
 public:
     void Step(json::parse_event_t event, const json& parsed) {
         switch (event) {
-            case json::parse_event_t::object_start: _steps.push_back({false, 0, {}}); break;
-            case json::parse_event_t::array_start: _steps.push_back({true, 0, {}}); break;
+            case json::parse_event_t::object_start:
+                _steps.push_back({false, 0, {}});
+                break;
+            case json::parse_event_t::array_start:
+                _steps.push_back({true, 0, {}});
+                break;
             case json::parse_event_t::key:
                 if (!_steps.empty() && parsed.is_string()) _steps.back().key = parsed.get<std::string>();
                 break;
@@ -625,7 +629,9 @@ public:
                 if (!_steps.empty()) _steps.pop_back();
                 Next();
                 break;
-            case json::parse_event_t::value: Next(); break;
+            case json::parse_event_t::value:
+                Next();
+                break;
         }
     }
     std::string Text() const {

@@ -104,7 +104,8 @@ TEST_F(FileSystemTest, LeftoverTemporaryFilesOfEndedProcessesAreRemoved) {
     std::string error;
     std::vector<std::string> removed = FileSystem::RemoveLeftoverTemporaries(data.string(), &error);
     std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed, (std::vector<std::string>{"BuildingsData.dat." + ended + ".tmp", "WorldData.dat." + self + ".tmp"}));
+    EXPECT_EQ(removed,
+              (std::vector<std::string>{"BuildingsData.dat." + ended + ".tmp", "WorldData.dat." + self + ".tmp"}));
     EXPECT_EQ(error, "");
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) left.push_back(entry.path().filename());

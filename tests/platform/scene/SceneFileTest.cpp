@@ -239,7 +239,8 @@ TEST_F(SceneFileTest, NumberBeyondTheDoubleRangeNamesTheFileAndThePath) {
          "test.json: objects[0].components[0].speed: number out of range: 1e999"},
         {R"({ "objects": [ {}, { "position": [1, -1e400, 3] } ] })",
          "test.json: objects[1].position[1]: number out of range: -1e400"},
-        {R"({ "settings": { "a": [ [1], { "b": 2e308 } ] } })", "test.json: settings.a[1].b: number out of range: 2e308"},
+        {R"({ "settings": { "a": [ [1], { "b": 2e308 } ] } })",
+         "test.json: settings.a[1].b: number out of range: 2e308"},
         {"1e999", "test.json: (top): number out of range: 1e999"},
     };
     for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);

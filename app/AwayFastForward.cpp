@@ -17,6 +17,7 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
     const Clock::time_point start = Clock::now();
     const bool drawing = engine.Drawing();
     engine.SetDrawing(false);
+    engine.SetPlayingTimeAway(true);
     // Whole frames: the time away is played as the frames the open game would have stepped.
     int64_t left = static_cast<int64_t>(std::ceil(away.PendingSeconds() / frameSeconds - 1e-6));
     while (left > 0) {
@@ -39,6 +40,7 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
         if (engine.QuitRequested()) break;
     }
     engine.SetDrawing(drawing);
+    engine.SetPlayingTimeAway(false);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AwayFastForward.hpp"
 #include "app/BuildDriver.hpp"
+#include "app/QuitSignals.hpp"
 #include "app/Services.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -11,6 +12,7 @@
 #include "platform/core/Random.hpp"
 #include "platform/data/DataFolder.hpp"
 #include "platform/data/DataFolderLock.hpp"
+#include "platform/data/FileSystem.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -56,6 +58,12 @@ std::string GameApp::DefaultDataDir() {
 
 bool GameApp::PrepareDataDir() {
     if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
+    if (_options.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "quillstead: neither HOME nor XDG_DATA_HOME is set, so there is no default data "
+                     "folder: give one with --data-dir DIR\n");
+        return false;
+    }
     std::error_code error;
     fs::create_directories(_options.dataDir, error);
     if (error || !fs::is_directory(_options.dataDir, error)) {
@@ -70,7 +78,24 @@ bool GameApp::PrepareDataDir() {
         return false;
     }
     _folderLock = std::move(lock).Value();
+    RemoveLeftovers();
     return true;
+}
+
+void GameApp::RemoveLeftovers() {
+    // With the folder locked no other game writes here, so the temporary files of processes that
+    // have ended are leftovers of writes that never reached their rename.
+    std::string error;
+    const std::vector<std::string> removed =
+        Platform::Data::FileSystem::RemoveLeftoverTemporaries(_options.dataDir, &error);
+    if (!removed.empty()) {
+        std::string names;
+        for (const std::string& name : removed) names += (names.empty() ? "" : ", ") + name;
+        Platform::Log::Info("Removed " + std::to_string(removed.size()) + " temporary file" +
+                            (removed.size() == 1 ? "" : "s") + " left by ended games in " + _options.dataDir + ": " +
+                            names);
+    }
+    if (!error.empty()) Platform::Log::Warning("Leftover temporary files: " + error);
 }
 
 bool GameApp::Start() {
@@ -115,6 +140,7 @@ bool GameApp::Start() {
     }
     if (Game::UI::AwayProgress* away = _engine->FindObjectOfType<Game::UI::AwayProgress>()) {
         away->SetAllowed(_options.awayProgress);
+        away->SetGivenAway(_options.givenAwaySeconds);
         _away = Platform::Ref<Game::UI::AwayProgress>(away);
     }
     if (!_options.build.empty()) {
@@ -225,6 +251,7 @@ void GameApp::CheckHeadlessEnd() {
 bool GameApp::Running() const {
     if (_finished || _stopped || !_engine) return false;
     if (_engine->QuitRequested()) return false;
+    if (QuitSignals::Received() != 0) return false;
     if (_options.seconds && _engine->Time() + 1e-9 >= *_options.seconds) return false;
     return true;
 }
@@ -239,6 +266,9 @@ void GameApp::PrintSummary() {
 void GameApp::Finish() {
     if (_finished || !_engine) return;
     _finished = true;
+    if (const int signal = QuitSignals::Received())
+        Platform::Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal) +
+                            ": saving and closing the session");
     if (!_options.screenshot.empty() && _window) {
         if (!SaveFrame(*_engine, _options.screenshot)) _exitCode = 1;
     }

@@ -53,6 +53,7 @@ public:
 private:
     bool OpenWindow();
     bool PrepareDataDir();
+    void RemoveLeftovers();
     void InstallServices();
     bool LoadScene();
     void PrintSummary();

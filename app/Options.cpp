@@ -80,7 +80,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     parser.add_flag("--headless", options.headless);
     auto* secondsOption = parser.add_option("--seconds", seconds);
     auto* seedOption = parser.add_option("--seed", seed);
-    parser.add_option("--data-dir", options.dataDir);
+    auto* dataDirOption = parser.add_option("--data-dir", options.dataDir);
     auto* sceneOption = parser.add_option("--scene", options.scene);
     parser.add_option("--screenshot", options.screenshot);
     std::string build;
@@ -117,6 +117,11 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
         }
         options.seed = static_cast<uint64_t>(seed);
         options.seedGiven = true;
+    }
+    // An empty folder name would quietly mean the player's own save folder.
+    if (dataDirOption->count() && options.dataDir.empty()) {
+        exitCode = Fail("--data-dir: expected a folder, got an empty name");
+        return ParseOutcome::Exit;
     }
     if (sceneOption->count()) {
         // The overload with an error code: a path the system refuses (too long, say) is a bad

@@ -19,6 +19,9 @@ struct Options {
     // Whether the time away is played on start when the player's setting asks for it; a run that
     // plays on its own (the simulate command) has no time away.
     bool awayProgress = true;
+    // A time away to play on start given outright (a simulated absence), in seconds; 0: none.
+    // When the player was last seen is then neither read nor written.
+    double givenAwaySeconds = 0;
     // --build NAME[,NAME...]: buildings to order one after the other (a name may repeat)
     std::vector<std::string> build;
     // `save dump FILE` / `save write CLASS OUT`

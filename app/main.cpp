@@ -2,6 +2,7 @@
 #include "app/BrowserLoop.hpp"
 #include "app/GameApp.hpp"
 #include "app/Options.hpp"
+#include "app/QuitSignals.hpp"
 #include "app/SaveTool.hpp"
 #include "app/sim/Simulate.hpp"
 #include "platform/render/FramePacer.hpp"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
 #else
     if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;
     if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
+    // A signal to end is a quit like the player's own; the simulator keeps the default, as a
+    // simulation cut short is not a finished one.
+    App::QuitSignals::Install();
     App::GameApp app(options);
     return RunGame(app);
 #endif

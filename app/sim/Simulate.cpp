@@ -711,6 +711,8 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
             options.contents.push_back(folder);
         }
     }
+    if (parser.get_option("--data-dir")->count() && options.dataDir.empty())
+        return refuse("--data-dir: expected a folder, got an empty name");
     if (runContentOption->count()) {
         if (const std::string problem = ContentProblem(options.runContent); !problem.empty())
             return refuse("--run-content: " + options.runContent + " " + problem);

@@ -102,7 +102,8 @@ Platform::Routine AnalyticsTimerService::CheckSeconds() {
         Platform::WaitWhile paused([this] { return !_isSessionActive || !_isInitialized; });
         co_await paused;
         const float now = static_cast<float>(Platform::Time::UnscaledSeconds());
-        _totalTime += now - _prevTime;
+        // The time away is played as frames too, but the player was not playing then.
+        if (!Platform::Time::PlayingTimeAway()) _totalTime += now - _prevTime;
         _prevTime = now;
         ReportMinutes();
         co_await Platform::NextFrame{};

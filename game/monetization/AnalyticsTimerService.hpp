@@ -10,7 +10,8 @@
 namespace Morlun::Analytics {
 
 // Measures the player's total play time over all sessions in real seconds (the game-speed boost
-// does not make it run faster, a paused application does not count), counts sessions, and raises
+// does not make it run faster, a paused application and the time away played on start do not
+// count), counts sessions, and raises
 // OnMinutePassed whenever the whole number of played minutes changes.
 class AnalyticsTimerService final : public Platform::ComponentBase<AnalyticsTimerService> {
 public:

@@ -49,7 +49,9 @@ int64_t AwayProgress::Now() const {
 void AwayProgress::NoteSeen(bool force) {
     if (!_lastSeen) return;
     const int64_t now = Now();
-    if (!force && now >= _lastNoted && now - _lastNoted < kNoteEverySeconds) return;
+    // A clock set back writes nothing until it has passed the time already noted.
+    if (now <= _lastNoted) return;
+    if (!force && now - _lastNoted < kNoteEverySeconds) return;
     _lastNoted = now;
     auto record = std::make_shared<AwayTimeData>();
     record->LastSeen = now;
@@ -71,14 +73,24 @@ void AwayProgress::Update() {
     if (_state != State::WaitingForGame) return;
     const GlobalCanvasController* main = canvas.Get();
     if (!main || !main->Initialized()) return;
+    if (_givenAway > 0) {
+        Begin(std::min(_givenAway, MaxAwaySeconds));
+        return;
+    }
+    if (!_allowed || !Platform::Engine::Current().GetClock().IsWallClock()) {
+        _state = State::Done;
+        return;
+    }
     // The values are opened only now, after the save data (and any reset of the stored values
     // that came with it) is in.
     _setting = std::make_unique<Morlun::GameData::PPSave::BoolPrefsHandler>(SettingKey, false);
     _lastSeen = std::make_unique<Morlun::GameData::PPSave::PPGenericStorage<AwayTimeData>>(
         LastSeenKey, std::make_shared<AwayTimeData>());
     const std::shared_ptr<AwayTimeData>& seen = _lastSeen->Value();
-    const double away = AwaySeconds(seen ? seen->LastSeen : 0, Now());
-    if (_allowed && _setting->Value() && away >= MinAwaySeconds)
+    const int64_t lastSeen = seen ? seen->LastSeen : 0;
+    _lastNoted = std::max<int64_t>(lastSeen, 0);
+    const double away = AwaySeconds(lastSeen, Now());
+    if (_setting->Value() && away >= MinAwaySeconds)
         Begin(away);
     else
         _state = State::Done;

@@ -38,6 +38,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AwayTimeData, LastSeen)
 // at once: the application steps the real simulation that long, headless, with nobody tapping,
 // so the workers only do what idle workers do (fill the storages, gather, rest); no build is
 // ordered. The panel shows the progress and then what the tribe stored meanwhile.
+//
+// The time noted is the real date only: a run on a fixed clock (headless, the simulator) neither
+// reads nor writes it, or its made-up date would count as time away in the next real game. The
+// noted time never moves backwards, so a clock set back and put right again grants nothing.
 class AwayProgress final : public Platform::ComponentBase<AwayProgress> {
 public:
     static constexpr double MaxAwaySeconds = 8 * 3600.0;
@@ -67,6 +71,10 @@ public:
     // A run that plays on its own (the simulate command) has no time away to catch up: set
     // before the first frame.
     void SetAllowed(bool allowed) { _allowed = allowed; }
+    // A time away given outright (a simulated absence), played once the game is up whatever the
+    // setting says; when the player was last seen is then neither read nor written. Set before
+    // the first frame.
+    void SetGivenAway(double seconds) { _givenAway = seconds; }
     // Seconds of the time away still to be played; 0 when there is nothing to do.
     double PendingSeconds() const { return _state == State::Playing ? _total - _played : 0.0; }
     double TotalSeconds() const { return _total; }
@@ -100,12 +108,13 @@ private:
 
     bool _allowed = true;
     bool _showPending = false;  // shown once the title screen has gone
+    double _givenAway = 0;
     State _state = State::WaitingForGame;
     double _total = 0;
     double _played = 0;
     std::map<int, int> _storedBefore;
     std::string _summary;
-    int64_t _lastNoted = 0;
+    int64_t _lastNoted = 0;  // the latest time noted or found stored: nothing earlier is written
     std::unique_ptr<Morlun::GameData::PPSave::BoolPrefsHandler> _setting;
     std::unique_ptr<Morlun::GameData::PPSave::PPGenericStorage<AwayTimeData>> _lastSeen;
 };

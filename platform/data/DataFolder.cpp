@@ -14,7 +14,8 @@ std::string DataFolder::Resolve(const std::string& overridePath) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return trimmed(xdg) + "/quillstead";
     const char* home = std::getenv("HOME");
-    return trimmed(home && home[0] ? home : ".") + "/.local/share/quillstead";
+    if (!home || !home[0]) return "";
+    return trimmed(home) + "/.local/share/quillstead";
 }
 
 }  // namespace Platform::Data

@@ -1,6 +1,8 @@
 #include "platform/data/FileSystem.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <thread>
 
 namespace Platform::Data {
@@ -36,6 +40,49 @@ std::chrono::milliseconds WritePause() {
                                                             : std::chrono::milliseconds(0);
     }();
     return pause;
+}
+
+// Creates `temporary` new, never through what is already there: O_EXCL makes a planted symbolic
+// link (or a hard link to someone's file) an error instead of a file written through, and
+// O_NOFOLLOW refuses a link in the last step on systems where O_EXCL alone would not. A regular
+// file left there by an earlier write of this process that ended early is removed (unlinking
+// leaves any other name of that file alone) and the file made again; anything else is refused
+// and left as it is. -1 with `error` set on failure.
+int CreateTemporary(const std::string& temporary, std::string& error) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        struct stat info;
+        if (::lstat(temporary.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            error = "cannot create " + temporary + ": " +
+                    (S_ISLNK(info.st_mode) ? "a symbolic link is in its place (not followed)"
+                                           : "something that is not a regular file is in its place");
+            return -1;
+        }
+        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+            error = SystemError("cannot replace the leftover", temporary, errno);
+            return -1;
+        }
+        fd = ::open(temporary.c_str(), kFlags, 0644);
+    }
+    if (fd < 0) {
+        const int reason = errno;
+        error = reason == ELOOP ? "cannot create " + temporary + ": a symbolic link is in its place (not followed)"
+                                : SystemError("cannot create", temporary, reason);
+    }
+    return fd;
+}
+
+// The process id in a temporary file's name "<file>.<pid>.tmp"; 0 when the name is not one.
+long long TemporaryOwner(const std::string& name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return 0;
+    const size_t end = name.size() - suffix.size();
+    size_t start = end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    // At least one digit, at most what a process id holds, and a file name before the dot.
+    if (start == end || end - start > 18 || start < 2 || name[start - 1] != '.') return 0;
+    return std::stoll(name.substr(start, end - start));
 }
 
 }  // namespace
@@ -97,8 +144,9 @@ std::string FileSystem::TemporaryPath(const std::string& path) {
 Status FileSystem::WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                                    const std::function<bool()>& beforeRename) {
     const std::string temporary = TemporaryPath(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::Fail(SystemError("cannot create", temporary, errno));
+    std::string refused;
+    const int fd = CreateTemporary(temporary, refused);
+    if (fd < 0) return Status::Fail(refused);
     const std::chrono::milliseconds pause = WritePause();
     size_t written = 0;
     size_t upTo = pause.count() > 0 ? bytes.size() / 2 : bytes.size();
@@ -141,6 +189,44 @@ Status FileSystem::WriteFileAtomic(const std::string& path, const std::vector<ui
         ::close(folder);
     }
     return Status::Ok();
+}
+
+std::vector<std::string> FileSystem::RemoveLeftoverTemporaries(const std::string& folder, std::string* error) {
+    std::vector<std::string> removed;
+#if defined(__EMSCRIPTEN__)
+    // The page has no other processes to tell apart; its leftovers are the page's own.
+    (void)folder;
+    (void)error;
+#else
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        if (error) *error = SystemError("cannot list", folder, errno);
+        return removed;
+    }
+    const long long self = static_cast<long long>(::getpid());
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        const long long owner = TemporaryOwner(name);
+        if (owner <= 0) continue;
+        // A process still running that is not this one may be a save tool writing here: its file
+        // stays. A file named after this process is a leftover of an earlier process that had its
+        // id, as this one has not written yet.
+        if (owner != self && owner <= std::numeric_limits<pid_t>::max() &&
+            (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat info;
+        // Only regular files: whatever else carries such a name was not left by a writer.
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) {
+            removed.push_back(name);
+        } else if (error && error->empty()) {
+            *error = SystemError("cannot delete", path, errno);
+        }
+    }
+    ::closedir(listing);
+#endif
+    return removed;
 }
 
 Status FileSystem::RemoveFile(const std::string& path) {

@@ -28,11 +28,18 @@ public:
     // processes writing the same file never write into one another's temporary file.
     static std::string TemporaryPath(const std::string& path);
 
-    // Writes TemporaryPath(path) in the same folder, flushes it to disk, then renames it over `path`
+    // Writes TemporaryPath(path) in the same folder (created new: a symbolic link in its place is
+    // refused, never followed), flushes it to disk, then renames it over `path`
     // and flushes the folder: a crash at any point leaves the old file or the new one, whole.
     // `beforeRename` (for tests) can stop the write just before the rename, as a crash would.
     static Status WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                                   const std::function<bool()>& beforeRename = nullptr);
+
+    // Removes the temporary files "<file>.<pid>.tmp" that writes of ended processes left in
+    // `folder` (regular files only), and returns their names. Safe only while the folder is
+    // locked, so that no other game is writing there. A failure to list or delete is put in
+    // `error`; the rest are still removed.
+    static std::vector<std::string> RemoveLeftoverTemporaries(const std::string& folder, std::string* error = nullptr);
 
     static Status RemoveFile(const std::string& path);  // a missing file is not an error
     static Status CreateDirectories(const std::string& path);

@@ -14,6 +14,10 @@ public:
     virtual TimePoint LocalNow() const = 0;
     // Called by the frame loop with each frame's real time step.
     virtual void OnFrame(double realDeltaSeconds) { (void)realDeltaSeconds; }
+    // Whether the time it tells is the real date: only then may it be kept for a later run to
+    // compare with (when the player was last seen). A fixed clock's date means nothing outside
+    // its own run.
+    virtual bool IsWallClock() const { return false; }
 };
 
 // The machine's clocks.
@@ -21,6 +25,7 @@ class SystemClock final : public Clock {
 public:
     TimePoint UtcNow() const override;
     TimePoint LocalNow() const override;
+    bool IsWallClock() const override { return true; }
 };
 
 // A clock that only the frame loop advances: headless runs and tests. Starts at a fixed moment
@@ -37,6 +42,9 @@ public:
     TimePoint UtcNow() const override { return _utc; }
     TimePoint LocalNow() const override { return _utc + _offset; }
     void OnFrame(double realDeltaSeconds) override { Advance(realDeltaSeconds); }
+    bool IsWallClock() const override { return _standsForWallClock; }
+    // For tests of what a run does with the real date: the set time is taken as the date.
+    void StandForWallClock(bool stands) { _standsForWallClock = stands; }
 
     void Advance(double seconds) {
         _carry += seconds;
@@ -51,6 +59,7 @@ private:
     TimePoint _utc;
     std::chrono::minutes _offset;
     double _carry = 0;
+    bool _standsForWallClock = false;
 };
 
 }  // namespace Platform

@@ -188,6 +188,10 @@ public:
     // Frames stepped while drawing is off skip the Draw phase (playing time ahead quickly).
     void SetDrawing(bool drawing) { _drawing = drawing; }
     bool Drawing() const { return _drawing; }
+    // Frames stepped to catch up the time the game was closed: nobody plays them, so counters of
+    // play time leave them out.
+    void SetPlayingTimeAway(bool playing) { _playingTimeAway = playing; }
+    bool PlayingTimeAway() const { return _playingTimeAway; }
     // Whether this run's frames are ever shown to anyone (false for a headless run of the game):
     // effects that are only seen, such as particles, keep their clocks but skip their work.
     void SetFramesShown(bool shown) { _framesShown = shown; }
@@ -297,6 +301,7 @@ private:
 
     bool _drawing = true;
     bool _framesShown = true;
+    bool _playingTimeAway = false;
     bool _quitRequested = false;
     bool _shutDown = false;
     std::string _dataPath;
@@ -308,6 +313,7 @@ struct Time {
     static double Seconds() { return Engine::Current().Time(); }
     static float DeltaTime() { return static_cast<float>(Engine::Current().DeltaTime()); }
     static double UnscaledSeconds() { return Engine::Current().UnscaledTime(); }
+    static bool PlayingTimeAway() { return Engine::Current().PlayingTimeAway(); }
     static float UnscaledDeltaTime() { return static_cast<float>(Engine::Current().UnscaledDeltaTime()); }
     static float FixedDeltaTime() { return static_cast<float>(Engine::Current().FixedDeltaTime()); }
     static float TimeScale() { return static_cast<float>(Engine::Current().TimeScale()); }

@@ -609,6 +609,66 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The path of the value the JSON parser is reading ("objects[2].position[1]"), kept from its
+// callback's events.
+class ParsePath {
+public:
+    void Step(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                _steps.push_back({false, 0, {}});
+                break;
+            case json::parse_event_t::array_start:
+                _steps.push_back({true, 0, {}});
+                break;
+            case json::parse_event_t::key:
+                if (!_steps.empty() && parsed.is_string()) _steps.back().key = parsed.get<std::string>();
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!_steps.empty()) _steps.pop_back();
+                Next();
+                break;
+            case json::parse_event_t::value:
+                Next();
+                break;
+        }
+    }
+    std::string Text() const {
+        std::string path;
+        for (const Level& step : _steps) {
+            if (step.array) {
+                path += "[" + std::to_string(step.index) + "]";
+            } else {
+                if (!path.empty()) path += '.';
+                path += step.key;
+            }
+        }
+        return path.empty() ? std::string("(top)") : path;
+    }
+
+private:
+    struct Level {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    // A value in an array is done: the next one has the next index.
+    void Next() {
+        if (!_steps.empty() && _steps.back().array) ++_steps.back().index;
+    }
+    std::vector<Level> _steps;
+};
+
+// "number out of range: 1e999" from the parser's "number overflow parsing '1e999'".
+std::string OutOfRangeText(const std::string& what) {
+    const std::string marker = "parsing '";
+    const size_t start = what.find(marker);
+    const size_t end = start == std::string::npos ? std::string::npos : what.rfind('\'');
+    if (end == std::string::npos || end <= start + marker.size()) return "value out of range: " + what;
+    return "number out of range: " + what.substr(start + marker.size(), end - start - marker.size());
+}
+
 struct DocumentLoader {
     Loader& loader;
     SceneLoadContext& context;
@@ -642,19 +702,25 @@ struct DocumentLoader {
 
     void Load(const std::string& text, const std::string& sourceName) {
         auto document = std::make_unique<json>();
+        // Where the parser stands, so that a value it cannot take (a number beyond the double
+        // range) is named by its path like any other bad value.
+        ParsePath where;
         // Values nested without bound would exhaust the stack wherever they are copied or
         // printed: the parser stops at the first one too deep.
-        auto limitDepth = [&sourceName](int depth, json::parse_event_t event, json&) {
+        auto watch = [&sourceName, &where](int depth, json::parse_event_t event, json& parsed) {
             if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
                 depth >= kMaxSceneValueDepth)
                 throw SceneError(sourceName + ": values nested more than " + std::to_string(kMaxSceneValueDepth) +
                                  " levels deep");
+            where.Step(event, parsed);
             return true;
         };
         try {
-            *document = json::parse(text, limitDepth);
+            *document = json::parse(text, watch);
         } catch (const json::parse_error& e) {
             throw SceneError(sourceName + ": not valid JSON: " + e.what());
+        } catch (const json::out_of_range& e) {
+            throw SceneError(sourceName + ": " + where.Text() + ": " + OutOfRangeText(e.what()));
         }
         const json& doc = *document;
         documents.push_back(std::move(document));

@@ -1,30 +1,39 @@
 // Progress while the game was closed: with the setting on, the next start plays the time away,
 // and the tribe ends exactly where an open, untouched game of the same length and seed would
-// be; with the setting off nothing is played; the time away is capped.
+// be; with the setting off nothing is played; the time away is capped and is not play time.
+// Only the real date is kept as when the player was last seen: runs on a fixed clock and the
+// simulator leave it alone, and it never moves backwards.
 #include "game/ui/AwayProgress.hpp"
 
 #include "app/GameApp.hpp"
+#include "app/sim/Simulate.hpp"
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/ResourceStorage.hpp"
+#include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/SettingController.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Clock.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/PointerHandler.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +70,42 @@ void PrintTo(const TribeState& state, std::ostream* out) {
          << ::testing::PrintToString(state.workers);
 }
 
+// The engine's fixed clock taken as the real date, as a window's clock is.
+Platform::ManualClock& WallClock(App::GameApp& app) {
+    auto& clock = dynamic_cast<Platform::ManualClock&>(app.GetEngine().GetClock());
+    clock.StandForWallClock(true);
+    return clock;
+}
+
+// What the preference store in `folder` holds under `key`, if anything.
+std::optional<std::string> Stored(const fs::path& folder, const std::string& key) {
+    Platform::Testing::TestWorld world;
+    Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), folder.string());
+    if (!prefs.HasKey(key)) return std::nullopt;
+    return prefs.GetString(key);
+}
+
+// A game seen last at `lastSeen` (seconds since 1970) with the time away switched on.
+void StoreLastSeen(const fs::path& folder, int64_t lastSeen) {
+    fs::create_directories(folder);
+    Platform::Testing::TestWorld world;
+    Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), folder.string());
+    prefs.SetInt(AwayProgress::SettingKey, 1);
+    prefs.SetString(AwayProgress::LastSeenKey, nlohmann::json{{"LastSeen", lastSeen}}.dump());
+    ASSERT_TRUE(prefs.Commit().IsOk());
+}
+
+int64_t Seconds(Platform::Clock::TimePoint time) {
+    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+}
+
+// The play time in seconds stored for the player so far.
+double StoredPlaySeconds(const fs::path& folder) {
+    const std::optional<std::string> record = Stored(folder, "AnalitycTimer");
+    if (!record) return 0;
+    return nlohmann::json::parse(*record).value("TotalTimeStorage", 0.0);
+}
+
 struct AwayProgressTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("quillstead-away-test-" + std::to_string(::getpid()));
     void SetUp() override {
@@ -91,6 +136,7 @@ struct AwayProgressTest : ::testing::Test {
         options.build = {"Axe", "Tower", "Workbench", "WoodStorage"};
         App::GameApp app(options);
         ASSERT_TRUE(app.Start());
+        WallClock(app);
         bool tapped = !switchOn;
         int framesAfterStorage = -1;
         while (app.Running() && framesAfterStorage < 30) {
@@ -134,6 +180,8 @@ TEST_F(AwayProgressTest, TheTimeAwayGathersWhatAnOpenIdleGameGathersInThatTime) 
     Copy("away");
     Copy("open");
     const double awayFor = 1200;
+    const double playedBefore = StoredPlaySeconds(folder / "away");
+    ASSERT_GT(playedBefore, 0.0);
 
     // Closed for 20 minutes: the next start plays them.
     TribeState afterAway;
@@ -142,9 +190,7 @@ TEST_F(AwayProgressTest, TheTimeAwayGathersWhatAnOpenIdleGameGathersInThatTime) 
     {
         App::GameApp app(Headless("away", 2));
         ASSERT_TRUE(app.Start());
-        auto* clock = dynamic_cast<Platform::ManualClock*>(&app.GetEngine().GetClock());
-        ASSERT_NE(clock, nullptr);
-        clock->Set(FirstGameEnd() + std::chrono::seconds(static_cast<int>(awayFor)));
+        WallClock(app).Set(FirstGameEnd() + std::chrono::seconds(static_cast<int>(awayFor)));
         AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
         ASSERT_NE(away, nullptr);
         auto* title = app.GetEngine().FindObjectOfType<Game::UI::StartScreenUI>();
@@ -179,6 +225,8 @@ TEST_F(AwayProgressTest, TheTimeAwayGathersWhatAnOpenIdleGameGathersInThatTime) 
     }
     DataLoader::ResetForTests();
     EXPECT_NE(summary.find('+'), std::string::npos) << "the idle tribe stores something in 20 minutes: " << summary;
+    // Only the few seconds the game was open count as play time, not the 20 minutes away.
+    EXPECT_LT(StoredPlaySeconds(folder / "away") - playedBefore, 30.0);
 
     // The same start kept open that long with nobody playing.
     TribeState afterOpen;
@@ -199,7 +247,7 @@ TEST_F(AwayProgressTest, WithTheSettingOffNothingIsPlayed) {
     PlayFirstGame(false);
     App::GameApp app(Headless("base", 2));
     ASSERT_TRUE(app.Start());
-    dynamic_cast<Platform::ManualClock&>(app.GetEngine().GetClock()).Set(FirstGameEnd() + std::chrono::hours(3));
+    WallClock(app).Set(FirstGameEnd() + std::chrono::hours(3));
     AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
     ASSERT_NE(away, nullptr);
     for (int i = 0; i < 300; ++i) app.Frame(kFrame);
@@ -223,4 +271,93 @@ TEST(AwayTime, IsTheTimeSinceLastSeenCappedAtEightHours) {
         {now - 30 * 3600, 8 * 3600},  // capped
     };
     for (const auto& c : cases) EXPECT_EQ(AwayProgress::AwaySeconds(c.lastSeen, now), c.away) << c.lastSeen;
+}
+
+// A fixed clock's date (2026-01-01 in every headless run) kept as the last time seen would grant
+// the next real game hours away: runs on it, given time away outright or not, and the simulator
+// neither read nor write it.
+TEST_F(AwayProgressTest, RunsOnAFixedClockAndTheSimulatorLeaveTheLastSeenTimeAlone) {
+    const fs::path fresh = folder / "fresh";
+    {
+        App::Options options = Headless("fresh", 1);
+        options.seconds = 20;
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        while (app.Running()) app.Frame(kFrame);
+        app.Finish();
+        ASSERT_EQ(app.ExitCode(), 0);
+    }
+    DataLoader::ResetForTests();
+    EXPECT_EQ(Stored(fresh, AwayProgress::LastSeenKey), std::nullopt);
+
+    const fs::path seen = folder / "seen";
+    StoreLastSeen(seen, 1'790'000'000);
+    const std::optional<std::string> before = Stored(seen, AwayProgress::LastSeenKey);
+    ASSERT_TRUE(before);
+    {
+        // A simulated absence is played as given, without the stored time.
+        App::Options options = Headless("seen", 1);
+        options.givenAwaySeconds = 120;
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
+        ASSERT_NE(away, nullptr);
+        for (int i = 0; i < 600 && (away->TotalSeconds() == 0 || away->PendingSeconds() > 0); ++i) app.Frame(kFrame);
+        EXPECT_EQ(away->TotalSeconds(), 120.0);
+        EXPECT_EQ(away->PendingSeconds(), 0.0);
+        for (int i = 0; i < 300; ++i) app.Frame(kFrame);
+        app.Finish();
+        ASSERT_EQ(app.ExitCode(), 0);
+    }
+    DataLoader::ResetForTests();
+    EXPECT_EQ(Stored(seen, AwayProgress::LastSeenKey), before);
+
+    App::Sim::SimulateOptions simulate;
+    simulate.hours = 0.01;
+    simulate.dataDir = seen.string();
+    App::Sim::Report report;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(App::Sim::RunSimulation(simulate, report, out, {out, false}), 0);
+    std::fclose(out);
+    DataLoader::ResetForTests();
+    EXPECT_EQ(Stored(seen, AwayProgress::LastSeenKey), before);
+}
+
+// A clock set back, then put right: the time noted stays the latest one, so the game run while
+// the clock was behind grants no extra time away once it is right again.
+TEST_F(AwayProgressTest, TheLastSeenTimeNeverMovesBackwards) {
+    const fs::path game = folder / "game";
+    const int64_t lastSeen = Platform::ManualClock::kDefaultEpochSeconds + 3 * 86400;
+    StoreLastSeen(game, lastSeen);
+    {
+        // Three days behind the time noted.
+        App::Options options = Headless("game", 1);
+        options.seconds = 20;
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        WallClock(app);
+        while (app.Running()) app.Frame(kFrame);
+        EXPECT_EQ(app.GetEngine().FindObjectOfType<AwayProgress>()->TotalSeconds(), 0.0);
+        app.Finish();
+    }
+    DataLoader::ResetForTests();
+    EXPECT_EQ(Stored(game, AwayProgress::LastSeenKey), (nlohmann::json{{"LastSeen", lastSeen}}.dump()));
+    {
+        // Put right, two minutes after the time noted.
+        App::GameApp app(Headless("game", 1));
+        ASSERT_TRUE(app.Start());
+        WallClock(app).Set(Platform::Clock::TimePoint(std::chrono::seconds(lastSeen + 120)));
+        AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
+        for (int i = 0; i < 600 && (away->TotalSeconds() == 0 || away->PendingSeconds() > 0); ++i) app.Frame(kFrame);
+        EXPECT_NEAR(away->TotalSeconds(), 120.0, 5.0);
+        const int64_t now = Seconds(app.GetEngine().GetClock().UtcNow());
+        app.Finish();
+        DataLoader::ResetForTests();
+        const std::optional<std::string> noted = Stored(game, AwayProgress::LastSeenKey);
+        ASSERT_TRUE(noted);
+        const int64_t after = nlohmann::json::parse(*noted).value("LastSeen", int64_t{0});
+        EXPECT_GT(after, lastSeen);
+        EXPECT_LE(after, now);
+    }
 }

@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,59 @@ TEST_F(GameAppStartTest, AnUnreadableSaveFileIsReportedOnTheScreenLogInRed) {
 
     std::ifstream in(damaged, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save file");
+}
+
+// Without HOME and XDG_DATA_HOME there is no default data folder: the start asks for --data-dir
+// in one line instead of putting the saves under whatever folder it was started from.
+TEST_F(GameAppStartTest, WithoutHomeOrXdgDataHomeTheStartAsksForADataFolder) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> home = saved("HOME"), xdg = saved("XDG_DATA_HOME");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    App::Options options;
+    options.headless = true;
+    options.scene = (folder / "scene.json").string();
+    ::testing::internal::CaptureStderr();
+    bool started = true;
+    int exitCode = 0;
+    {
+        App::GameApp app(options);
+        started = app.Start();
+        exitCode = app.ExitCode();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (home) ::setenv("HOME", home->c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    fs::current_path(before);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(said,
+              "quillstead: neither HOME nor XDG_DATA_HOME is set, so there is no default data folder: give one with "
+              "--data-dir DIR\n");
+    EXPECT_FALSE(fs::exists(folder / ".local")) << "nothing is written under the current folder";
+}
+
+// A game killed in the middle of a save write leaves its temporary file; the next start on the
+// folder, holding its lock, clears it away.
+TEST_F(GameAppStartTest, TheStartRemovesTemporaryFilesLeftByAKilledGame) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const fs::path leftover = folder / "data" / ("BuildingsData.dat." + std::to_string(child) + ".tmp");
+    std::ofstream(leftover) << "half a save";
+    App::Options options;
+    options.headless = true;
+    options.dataDir = (folder / "data").string();
+    options.scene = (folder / "scene.json").string();
+    App::GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    EXPECT_FALSE(fs::exists(leftover));
+    app.Finish();
 }
 
 // Two games on one data folder would write the same files over each other: the second one says so

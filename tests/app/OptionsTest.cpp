@@ -52,6 +52,7 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         {{"--headless", "--screenshot", "a.png", "--seconds", "1"},
          "quillstead: --screenshot: draws a window's frame, so it cannot be used with --headless"},
         {{"save"}, "quillstead: save: expected 'dump FILE' or 'write CLASS OUT'"},
+        {{"--data-dir", ""}, "quillstead: --data-dir: expected a folder, got an empty name"},
         {{"--build", "Tower,,Axe"}, "quillstead: --build: an empty building name in \"Tower,,Axe\""},
         // Control characters in an argument are shown escaped: the message stays one line.
         {{"--scene", "/no/such\nscene\x01.json"}, "quillstead: --scene: no such file: /no/such\\nscene\\x01.json"},

@@ -385,6 +385,7 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--merge", "/tmp/x", "--hours", "1"},
          "--merge: draws the report of a job list as planned, so it takes no --hours"},
         {{"--hours", "1", "--seeds", "1-2", "--result", "/tmp/r.json"}, "--result: a result file holds one run"},
+        {{"--hours", "1", "--data-dir", ""}, "--data-dir: expected a folder, got an empty name"},
     };
     for (const auto& [words, expected] : cases) {
         std::vector<std::string> all = {"quillstead", "simulate"};

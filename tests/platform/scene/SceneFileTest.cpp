@@ -228,6 +228,24 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndThePath) {
     EXPECT_NE(Error("{ not json").find("test.json: not valid JSON"), std::string::npos);
 }
 
+// A number the parser cannot hold is a bad value like any other: one line with the file and the
+// path to it, wherever it stands.
+TEST_F(SceneFileTest, NumberBeyondTheDoubleRangeNamesTheFileAndThePath) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({ "objects": [ { "components": [ { "type": "Spinner", "speed": 1e999 } ] } ] })",
+         "test.json: objects[0].components[0].speed: number out of range: 1e999"},
+        {R"({ "objects": [ {}, { "position": [1, -1e400, 3] } ] })",
+         "test.json: objects[1].position[1]: number out of range: -1e400"},
+        {R"({ "settings": { "a": [ [1], { "b": 2e308 } ] } })",
+         "test.json: settings.a[1].b: number out of range: 2e308"},
+        {"1e999", "test.json: (top): number out of range: 1e999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.message);
+}
+
 TEST_F(SceneFileTest, FieldListsReadEveryKindOfValue) {
     LoadSceneText(world.GetEngine(), R"({ "objects": [
       { "name": "A" }, { "name": "B", "id": "b" },

@@ -2,12 +2,12 @@
 // display: the engine's own cost per frame is what decides how fast an unattended hour passes.
 // The figure is simulated time over wall time ("speed", game seconds per real second), start-up
 // (scene load, sound synthesis) included.
-#include "QuietStdout.hpp"
 #include "app/GameApp.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "QuietStdout.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

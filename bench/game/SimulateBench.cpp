@@ -2,7 +2,6 @@
 // time, from a fresh temporary data folder with seed 1: what `quillstead simulate --hours 1` costs
 // (start-up, the player's looks at the screens and the samples included). The figure is game
 // time over wall time.
-#include "QuietStdout.hpp"
 #include "app/GameApp.hpp"
 #include "app/sim/Simulate.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -11,6 +10,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Clock.hpp"
 #include "platform/ui/PointerHandler.hpp"
+#include "QuietStdout.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

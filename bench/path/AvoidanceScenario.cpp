@@ -68,7 +68,7 @@ int RunAvoidanceBench(int argc, char** argv, const char* program, const CrowdFac
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
-        int* target = name == "--agents" ? &settings.agents
+        int* target = name == "--agents"   ? &settings.agents
                       : name == "--steps"  ? &settings.steps
                       : name == "--warmup" ? &settings.warmup
                                            : nullptr;

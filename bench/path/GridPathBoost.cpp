@@ -120,15 +120,14 @@ public:
         _rank[start] = heuristic(start);
         bool found = false;
         try {
-            boost::astar_search_no_init(
-                _graph, start, heuristic,
-                boost::visitor(GoalVisitor(goal, &expanded, &_touched))
-                    .predecessor_map(_pred.data())
-                    .distance_map(_dist.data())
-                    .rank_map(_rank.data())
-                    .color_map(_color.data())
-                    .weight_map(get(&EdgeWeight::weight, _graph))
-                    .vertex_index_map(get(boost::vertex_index, _graph)));
+            boost::astar_search_no_init(_graph, start, heuristic,
+                                        boost::visitor(GoalVisitor(goal, &expanded, &_touched))
+                                            .predecessor_map(_pred.data())
+                                            .distance_map(_dist.data())
+                                            .rank_map(_rank.data())
+                                            .color_map(_color.data())
+                                            .weight_map(get(&EdgeWeight::weight, _graph))
+                                            .vertex_index_map(get(boost::vertex_index, _graph)));
         } catch (const FoundGoal&) {
             found = true;
         }

@@ -215,13 +215,15 @@ int RunGridPathBench(int argc, char** argv, const char* program, const SolverFac
         means += number;
     }
     std::printf(
-        "{\"rule\":\"%s\",\"width\":%d,\"height\":%d,\"conn\":%d,\"heuristic\":\"%s\",\"build_us\":%.3f,\"round_mean_us\":[%s],"
+        "{\"rule\":\"%s\",\"width\":%d,\"height\":%d,\"conn\":%d,\"heuristic\":\"%s\",\"build_us\":%.3f,\"round_mean_"
+        "us\":[%s],"
         "\"mean_us\":%.3f,\"p50_us\":%.3f,\"mean_expanded\":%.1f,\"checksum_milli\":%lld,"
         "\"expected_checksum_milli\":%lld,\"mismatches\":%ld,\"longer_than_optimal\":%ld,\"mean_excess\":%.5f}\n",
-        rule ? rule->name.c_str() : "game", work.grid.Width(), work.grid.Height(), options.connectivity == Platform::GridConnectivity::Four ? 4 : 8,
-        options.heuristicName.c_str(), buildUs, means.c_str(), Median(roundMeans), Median(samples),
-        expandedSum / static_cast<double>(work.queries.size()), ChecksumMilli(costs), ChecksumMilli(work.expected),
-        mismatches, longer, longer ? excessSum / static_cast<double>(longer) : 0.0);
+        rule ? rule->name.c_str() : "game", work.grid.Width(), work.grid.Height(),
+        options.connectivity == Platform::GridConnectivity::Four ? 4 : 8, options.heuristicName.c_str(), buildUs,
+        means.c_str(), Median(roundMeans), Median(samples), expandedSum / static_cast<double>(work.queries.size()),
+        ChecksumMilli(costs), ChecksumMilli(work.expected), mismatches, longer,
+        longer ? excessSum / static_cast<double>(longer) : 0.0);
     return mismatches == 0 ? 0 : 1;
 }
 

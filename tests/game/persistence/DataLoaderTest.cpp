@@ -143,8 +143,8 @@ TEST_F(DataLoaderTest, AFailedWriteIsLoggedAndReleasesTheFile) {
     handler->Value()->MusicVolume = 0.5f;
     handler->Save();
     world.Step();
-    EXPECT_TRUE(
-        world.HasLine(LogLevel::Error, "Save file not written: cannot create " + temporary + ": Is a directory"));
+    EXPECT_TRUE(world.HasLine(LogLevel::Error, "Save file not written: cannot create " + temporary +
+                                                   ": something that is not a regular file is in its place"));
     EXPECT_TRUE(handler->Ready());
     EXPECT_EQ(Bytes("/SettingData.dat"), FixtureFiles::Bytes("SettingData.default.dat"));
 

@@ -13,7 +13,9 @@
 #include "platform/data/BackgroundWriter.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/prefs/SqlitePrefsStore.hpp"
+#endif
 #include "platform/scene/SceneFile.hpp"
 #include "platform/ui/Button.hpp"
 #include "tests/game/AllComponents.hpp"
@@ -139,9 +141,12 @@ TEST_F(RecordResetTest, ARecordOfAnotherSizeIsCopiedAsideToldOnceAndStartsAgain)
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_EQ(backups[0].filename().string().rfind("backup-reset-", 0), 0u) << backups[0];
         EXPECT_EQ(ReadAll(backups[0] / c.file), old);
+#if !defined(__EMSCRIPTEN__)
+        // The stored values went along with the files (the browser keeps them outside the folder).
         auto copy = Platform::SqlitePrefsStore::Open((backups[0] / "prefs.sqlite").string());
         ASSERT_TRUE(copy) << copy.Error();
         EXPECT_EQ(copy.Value()->GetInt("FoodCount"), 41);
+#endif
 
         // One line names the file, both counts and the backup.
         const std::string line = (folder / c.file).string() + " holds " + std::to_string(found) + " " + c.entries +

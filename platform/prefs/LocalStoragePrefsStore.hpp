@@ -22,6 +22,10 @@ public:
 
     const std::string& Prefix() const { return _prefix; }
 
+    // Whether the program runs in a page at all. Outside one (the unit tests under node) there is
+    // no browser storage to keep values in and no player to tell.
+    static bool InPage();
+
 protected:
     Data::Status Persist(bool deleteAll, const Changes& changes) override;
 

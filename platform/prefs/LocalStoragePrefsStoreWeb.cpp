@@ -15,8 +15,10 @@
 namespace Platform {
 namespace {
 
-// Each returns null (or 0) on success and a malloc'd message when the browser refused.
 // clang-format off
+EM_JS(int, RunsInPage, (), { return typeof window !== "undefined" && typeof document !== "undefined" ? 1 : 0; });
+
+// Each returns null (or 0) on success and a malloc'd message when the browser refused.
 EM_JS(char*, StorageCheck, (), {
     try {
         const probe = "quillstead.probe";
@@ -174,6 +176,10 @@ Data::Result<std::unique_ptr<LocalStoragePrefsStore>> LocalStoragePrefsStore::Op
                          "\"); it is left out.");
     }
     return Opened::Ok(std::move(store));
+}
+
+bool LocalStoragePrefsStore::InPage() {
+    return RunsInPage() != 0;
 }
 
 Data::Status LocalStoragePrefsStore::Persist(bool deleteAll, const Changes& changes) {

@@ -151,10 +151,14 @@ PrefsStore& PrefsStore::Install(Engine& engine, const std::string& dataFolder) {
         store = std::make_unique<UnkeptPrefsStore>(why);
     }
 #else
-    // The browser keeps the values in its own storage, not in the data folder.
+    // The browser keeps the values in its own storage, not in the data folder. Outside a page (the
+    // unit tests under node) there is none: the values live in memory, as a store without a data
+    // folder's does natively.
     (void)dataFolder;
     auto opened = LocalStoragePrefsStore::Open();
-    if (opened) {
+    if (!opened && !LocalStoragePrefsStore::InPage()) {
+        store = std::make_unique<MemoryPrefsStore>();
+    } else if (opened) {
         store = std::move(opened).Value();
     } else {
         const std::string why = opened.Error() + "; preferences are kept in memory for this run";

@@ -162,7 +162,11 @@ TEST_F(RecordResetTest, ARecordOfAnotherSizeIsCopiedAsideToldOnceAndStartsAgain)
             EXPECT_EQ(DataLoader::PeoplesDataHandler()->Value()->peopleDatas->size(), workers);
         }
         EXPECT_NE(ReadAll(folder / c.file), old);
+#if !defined(__EMSCRIPTEN__)
+        // (the browser's stored values live in the page's storage, which the unit tests under
+        // node do not have, so they do not outlive the restart there)
         EXPECT_EQ(Platform::PrefsStore::Current().GetInt("FoodCount"), 41);
+#endif
 
         // The player is told once, with where the old village is; the panel closes when asked.
         auto* panel = world.GetEngine().FindObjectOfType<Game::UI::RecordResetPanel>();

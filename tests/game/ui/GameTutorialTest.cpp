@@ -248,11 +248,15 @@ TEST_F(GameTutorialTest, AfterTheTutorialAHintNamesTheCheapestLevelForThreeOrder
     EXPECT_EQ(seen[0], "Axe, level 1");
     EXPECT_EQ(seen[1], "Tower, level 1");
     EXPECT_FALSE(hint->Shown());
+#if !defined(__EMSCRIPTEN__)
+    // The count is a stored value: it outlives the run (the browser's stored values live in the
+    // page's storage, which the unit tests under node do not have).
     Restart(GameTutorial::kCompleteProgress);
     hint = Engine().FindObjectOfType<Game::UI::NextBuildHint>();
     world.Step(30);
     EXPECT_FALSE(hint->Shown());
     EXPECT_EQ(hint->OrdersAlone(), Game::UI::NextBuildHint::kOrdersToLead);
+#endif
 }
 
 // A stored progress resumes its goal from the start; anything above 8 (or below 0) is a finished

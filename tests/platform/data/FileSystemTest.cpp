@@ -73,6 +73,9 @@ TEST_F(FileSystemTest, ASymbolicLinkPlantedAsTheTemporaryFileIsRefusedNotFollowe
 
 // A hard link to another file, or a leftover of an earlier write, in the temporary file's place:
 // the write makes a file of its own, and the other file keeps its bytes.
+// Native only: the browser's in-memory file system has no hard links, and its one process has
+// no others whose files it could find (the browser build removes no leftovers).
+#if !defined(__EMSCRIPTEN__)
 TEST_F(FileSystemTest, AFileAlreadyInTheTemporaryPlaceIsReplacedNotWrittenInto) {
     fs::create_hard_link(folder / "outside.txt", Temporary());
     ASSERT_TRUE(FileSystem::WriteFileAtomic(Save().string(), Bytes("new save")));
@@ -124,3 +127,4 @@ TEST_F(FileSystemTest, LeftoverTemporaryFilesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(FileSystem::RemoveLeftoverTemporaries((folder / "missing").string(), &error).empty());
     EXPECT_EQ(error.rfind("cannot list " + (folder / "missing").string() + ": ", 0), 0u) << error;
 }
+#endif

@@ -127,6 +127,13 @@ function qsBecomeWriter(start) {
   qsWriterByChannel(waiting, begin);
 }
 
+// A playing tab answers every question. An answer can come late (a busy tab, or a long task on a
+// renderer the tabs share), so an answer heard at any time counts, and a tab starts only after
+// several questions in a row went unanswered.
+var QS_CHANNEL_ASK_MS = 400;
+var QS_CHANNEL_SILENT_ASKS = 3;
+var QS_CHANNEL_RETRY_MS = 1000;
+
 function qsWriterByChannel(waiting, begin) {
   if (typeof BroadcastChannel === "undefined") {
     begin();
@@ -135,22 +142,28 @@ function qsWriterByChannel(waiting, begin) {
   var channel = new BroadcastChannel(QS_WRITER_LOCK);
   var writing = false;
   var answered = false;
+  var silentAsks = 0;
   channel.onmessage = function (event) {
     if (event.data === "is-anyone-playing" && writing) channel.postMessage("playing");
-    else if (event.data === "playing") answered = true;
+    else if (event.data === "playing" && !writing) answered = true;
   };
   (function ask() {
-    answered = false;
     channel.postMessage("is-anyone-playing");
     setTimeout(function () {
       if (answered) {
+        answered = false;
+        silentAsks = 0;
         if (Module.qsStorageState !== "waiting") waiting();
-        setTimeout(ask, 1000);
+        setTimeout(ask, QS_CHANNEL_RETRY_MS);
+        return;
+      }
+      if (++silentAsks < QS_CHANNEL_SILENT_ASKS) {
+        ask();
         return;
       }
       writing = true;
       begin();
-    }, 400);
+    }, QS_CHANNEL_ASK_MS);
   })();
 }
 

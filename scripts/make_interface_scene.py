@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/interface.json, the main scene's screens, from the layout below.
 
-The canvas is laid out for 1080 x 1920 units (a 540 x 960 window shows it at half size): tap
-targets are at least 88 units (44 logical pixels) high. Run it after changing the layout and
-commit both files.
+The canvas is laid out for 1080 x 1920 units (a 540 x 960 window shows it at half size, a phone
+360 CSS px wide at a third): tap targets are at least TAP units high and wide, 44 CSS px on such a
+phone. Run it after changing the layout and commit both files; a test fails while the scene differs
+from what this script writes (`--check` compares without writing).
 """
+import argparse
+import difflib
 import json
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "interface.json")
+OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes", "interface.json"))
 ICONS = "../data/ResourceIconList.json"
 UPGRADES = "../data/PeoplesUpgradeCostList.json"
 
@@ -19,6 +23,8 @@ GREEN = "#5FB35F"
 GREY = "#6B7280"
 TEXT = "#FFFFFF"
 MUTED = "#D8DEE9"
+# The smallest tap target, in layout units: 44 CSS px on a phone 360 CSS px wide.
+TAP = 132
 
 
 def rect(anchor_min, anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), **extra):
@@ -75,6 +81,12 @@ def button(name, r, color, caption=None, icon=None, caption_size=44, extra_child
     return obj(name, [r, image(color, "rounded_rect"), {"type": "Button"}], children)
 
 
+def close_button():
+    """A panel's close button in its upper right corner."""
+    return button("Close", rect((1, 1), pivot=(1, 1), pos=(-14, -14), size=(TAP, TAP)), "#BF616A",
+                  extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])])
+
+
 def slide_clips(show, hide, hidden_y, shown_y):
     return {"type": "UIAnimation", "useUnscaledTime": True, "clips": [
         {"name": show, "activeAtStart": True,
@@ -90,8 +102,7 @@ def list_screen(name, title, component, entry_path, extra_fields):
                           image(PANEL, "rounded_rect"),
                           slide_clips("ShowBuildingList", "HideBuildingList", -1600, 210)], [
         label("Title", title, 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
-        button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
-               extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+        close_button(),
         obj("List", [rect((0, 0), (1, 1), pivot=(0.5, 0), pos=(0, 24), size=(-40, -184), clipChildren=True),
                      image("#00000033", "rounded_rect"),
                      {"type": "ScrollRect", "content": f"{base}/Panel/List/Content:RectTransform",
@@ -118,7 +129,7 @@ def entry(name, component, path, extra):
               "costPosition": f"{p}/Costs", "resourceIconList": ICONS,
               "button": f"{p}/Button:Button"}
     fields.update(extra)
-    return obj(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 250)), image(CARD, "rounded_rect"), fields], [
+    return obj(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 270)), image(CARD, "rounded_rect"), fields], [
         obj("IconBack", [rect((0, 0.5), pivot=(0, 0.5), pos=(20, 0), size=(190, 190)),
                          image("#00000040", "rounded_rect", raycast=False)], [
             obj("Icon", [stretch(24), image(sprite="icon_hammer", raycast=False, preserveAspect=True)])]),
@@ -129,7 +140,7 @@ def entry(name, component, path, extra):
               "upperLeft", MUTED),
         obj("Costs", [rect((1, 1), pivot=(1, 1), pos=(-24, -16), size=(300, 110)),
                       {"type": "VerticalLayoutGroup", "spacing": 4, "childAlignment": "upperRight"}]),
-        obj("Button", [rect((1, 0), pivot=(1, 0), pos=(-20, 18), size=(320, 104)),
+        obj("Button", [rect((1, 0), pivot=(1, 0), pos=(-20, 16), size=(320, TAP)),
                        image("#00000000", raycast=True), {"type": "Button"}], [
             obj("Ready", [stretch(), image(GREEN, "rounded_rect", raycast=False)]),
             obj("NotReady", [stretch(), image(GREY, "rounded_rect", raycast=False)], active=False),
@@ -163,7 +174,7 @@ def reward_buttons():
     return obj("RewardButtons", [rect((0, 0), pivot=(0, 0), pos=(20, 230), size=(330, 500))], [
         timer_button("SpeedBoost", 0, "#B48EAD", "icon_speed", "x2"),
         timer_button("ExtraOrc", -170, "#88A04C", "icon_plus", "+1 orc"),
-        button("NoAds", rect((0, 1), pivot=(0, 1), pos=(0, -340), size=(330, 110)), "#4C566A", "No ads", "icon_ad",
+        button("NoAds", rect((0, 1), pivot=(0, 1), pos=(0, -340), size=(330, TAP)), "#4C566A", "No ads", "icon_ad",
                40),
     ])
 
@@ -174,9 +185,13 @@ def no_ads_offer():
     p = "Canvas/NoAdsOffer/Panel"
 
     def offer(name, y, color, caption, note):
+        # The caption keeps to the left of the price, which the store fills in.
         return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, 230)),
                           image(color, "rounded_rect"), {"type": "Button"}], [
-            label("Caption", caption, 52, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -22), size=(-40, 80)), True),
+            label("Caption", caption, 52, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-120, -22), size=(-280, 80)), True,
+                  "middleLeft"),
+            label("Price", "", 52, rect((1, 1), pivot=(1, 1), pos=(-24, -22), size=(220, 80)), True, "middleRight",
+                  "#FFE08A"),
             label("Note", note, 34, rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(-60, 100)), False,
                   "middleCenter", MUTED)])
 
@@ -189,8 +204,7 @@ def no_ads_offer():
                           image(PANEL, "rounded_rect"),
                           slide_clips("ShowBuildingList", "HideBuildingList", -1600, 300)], [
         label("Title", "No ads", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
-        button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
-               extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+        close_button(),
         offer("NoAds", -200, GREEN, "Remove all ads",
               "No banner, no ad breaks, and every reward without a video."),
         no_force,
@@ -227,8 +241,7 @@ def panel_screen(name, title, panel_height, children):
                       image(PANEL, "rounded_rect"),
                       slide_clips("ShowBuildingList", "HideBuildingList", -1600, 210)], [
             label("Title", title, 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
-            button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
-                   extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])])]
+            close_button()]
             + children, active=False)])
 
 
@@ -276,14 +289,16 @@ def shop_panel():
                   "middleLeft", ACCENT),
             label("Name", "airdrop" if count == 1 else "airdrops", 34,
                   rect((0, 1), pivot=(0, 1), pos=(190, -110), size=(260, 50)), False, "middleLeft", MUTED),
-            button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(410, 104)), GREEN, "Buy",
+            button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(410, TAP)), GREEN, "Buy",
                    caption_size=40)]))
     screen = panel_screen("ResourceShop", "Airdrop shop", 1160, packs)
     screen["components"].append({
         "type": "ResourceShop",
         "showAnimation": f"{base}:UIAnimation",
         "airdropController": "Canvas/Airdrop:AirdropController",
-        "packButtons": [{"button": f"{base}/Pack{count}/Buy:Button", "count": count} for count in AIRDROP_PACKS],
+        # A pack's price is the store's, read when the panel opens; it replaces the caption.
+        "packButtons": [{"button": f"{base}/Pack{count}/Buy:Button", "count": count,
+                         "priceText": f"{base}/Pack{count}/Buy/Caption:Text"} for count in AIRDROP_PACKS],
         "openButton": "Canvas/BaseContent/SideButtons/ShopButton:Button",
         "closeButton": f"{base}/Close:Button"})
     return screen
@@ -368,7 +383,7 @@ TUTORIAL_CLIPS = {
 PULSE = 1.2
 SHADE = "#0B0D1280"
 # How far below the control's top edge the fingertip rests and presses (layout units); the
-# smallest control pointed at (a list entry's button) is 104 high.
+# smallest control pointed at (a list entry's button) is TAP high.
 TIP_REST, TIP_PRESS = -22, -46
 # The hand's sprite points down; its fingertip is this point of it (fractions from its lower left).
 FINGERTIP = (0.46, 0.04)
@@ -506,6 +521,43 @@ def tutorial_clips():
             "clips": [tutorial_clip(n, shown) for n, shown in TUTORIAL_CLIPS.items()]}
 
 
+def awaiting_people():
+    """The marker over the head of the orc a tower level called, and the line asking for its tap;
+    neither takes a tap, so the tap reaches the orc."""
+    p = "Canvas/AwaitingPeople"
+    hint = obj("Hint", [rect((0, 1), pivot=(0, 1), pos=(20, -130), size=(720, 90)),
+                        image("#2E3440D0", "rounded_rect", raycast=False)], [
+        label("Line", "Tap the new orc to let it join", 38, rect((0, 0), (1, 1), size=(-24, 0)), True)],
+        active=False)
+    return obj("AwaitingPeople", [stretch(), {"type": "AwaitingPeopleMarker",
+                                              "peoplesManager": "PeoplesManager:PeoplesManager",
+                                              "marker": f"{p}/Marker:RectTransform", "hint": f"{p}/Hint",
+                                              "headHeight": 1.6}], [
+        # Its pivot is the arrow's tip, which touches the head.
+        obj("Marker", [rect((0, 0), pivot=(0.5, 0), size=(64, 72)),
+                       image("#FFD54A", "icon_arrow_down", raycast=False)], active=False),
+        hint])
+
+
+SPARKS = 10
+
+
+def celebration():
+    """A finished building level's burst of sparks and its line, above the village; it takes no
+    tap."""
+    p = "Canvas/Celebration/Burst"
+    sparks = [obj(f"Spark{i}", [rect((0.5, 0.5), size=(56, 56)),
+                                image("#FFD54A" if i % 2 == 0 else "#FFFFFF", "icon_star", raycast=False)])
+              for i in range(SPARKS)]
+    burst = obj("Burst", [rect((0.5, 0.62), size=(900, 160))],
+                sparks + [label("Line", "", 84, stretch(), True, color="#FFE08A")], active=False)
+    return obj("Celebration", [stretch(), {"type": "LevelCelebration", "buildingsManager": "Buildings:BuildingsManager",
+                                           "panel": p, "line": f"{p}/Line:Text",
+                                           "sparks": [f"{p}/Spark{i}:Image" for i in range(SPARKS)],
+                                           "sound": "AudioLinks/LevelFanfare:AudioLink", "duration": 1.8,
+                                           "sparkDistance": 260}], [burst])
+
+
 def list_shade():
     return obj("ListShade", [stretch(), image("#0B0D1299")], active=False)
 
@@ -514,7 +566,7 @@ def cheat_menu():
     p = "Canvas/CheatMenu"
 
     def switch(name, caption, y):
-        return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(760, 110)), image("#00000000"),
+        return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(760, TAP)), image("#00000000"),
                           {"type": "Toggle", "isOn": True, "graphic": f"{p}/Panel/{name}/Box/Check:Image"}], [
             label("Caption", caption, 42, rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-140, 0)), True, "middleLeft"),
             obj("Box", [rect((1, 0.5), pivot=(1, 0.5), size=(96, 96)),
@@ -524,15 +576,14 @@ def cheat_menu():
     speed = f"{p}/Panel/Speed"
     panel = obj("Panel", [rect((0.5, 0.5), size=(900, 960)), image(PANEL, "rounded_rect")], [
         label("Title", "Developer", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)), True),
-        button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
-               extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+        close_button(),
         switch("Analytics", "Keep analytics events", -170),
         switch("Buttons", "Show the buttons", -310),
         switch("Overlay", "Show the debug overlay", -450),
         obj("Speed", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -590), size=(760, 200))], [
             label("Caption", "Game speed (0 to 4)", 44, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 70)), True,
                   "middleLeft"),
-            obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, 88)), image("#00000000"),
+            obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, TAP)), image("#00000000"),
                            {"type": "Slider", "minValue": 0, "maxValue": 4, "value": 1,
                             "fillRect": f"{speed}/Slider/Track/Fill:RectTransform",
                             "handleRect": f"{speed}/Slider/Handle:RectTransform"}], [
@@ -600,7 +651,7 @@ def build():
         p = f"Canvas/Settings/Panel/{name}"
         return obj(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(760, 200))], [
             label("Caption", caption, 44, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 70)), True, "middleLeft"),
-            obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, 88)),
+            obj("Slider", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 20), size=(0, TAP)),
                            image("#00000000"),
                            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
                             "fillRect": f"{p}/Slider/Track/Fill:RectTransform",
@@ -615,8 +666,7 @@ def build():
         obj("Panel", [rect((0.5, 0.5), size=(900, 900)), image(PANEL, "rounded_rect")], [
             label("Title", "Settings", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)),
                   True),
-            button("Close", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(112, 112)), "#BF616A",
-                   extra_children=[obj("Icon", [stretch(22), image(sprite="icon_close", raycast=False)])]),
+            close_button(),
             volume("Music", "Music", -170),
             volume("Sounds", "Sounds", -400),
             obj("AwayProgress", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -630), size=(760, 120))], [
@@ -657,7 +707,7 @@ def build():
             obj("Bar", [rect((0.5, 0.5), pos=(0, -110), size=(760, 40)),
                         image("#1B1E26", "rounded_rect_small", raycast=False)], [
                 obj("Fill", [stretch(), image(ACCENT, "rounded_rect_small", raycast=False, imageType="filled", fillAmount=0)])]),
-            button("Close", rect((0.5, 0.5), pos=(0, -220), size=(360, 130)), GREEN, "OK", caption_size=52)],
+            button("Close", rect((0.5, 0.5), pos=(0, -220), size=(360, TAP)), GREEN, "OK", caption_size=52)],
             active=False)])
 
     building_list = list_screen("BuildingList", "Buildings", "BuildingListScreenUI",
@@ -686,10 +736,12 @@ def build():
                              "buildingShopButton": "Canvas/BaseContent/BottomBar/BuildButton:Button",
                              "upgradeShopButton": "Canvas/BaseContent/BottomBar/UpgradesButton:Button",
                              # In the rewards scene beside this one.
-                             "rewardController": "Rewards:GameRewardController"},
+                             "rewardController": "Rewards:GameRewardController",
+                             "startScreen": "StartScreen:StartScreenUI",
+                             "awayProgress": "AwayProgress:AwayProgress"},
                             tutorial_clips()],
-                 [templates, base, list_shade(), building_list, upgrades_list, airdrop_panel(), shop_panel(),
-                  settings, no_ads_offer(), tutorial(), *cheat_menu(), transition])
+                 [templates, base, awaiting_people(), list_shade(), building_list, upgrades_list, airdrop_panel(),
+                  shop_panel(), settings, no_ads_offer(), tutorial(), celebration(), *cheat_menu(), transition])
 
     start = obj("StartScreen", [rect((0, 0)), {"type": "Canvas", "sortingOrder": 20},
                                 {"type": "CanvasGroup"},
@@ -711,7 +763,46 @@ def build():
     return {"objects": [canvas, start, away]}
 
 
+def render():
+    return json.dumps(build(), indent=1, ensure_ascii=False) + "\n"
+
+
+def check(path):
+    """Whether the scene at path is what this script writes; says how to mend it when not."""
+    wanted = render()
+    try:
+        with open(path, encoding="utf-8") as f:
+            found = f.read()
+    except OSError as e:
+        print(f"{path}: cannot be read ({e.strerror})", file=sys.stderr)
+        return False
+    if found == wanted:
+        return True
+    diff = list(difflib.unified_diff(found.splitlines(), wanted.splitlines(), path, "script output", lineterm="", n=2))
+    print("\n".join(diff[:60]), file=sys.stderr)
+    if len(diff) > 60:
+        print(f"... {len(diff) - 60} more lines of difference", file=sys.stderr)
+    print(f"{path} differs from what scripts/make_interface_scene.py writes: make the change in the script, "
+          "run `python3 scripts/make_interface_scene.py` and commit both files", file=sys.stderr)
+    return False
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the main scene's screens to assets/scenes/interface.json.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail if the scene differs from what the script would write")
+    parser.add_argument("--out", default=OUT, help="the scene file (default: assets/scenes/interface.json)")
+    args = parser.parse_args(argv)
+    if args.check:
+        return 0 if check(args.out) else 1
+    text_out = render()
+    # Through a temporary file beside it, so an interrupted run leaves the old scene whole.
+    tmp = args.out + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text_out)
+    os.replace(tmp, args.out)
+    return 0
+
+
 if __name__ == "__main__":
-    with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(build(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    sys.exit(main(sys.argv[1:]))

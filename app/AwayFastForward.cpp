@@ -11,7 +11,7 @@
 namespace App {
 
 bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, Game::UI::AwayProgress& away,
-                            double frameSeconds, double wallBudgetSeconds) {
+                            double frameSeconds, double wallBudgetSeconds, int64_t maxFrames) {
     if (away.PendingSeconds() <= 0) return false;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -20,8 +20,11 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
     engine.SetPlayingTimeAway(true);
     // Whole frames: the time away is played as the frames the open game would have stepped.
     int64_t left = static_cast<int64_t>(std::ceil(away.PendingSeconds() / frameSeconds - 1e-6));
+    int64_t stepped = 0;
     while (left > 0) {
-        const bool last = left == 1 || std::chrono::duration<double>(Clock::now() - start).count() >= wallBudgetSeconds;
+        const bool last = left == 1 || (maxFrames > 0 && stepped + 1 >= maxFrames) ||
+                          (maxFrames <= 0 && std::chrono::duration<double>(Clock::now() - start).count() >=
+                                                 wallBudgetSeconds);
         if (last) {
             // The slice's last frame is shown, with the progress, and takes the window's events.
             engine.SetDrawing(drawing);
@@ -29,6 +32,7 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
         }
         engine.Step(frameSeconds);
         --left;
+        ++stepped;
         away.Played(left == 0 ? away.PendingSeconds() : frameSeconds);
         if (last) {
             FrameEnd(engine, window);

@@ -20,10 +20,12 @@ namespace App {
 // do what idle workers do.
 class AwayFastForward {
 public:
-    // One slice of at most `wallBudgetSeconds` of wall time. False when there is nothing to play
-    // (the frame is then an ordinary one).
+    // One slice of at most `wallBudgetSeconds` of wall time and, when `maxFrames` is above 0, of
+    // at most that many frames (slices that end at the same frames whatever the machine's speed,
+    // for a run that must repeat exactly). False when there is nothing to play (the frame is
+    // then an ordinary one).
     static bool Slice(Platform::Engine& engine, Platform::Window* window, Game::UI::AwayProgress& away,
-                      double frameSeconds, double wallBudgetSeconds);
+                      double frameSeconds, double wallBudgetSeconds, int64_t maxFrames = 0);
 };
 
 }  // namespace App

@@ -206,7 +206,7 @@ void GameApp::Frame(double realDeltaSeconds) {
     // second of wall time, each shown as one frame; nobody orders or taps meanwhile.
     if (Game::UI::AwayProgress* away = _away.Get()) {
         const double frameSeconds = 1.0 / 30.0;
-        if (AwayFastForward::Slice(*_engine, _window.get(), *away, frameSeconds, 0.1)) {
+        if (AwayFastForward::Slice(*_engine, _window.get(), *away, frameSeconds, 0.1, _options.awaySliceFrames)) {
             if (away->PendingSeconds() <= 0 && _options.headless)
                 std::printf("quillstead: %s away: the tribe stored %s\n",
                             Game::UI::AwayProgress::Duration(away->TotalSeconds()).c_str(), away->Summary().c_str());

@@ -22,6 +22,10 @@ struct Options {
     // A time away to play on start given outright (a simulated absence), in seconds; 0: none.
     // When the player was last seen is then neither read nor written.
     double givenAwaySeconds = 0;
+    // Frames per slice of the time away (each slice ends with one shown frame); 0: as many as a
+    // tenth of a second of wall time allows. A run that must repeat exactly (the simulator) sets
+    // a number, so its slices do not depend on the machine's speed.
+    int awaySliceFrames = 0;
     // --build NAME[,NAME...]: buildings to order one after the other (a name may repeat)
     std::vector<std::string> build;
     // `save dump FILE` / `save write CLASS OUT`

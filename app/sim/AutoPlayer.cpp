@@ -4,21 +4,29 @@
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildLevelInfo.hpp"
+#include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/UpgradeWork.hpp"
 #include "game/buildings/WorldTower.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/metagame/AirdropController.hpp"
+#include "game/metagame/AirplaneReward.hpp"
+#include "game/metagame/CowReward.hpp"
+#include "game/metagame/GameRewardController.hpp"
+#include "game/metagame/RewardTimerButton.hpp"
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
+#include "game/ui/SettingController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/sdk/LocalAdsService.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/PointerHandler.hpp"
 
 #include <limits>
 
@@ -29,6 +37,9 @@ namespace {
 constexpr double kLookInterval = 1.0;  // seconds of game time between two looks at the screens
 constexpr const char* kTutorialProgressKey = "TutorialProgress";
 constexpr double kAirdropInterval = 60.0;  // game seconds between two airdrops called in
+// After an ad is closed the player looks around a moment before asking for the next reward
+// (the network also needs a moment to load the next video).
+constexpr double kRewardPause = 3.0;
 
 void Tap(Platform::Button* button) {
     if (button) button->Press();
@@ -72,6 +83,10 @@ const char* StrategyName(Strategy strategy) {
             return "upgrades-first";
         case Strategy::Random:
             return "random";
+        case Strategy::Booster:
+            return "booster";
+        case Strategy::Visitor:
+            return "visitor";
     }
     return "tutorial";
 }
@@ -80,14 +95,22 @@ bool FollowsTutorial(Strategy strategy) {
     return strategy == Strategy::Tutorial;
 }
 
+const std::vector<Strategy>& AllStrategies() {
+    static const std::vector<Strategy> all = {Strategy::Tutorial, Strategy::TowerFirst, Strategy::UpgradesFirst,
+                                              Strategy::Random,   Strategy::Booster,    Strategy::Visitor};
+    return all;
+}
+
 std::optional<Strategy> StrategyFromName(const std::string& name) {
-    for (Strategy strategy : {Strategy::Tutorial, Strategy::TowerFirst, Strategy::UpgradesFirst, Strategy::Random})
+    for (Strategy strategy : AllStrategies())
         if (name == StrategyName(strategy)) return strategy;
     return std::nullopt;
 }
 
 std::string StrategyNames() {
-    return "tutorial, tower-first, upgrades-first, random";
+    std::string names;
+    for (Strategy strategy : AllStrategies()) names += (names.empty() ? "" : ", ") + std::string(StrategyName(strategy));
+    return names;
 }
 
 const std::vector<TutorialGoal>& TutorialGoals() {
@@ -114,6 +137,10 @@ void AutoPlayer::Detach() {
     _canvas = nullptr;
     _peoples = nullptr;
     _airdrops = nullptr;
+    _rewards = nullptr;
+    // A video on screen goes with the game that showed it.
+    _watching.clear();
+    _timeAwayChecked = false;
 }
 
 bool AutoPlayer::Attach(Platform::Engine& engine) {
@@ -123,6 +150,7 @@ bool AutoPlayer::Attach(Platform::Engine& engine) {
     _canvas = engine.FindObjectOfType<Game::UI::GlobalCanvasController>();
     _peoples = engine.FindObjectOfType<PeoplesManager>();
     _airdrops = engine.FindObjectOfType<AirdropController>();
+    _rewards = engine.FindObjectOfType<GameRewardController>();
     if (!_buildings || !_canvas || !_canvas->Initialized()) {
         _buildings = nullptr;
         _canvas = nullptr;
@@ -158,11 +186,27 @@ bool AutoPlayer::Attach(Platform::Engine& engine) {
     return true;
 }
 
+void AutoPlayer::Watch(Platform::Engine& engine, double gameSeconds) {
+    _now = gameSeconds;
+    if (!_canvas && !Attach(engine)) return;
+    _measures.Tick(_now);
+}
+
+bool AutoPlayer::ConstructionRunning() const {
+    if (!_buildings) return false;
+    for (const BuildingHandler& handler : _buildings->Buildings())
+        if (const BaseBuilding* building = handler.Building();
+            building && building->ActiveBuildProccess() != BuildingState::Idle)
+            return true;
+    return false;
+}
+
 void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
     _now = gameSeconds;
     if (!_canvas && !Attach(engine)) return;
     _measures.Tick(_now);
     TapWaitingWorkers(engine);
+    if (_strategy == Strategy::Visitor && !_timeAwayChecked) TurnTimeAwayOn(engine);
     if (_now + 1e-9 < _nextLook) return;
     _nextLook = _now + kLookInterval;
 
@@ -177,29 +221,104 @@ void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
     }
     Act();
     CallAirdrop();
+    if (_strategy == Strategy::Booster) TakeRewards(engine);
+}
+
+// The visitor wants its orcs to work while the game is closed: the settings panel's check box,
+// tapped when it is off.
+void AutoPlayer::TurnTimeAwayOn(Platform::Engine& engine) {
+    auto* settings = engine.FindObjectOfType<Game::UI::Control::Setting::SettingController>(true);
+    if (!settings) return;
+    _timeAwayChecked = true;
+    if (settings->AwayProgressEnabled() || !settings->awayProgressCheckBox) return;
+    settings->awayProgressCheckBox->OnPointerClick(Platform::PointerEventData{});
+    if (settings->AwayProgressEnabled()) _events.push_back({_now, "setting", "Setting.AwayProgress", 1});
+}
+
+// Taps a reward's control; `asked` tells whether the tap asked for a video. A video that came
+// on screen is watched to its end; otherwise the answer came at once (ads off: the reward is
+// paid without one) or was a refusal.
+bool AutoPlayer::AskForReward(const char* name, bool asked) {
+    if (!asked) return false;
+    auto* ads = dynamic_cast<Platform::Sdk::LocalAdsService*>(
+        Platform::Engine::Current().FindService<Platform::Sdk::AdsService>());
+    if (ads && ads->ShowingRewarded()) {
+        _watching = name;
+    } else {
+        _events.push_back({_now, "reward", name, 0});
+        _nextReward = _now + kRewardPause;
+    }
+    return true;
+}
+
+// One reward at a time: while an ad is on screen the player waits for its count-down (in the
+// ad network's time, which the frames advance) and closes it with its ×; then, after a pause,
+// it taps the next reward offered, in the order x2, +1 orc, airplane, cow.
+void AutoPlayer::TakeRewards(Platform::Engine& engine) {
+    auto* ads = dynamic_cast<Platform::Sdk::LocalAdsService*>(engine.FindService<Platform::Sdk::AdsService>());
+    if (ads && ads->AdShowing()) {
+        if (ads->SecondsLeft() > 0) return;
+        const bool rewarded = ads->ShowingRewarded();
+        ads->Close();
+        if (rewarded && !_watching.empty()) {
+            _events.push_back({_now, "reward", _watching, 1});
+            ++_rewardsWatched[_watching];
+        }
+        _watching.clear();
+        _nextReward = _now + kRewardPause;
+        return;
+    }
+    if (!_watching.empty()) {
+        // Closed by someone else: no reward.
+        _events.push_back({_now, "reward", _watching, 0});
+        _watching.clear();
+    }
+    if (!_rewards || _now + 1e-9 < _nextReward) return;
+    // A blocked timer button shows its overlay, which takes the taps.
+    auto timerButton = [](RewardTimerButton* reward) {
+        if (!reward || reward->IsBlocked() || !reward->button) return false;
+        Platform::Button* button = reward->button.Get();
+        if (!button->IsInteractable()) return false;
+        button->Press();
+        return true;
+    };
+    if (AskForReward("x2", timerButton(_rewards->gameSpeedForReward.Get()))) return;
+    if (AskForReward("+1 orc", timerButton(_rewards->addPeopleFromReward.Get()))) return;
+    // The airplane and the cow take taps on their colliders; the tap goes to their handlers as
+    // the pointer router sends it.
+    AirplaneReward* plane = _rewards->airplaneReward.Get();
+    const bool planeOffered = plane && plane->IsActiveAndEnabled() && plane->IsTappable();
+    if (planeOffered) plane->HandleTap();
+    if (AskForReward("airplane", planeOffered)) return;
+    CowReward* cow = _rewards->cowReward.Get();
+    const bool cowOffered = cow && cow->IsActiveAndEnabled() && cow->IsVisiting() && cow->IsTappable();
+    if (cowOffered) cow->HandleTap();
+    AskForReward("cow", cowOffered);
 }
 
 // Airdrops the player owns (bought in an earlier game on the same data folder) help the running
-// construction: one at a time, a minute of game time apart, of the resource its level asks for
-// most, called in by taps on the airdrop panel as a player would.
+// construction: one at a time, a minute of game time apart, of the resource its level still
+// lacks most (the units neither delivered nor on their way), called in by taps on the airdrop
+// panel as a player would. A level whose units are all delivered or on their way needs none.
 void AutoPlayer::CallAirdrop() {
     if (!_airdrops || _airdrops->AwailableAirDrops() <= 0 || _now + 1e-9 < _nextAirdrop || !_buildings) return;
     const BaseBuilding* running = nullptr;
     for (const BuildingHandler& handler : _buildings->Buildings())
         if (const BaseBuilding* building = handler.Building();
-            building && building->ActiveBuildProccess() != BuildingState::Idle)
+            building && building->ActiveBuildProccess() == BuildingState::ReadyToBuild)
             running = building;
     if (!running) return;
-    const std::optional<BuildLevelInfo> level = running->GetCurrentLevelInfoCost();
-    if (!level) return;
     const AirdropController::ResourceButton* choice = nullptr;
     int most = 0;
-    for (const RequiredResourceCount& cost : level->RequiredResources())
+    for (const std::shared_ptr<BuildRequiredResourceCountModule>& need : running->RequiredResources()) {
+        if (!need) continue;
+        const int lacking = need->CountRequirableResources();
         for (const AirdropController::ResourceButton& offer : _airdrops->resourceButtons)
-            if (offer.resourceType == cost.ResourceType() && offer.button && cost.Count() > most) {
+            if (offer.resourceType == need->GetResourceType() && offer.button && lacking > most) {
                 choice = &offer;
-                most = cost.Count();
+                most = lacking;
             }
+    }
     if (!choice) return;
     const ResourceType type = choice->resourceType;
     Platform::Button* open = _airdrops->openButton.Get();
@@ -298,7 +417,8 @@ std::optional<AutoPlayer::Move> AutoPlayer::Choose(const std::vector<Move>& move
             if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
-        case Strategy::TowerFirst: {
+        case Strategy::TowerFirst:
+        case Strategy::Booster: {
             for (const Move& move : moves)
                 if (!move.upgrade && IsTower(*_canvas->buildingListScreenUI->ShopComponents()[move.entry])) return move;
             if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
@@ -311,6 +431,10 @@ std::optional<AutoPlayer::Move> AutoPlayer::Choose(const std::vector<Move>& move
                 if (!move.upgrade && IsUpgradeBuilding(*_canvas->buildingListScreenUI->ShopComponents()[move.entry]))
                     upgradeBuildings.push_back(move);
             if (std::optional<Move> move = Cheapest(upgradeBuildings, false)) return move;
+            return Cheapest(moves, false);
+        }
+        case Strategy::Visitor: {
+            if (std::optional<Move> upgrade = Cheapest(moves, true)) return upgrade;
             return Cheapest(moves, false);
         }
         case Strategy::Random: {
@@ -391,7 +515,9 @@ bool AutoPlayer::Perform(const Move& move) {
 void AutoPlayer::Act() {
     // Upgrades are paid at once, so several may be bought in one look; one build at a time.
     for (int guard = 0; guard < 64; ++guard) {
-        const std::optional<Move> move = Choose(PossibleMoves());
+        std::vector<Move> moves = PossibleMoves();
+        if (!_ordering) std::erase_if(moves, [](const Move& move) { return !move.upgrade; });
+        const std::optional<Move> move = Choose(moves);
         if (!move || !Perform(*move) || !move->upgrade) return;
     }
 }

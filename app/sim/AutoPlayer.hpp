@@ -4,6 +4,7 @@
 #include "platform/core/Event.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@ class GlobalCanvasController;
 }
 
 class AirdropController;
+class GameRewardController;
 
 namespace App::Sim {
 
@@ -32,14 +34,21 @@ enum class Strategy {
     TowerFirst,     // the tower whenever it can be ordered, else upgrades the food pays for, else the cheapest building
     UpgradesFirst,  // every worker upgrade the food pays for, upgrade buildings before the others
     Random,         // a seeded choice among the builds and upgrades it can order
+    // Plays as tower-first and takes every reward offered: the x2 speed, the extra orc, the
+    // airplane and the cow, one rewarded video at a time, each watched to its end.
+    Booster,
+    // Opens the game every few hours (the simulation's visit interval) with the time away on,
+    // buys the upgrades the food pays for, orders the cheapest building, and closes again.
+    Visitor,
 };
 
 const char* StrategyName(Strategy strategy);
 // Whether the strategy plays the tutorial's goals (the others leave it waiting).
 bool FollowsTutorial(Strategy strategy);
 std::optional<Strategy> StrategyFromName(const std::string& name);
-// "tutorial, tower-first, upgrades-first, random"
+// "tutorial, tower-first, upgrades-first, random, booster, visitor"
 std::string StrategyNames();
+const std::vector<Strategy>& AllStrategies();
 
 // One goal of the tutorial, in its order: a building-list entry (by its position in the list,
 // as the tutorial's highlights point at them) or any worker upgrade.
@@ -52,15 +61,21 @@ const std::vector<TutorialGoal>& TutorialGoals();
 // Something the player did or saw happen, at a game time (seconds since the run began).
 struct PlayEvent {
     double time = 0;
-    std::string what;  // "build", "upgrade", "goal", "airdrop"
-    std::string name;  // building, upgrade type, tutorial step or the airdrop's resource
-    int level = 0;     // the level reached (for a goal: its 1-based number; an airdrop: those left)
+    std::string what;  // "build", "upgrade", "goal", "airdrop", "reward", "setting"
+    // building, upgrade type, tutorial step, the airdrop's resource, the reward's control ("x2",
+    // "+1 orc", "airplane", "cow") or the setting's key
+    std::string name;
+    // the level reached (for a goal: its 1-based number; an airdrop: those left; a reward: 1 when
+    // its video was watched to the end and paid, 0 when none was shown)
+    int level = 0;
 };
 
 // The autoplay player. It acts only through what a player can do: it opens the building list
 // and taps an entry that is not blocked and can be ordered, opens the upgrades list and taps an
 // entry the food pays for, and taps the workers who wait by the fire. It looks at the screens
-// once a second of game time, like a player who checks in regularly.
+// once a second of game time, like a player who checks in regularly. The booster also taps the
+// reward controls (the two timer buttons, the airplane, the cow), waits for the ad's count-down
+// and closes the ad with its ×, as a player would.
 class AutoPlayer {
 public:
     AutoPlayer(Strategy strategy, uint64_t seed);
@@ -72,6 +87,15 @@ public:
     void Detach();
     // After each frame; gameSeconds is the time of this run.
     void Update(Platform::Engine& engine, double gameSeconds);
+    // While the game plays the time away: the measures follow the game, nobody taps.
+    void Watch(Platform::Engine& engine, double gameSeconds);
+    // Whether new buildings are ordered (a visitor about to close orders none); upgrades, paid at
+    // once, are still bought.
+    void SetOrdering(bool ordering) { _ordering = ordering; }
+    // A building level ordered and not yet completed.
+    bool ConstructionRunning() const;
+    // Rewarded videos watched to the end and paid, by the reward's control.
+    const std::map<std::string, int>& RewardsWatched() const { return _rewardsWatched; }
 
     Strategy GetStrategy() const { return _strategy; }
     bool Ready() const { return _canvas != nullptr; }
@@ -100,6 +124,9 @@ private:
     void GoalReached();
     void TapWaitingWorkers(Platform::Engine& engine);
     void CallAirdrop();
+    void TakeRewards(Platform::Engine& engine);
+    bool AskForReward(const char* name, bool asked);
+    void TurnTimeAwayOn(Platform::Engine& engine);
 
     Strategy _strategy;
     std::mt19937_64 _random;
@@ -107,7 +134,14 @@ private:
     Game::UI::GlobalCanvasController* _canvas = nullptr;
     PeoplesManager* _peoples = nullptr;
     AirdropController* _airdrops = nullptr;
+    GameRewardController* _rewards = nullptr;
     double _nextAirdrop = 0;
+    // The reward whose video is on screen, and when the next may be asked for.
+    std::string _watching;
+    double _nextReward = 0;
+    std::map<std::string, int> _rewardsWatched;
+    bool _ordering = true;
+    bool _timeAwayChecked = false;
     Platform::Event<BuildingHandler&>::Handle _subscription;
     double _now = 0;
     double _nextLook = 0;

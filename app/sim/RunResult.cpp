@@ -48,6 +48,15 @@ std::string RunResultJson(const RunResult& result) {
                           {"changed", level.changed}});
     out["levelRecords"] = levels;
     out["tutorialGoals"] = run.tutorialGoals;
+    out["visits"] = run.visits;
+    Json away = Json::array();
+    for (const AwayRecord& record : run.away)
+        away.push_back({{"time", record.time},
+                        {"closedSeconds", record.closedSeconds},
+                        {"playedSeconds", record.playedSeconds},
+                        {"gained", record.gained},
+                        {"summary", record.summary}});
+    out["away"] = away;
     return out.dump() + "\n";
 }
 
@@ -93,6 +102,13 @@ bool ParseRunResult(const std::string& text, RunResult& result, std::string& err
             run.levelRecords.push_back(std::move(record));
         }
         run.tutorialGoals = in.at("tutorialGoals").get<size_t>();
+        run.visits = in.at("visits").get<int>();
+        run.away.clear();
+        for (const Json& record : in.at("away"))
+            run.away.push_back({record.at("time").get<double>(), record.at("closedSeconds").get<double>(),
+                                record.at("playedSeconds").get<double>(),
+                                record.at("gained").get<std::map<std::string, int>>(),
+                                record.at("summary").get<std::string>()});
     } catch (const Json::exception& e) {
         error = e.what();
         return false;

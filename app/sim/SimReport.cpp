@@ -92,7 +92,7 @@ Json RunJson(const RunRecord& run) {
     out["series"] = series;
 
     Json levelEvents = Json::array(), upgrades = Json::array(), goals = Json::array(), tutorial = Json::array(),
-         airdrops = Json::array(), noEffect = Json::array();
+         airdrops = Json::array(), noEffect = Json::array(), rewards = Json::array();
     for (const LevelRecord& level : run.levelRecords)
         (level.kind == "build" ? levelEvents : upgrades).push_back(LevelJson(level));
     for (const LevelRecord& level : NoEffect(run))
@@ -106,6 +106,8 @@ Json RunJson(const RunRecord& run) {
             tutorial.push_back({{"time", t}, {"progress", event.level}});
         else if (event.what == "airdrop")
             airdrops.push_back({{"time", t}, {"resource", event.name}, {"left", event.level}});
+        else if (event.what == "reward")
+            rewards.push_back({{"time", t}, {"reward", event.name}, {"watched", event.level == 1}});
     }
     // Each level: when it was ordered, when its last unit landed, what it waited on most and
     // what it changed.
@@ -118,6 +120,26 @@ Json RunJson(const RunRecord& run) {
     out["tutorialProgress"] = tutorial;
     // Airdrops the player owned, called in while a construction ran.
     out["airdrops"] = airdrops;
+    // Rewards asked for by their controls: watched to the end and paid, or no video shown.
+    out["rewards"] = rewards;
+    // The visitor's openings of the game and what the tribe stored while it was closed.
+    if (run.visits > 0) {
+        out["visits"] = run.visits;
+        Json away = Json::array();
+        for (const AwayRecord& record : run.away) {
+            Json gained = Json::object();
+            for (const std::string& name : StoredResourceNames()) {
+                auto it = record.gained.find(name);
+                gained[name] = it == record.gained.end() ? 0 : it->second;
+            }
+            away.push_back({{"time", Rounded(record.time)},
+                            {"closedSeconds", Rounded(record.closedSeconds)},
+                            {"playedSeconds", Rounded(record.playedSeconds)},
+                            {"gained", gained},
+                            {"summary", record.summary}});
+        }
+        out["timeAway"] = away;
+    }
     return out;
 }
 

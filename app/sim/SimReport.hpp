@@ -9,6 +9,17 @@
 
 namespace App::Sim {
 
+// A time away played when the visitor opened the game: when the game opened (seconds of the
+// run), how long it had been closed, how much of that the game played (at most its cap), and
+// the units the storages gained meanwhile, by resource name, with the game's own summary line.
+struct AwayRecord {
+    double time = 0;
+    double closedSeconds = 0;
+    double playedSeconds = 0;
+    std::map<std::string, int> gained;
+    std::string summary;
+};
+
 // What one simulated run recorded: the state at every sample and what happened between.
 struct RunRecord {
     std::string strategy;
@@ -30,6 +41,8 @@ struct RunRecord {
     std::vector<LevelRecord> levelRecords;  // completed levels and upgrades bought, in order
     std::vector<PlayEvent> events;
     size_t tutorialGoals = 0;  // goals reached by the end
+    int visits = 0;            // the visitor: times the game was opened
+    std::vector<AwayRecord> away;
 };
 
 struct Report {

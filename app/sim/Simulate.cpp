@@ -11,6 +11,7 @@
 #include "game/people/PeoplesManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/types/ResourceType.hpp"
+#include "game/ui/AwayProgress.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/OneLine.hpp"
 
@@ -43,6 +44,12 @@ constexpr double kFrameTime = 1.0 / 30.0;
 constexpr double kMaxHours = 10000;
 constexpr uint64_t kMaxSeeds = 1000;
 constexpr int64_t kMaxJobs = 1024;
+// The visitor plays this long after the time away before it stops ordering buildings; it
+// closes the game once no construction runs, or at the latest after the longest visit.
+constexpr double kVisitSeconds = 60.0;
+constexpr double kLongestVisitSeconds = 1800.0;
+// Frames per slice of the time away: slices that do not depend on the machine's speed.
+constexpr int kAwaySliceFrames = 30;
 
 // A content folder's name in the report: its last part ("edited" for "copies/edited/").
 std::string ContentName(const std::string& folder) {
@@ -86,6 +93,33 @@ bool HoldsAGame(const std::string& folder) {
     return false;
 }
 
+// Units in the storages, by resource name.
+std::map<std::string, int> StoredUnits(Platform::Engine& engine) {
+    std::map<ResourceType, int> stored;
+    if (BuildingsManager* buildings = engine.FindObjectOfType<BuildingsManager>())
+        for (const ResourceStorage* storage : buildings->ActiveStorages())
+            stored[storage->StorageType()] += storage->CountFacticalResources();
+    std::map<std::string, int> named;
+    for (const std::string& name : StoredResourceNames())
+        named[name] = stored[ParseResourceType(name).value_or(ResourceType::None)];
+    return named;
+}
+
+// A sample while the game is closed: what the last one showed, nothing gathered, nobody at work.
+void RepeatLastSample(RunRecord& record, double seconds) {
+    if (record.time.empty()) return;
+    record.time.push_back(seconds);
+    record.towerLevel.push_back(record.towerLevel.back());
+    for (std::vector<int>& levels : record.buildingLevels)
+        if (!levels.empty()) levels.push_back(levels.back());
+    for (auto& [name, values] : record.stored)
+        if (!values.empty()) values.push_back(values.back());
+    record.workers.push_back(record.workers.back());
+    record.foodSpentOnUpgrades.push_back(record.foodSpentOnUpgrades.back());
+    for (auto& [name, values] : record.income) values.push_back(0.0);
+    for (auto& [name, values] : record.timeShares) values.push_back(0.0);
+}
+
 // Reads the state of the game into the record's next sample.
 void Sample(RunRecord& record, Platform::Engine& engine, AutoPlayer& player, double seconds) {
     BuildingsManager* buildings = engine.FindObjectOfType<BuildingsManager>();
@@ -103,13 +137,7 @@ void Sample(RunRecord& record, Platform::Engine& engine, AutoPlayer& player, dou
             buildings && i < buildings->Buildings().size() ? buildings->Buildings()[i].Building() : nullptr;
         record.buildingLevels[i].push_back(building ? building->BuildingLevel() : 0);
     }
-    std::map<ResourceType, int> stored;
-    if (buildings)
-        for (const ResourceStorage* storage : buildings->ActiveStorages())
-            stored[storage->StorageType()] += storage->CountFacticalResources();
-    for (const std::string& name : StoredResourceNames()) {
-        record.stored[name].push_back(stored[ParseResourceType(name).value_or(ResourceType::None)]);
-    }
+    for (const auto& [name, count] : StoredUnits(engine)) record.stored[name].push_back(count);
     const PeoplesManager* peoples = engine.FindObjectOfType<PeoplesManager>();
     record.workers.push_back(peoples ? static_cast<int>(peoples->GetActivePeoples().size()) : 0);
     record.foodSpentOnUpgrades.push_back(player.FoodSpentOnUpgrades());
@@ -198,6 +226,134 @@ private:
     int _lastTenth = 0;
 };
 
+// The visitor's run: the game is opened at every multiple of the visit interval, plays the time
+// it was closed through the game's own fast-forward (given outright: when the player was last
+// seen is neither read nor written), then the visitor plays a short while, ordering what it
+// can, and closes the game. Nothing is played while the game is closed beyond what the
+// fast-forward plays (at most its cap); the samples of those hours repeat the state at closing.
+int PlayVisits(const SimulateOptions& options, const RunSpec& spec, const std::string& folder, RunRecord& record,
+               std::string& summary, ProgressOutput progress, double sampleSeconds) {
+    const double total = options.hours * 3600.0;
+    const double interval = options.visitHours * 3600.0;
+    Platform::Log::Sink previous = Platform::Log::SetSink([](Platform::LogLevel, std::string_view) {});
+    AutoPlayer player(spec.strategy, spec.seed);
+    ProgressBar bar(progress, spec.label, total);
+    double nextSample = 0, closedAt = 0, awayPlayed = 0;
+    int exitCode = 0;
+    bool playable = false;
+    for (int visit = 0; exitCode == 0; ++visit) {
+        const double opensAt = visit == 0 ? 0.0 : std::ceil(closedAt / interval - 1e-9) * interval;
+        if (opensAt + 1e-9 >= total) break;
+        const double closed = opensAt - closedAt;
+        const double played = std::min(closed, Game::UI::AwayProgress::MaxAwaySeconds);
+        // The run's time at the game's time 0: the fast-forward plays the last `played` seconds.
+        const double origin = opensAt - played;
+        while (nextSample + 1e-9 < origin && !record.time.empty()) {
+            RepeatLastSample(record, nextSample);
+            nextSample += sampleSeconds;
+        }
+        Morlun::GameData::Loader::DataLoader::ResetForTests();
+        Options game;
+        game.headless = true;
+        game.seed = spec.seed + static_cast<uint64_t>(visit);
+        game.seedGiven = true;
+        game.dataDir = folder;
+        game.awayProgress = true;
+        game.givenAwaySeconds = played;
+        game.awaySliceFrames = kAwaySliceFrames;
+        game.seconds = total - origin;
+        App::GameApp app(game);
+        if (!app.Start()) {
+            exitCode = app.ExitCode() != 0 ? app.ExitCode() : 1;
+            app.Finish();
+            break;
+        }
+        ++record.visits;
+        Game::UI::AwayProgress* away = app.GetEngine().FindObjectOfType<Game::UI::AwayProgress>();
+        bool awayDone = played <= 0 || !away, awayBegun = false;
+        std::map<std::string, int> before;
+        double playFrom = -1;
+        while (app.Running()) {
+            app.Frame(kFrameTime);
+            Platform::Engine& engine = app.GetEngine();
+            const double now = origin + engine.Time();
+            if (!awayDone) {
+                if (!awayBegun && away->TotalSeconds() > 0) {
+                    awayBegun = true;
+                    before = StoredUnits(engine);
+                }
+                if (awayBegun && away->PendingSeconds() <= 0) {
+                    awayDone = true;
+                    AwayRecord gains{now, closed, away->TotalSeconds(), {}, away->Summary()};
+                    for (const auto& [name, count] : StoredUnits(engine)) gains.gained[name] = count - before[name];
+                    awayPlayed += away->TotalSeconds();
+                    record.away.push_back(std::move(gains));
+                }
+                // Nobody taps while the time away plays.
+                player.Watch(engine, now);
+            } else {
+                if (playFrom < 0 && player.Ready()) playFrom = now;
+                player.SetOrdering(playFrom < 0 || now - playFrom < kVisitSeconds);
+                player.Update(engine, now);
+            }
+            while (player.Ready() && now + 1e-9 >= nextSample && nextSample <= total + 1e-9) {
+                Sample(record, engine, player, nextSample);
+                nextSample += sampleSeconds;
+            }
+            bar.Show(now, player.LevelsBuilt());
+            if (playFrom >= 0 && ((now - playFrom + 1e-9 >= kVisitSeconds && !player.ConstructionRunning()) ||
+                                  now - playFrom + 1e-9 >= kLongestVisitSeconds))
+                break;
+        }
+        closedAt = origin + app.GameSeconds();
+        playable = playable || player.Ready();
+        player.Detach();
+        app.Finish();
+        if (app.ExitCode() != 0) exitCode = app.ExitCode();
+    }
+    // The run ends with the game closed: the state at closing stands until the end.
+    while (nextSample <= total + 1e-9 && !record.time.empty()) {
+        RepeatLastSample(record, nextSample);
+        nextSample += sampleSeconds;
+    }
+    if (!record.time.empty() && record.time.back() + 1e-9 < total) RepeatLastSample(record, total);
+    record.events = player.Events();
+    record.levelRecords = player.Measures().Levels();
+    bar.Show(total, player.LevelsBuilt(), true);
+    const double wall = bar.Elapsed();
+    std::string gained;
+    std::map<std::string, int> sum;
+    for (const AwayRecord& away : record.away)
+        for (const auto& [name, count] : away.gained) sum[name] += count;
+    for (const std::string& name : StoredResourceNames())
+        if (sum[name] > 0) gained += fmt::format("{}+{} {}", gained.empty() ? "" : ", ", sum[name], name);
+    summary = fmt::format(
+        "simulate {}: {} of game time in {:.2f} s ({}), tower level {}, {} levels built, {} upgrades bought, "
+        "{} visits, {} of time away played{}",
+        spec.label, ProgressBar::Clocked(total), wall, ProgressBar::Speed(total, wall),
+        record.towerLevel.empty() ? 0 : record.towerLevel.back(), player.LevelsBuilt(), player.UpgradesBought(),
+        record.visits, ProgressBar::Clocked(awayPlayed), gained.empty() ? std::string() : " (" + gained + ")");
+    if (exitCode == 0 && !playable) {
+        std::fprintf(stderr, "quillstead: simulate: %s: the game never became playable\n", spec.label.c_str());
+        exitCode = 1;
+    }
+    Platform::Log::SetSink(previous);
+    return exitCode;
+}
+
+// ", 5 rewards watched (x2 2, +1 orc 1, airplane 2)"
+std::string RewardsText(const std::map<std::string, int>& watched) {
+    int total = 0;
+    std::string each;
+    for (const char* name : {"x2", "+1 orc", "airplane", "cow"}) {
+        auto it = watched.find(name);
+        if (it == watched.end() || it->second == 0) continue;
+        total += it->second;
+        each += fmt::format("{}{} {}", each.empty() ? "" : ", ", name, it->second);
+    }
+    return fmt::format(", {} rewards watched{}", total, each.empty() ? std::string() : " (" + each + ")");
+}
+
 // One run. Returns the run's exit code; `summary` is its line of output.
 int RunOne(const SimulateOptions& options, const RunSpec& spec, RunRecord& record, std::string& summary,
            ProgressOutput progress, double sampleSeconds) {
@@ -218,6 +374,16 @@ int RunOne(const SimulateOptions& options, const RunSpec& spec, RunRecord& recor
     record.seed = spec.seed;
     record.resumed = HoldsAGame(folder);
     const ContentFolder content(spec.contentDir);
+
+    if (strategy == Strategy::Visitor) {
+        const int exitCode = PlayVisits(options, spec, folder, record, summary, progress, sampleSeconds);
+        Morlun::GameData::Loader::DataLoader::ResetForTests();
+        if (temporary) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+        return exitCode;
+    }
 
     Morlun::GameData::Loader::DataLoader::ResetForTests();
     Options game;
@@ -267,7 +433,8 @@ int RunOne(const SimulateOptions& options, const RunSpec& spec, RunRecord& recor
                 record.towerLevel.empty() ? 0 : record.towerLevel.back(), player.LevelsBuilt(), player.UpgradesBought(),
                 FollowsTutorial(strategy)
                     ? fmt::format(", {} of {} tutorial goals", player.GoalsDone(), TutorialGoals().size())
-                    : std::string());
+                    : strategy == Strategy::Booster ? RewardsText(player.RewardsWatched())
+                                                    : std::string());
         } else {
             player.Detach();
             app.Finish();
@@ -458,6 +625,7 @@ int WritePlan(const SimulateOptions& options, const std::vector<RunSpec>& runs, 
                         {"label", run.label}});
         std::string line = ShellWord(executable) + " simulate --hours " + HoursText(options.hours) + " --seed " +
                            std::to_string(run.seed) + " --strategy " + StrategyName(run.strategy);
+        if (run.strategy == Strategy::Visitor) line += " --visit-hours " + HoursText(options.visitHours);
         if (!run.contentDir.empty()) line += " --run-content " + ShellWord(fs::absolute(run.contentDir).string());
         line += " --result " + ShellWord((dir / "results" / PlanResultName(i)).string());
         jobs += line + "\n";
@@ -582,6 +750,7 @@ std::vector<RunSpec> PlannedRuns(const SimulateOptions& options) {
 std::string SimulateUsage() {
     return "usage: quillstead simulate --hours H [--seed N | --seeds A-B[,C...]] [--strategy NAME[,NAME...]]\n"
            "                           [--content DIR[,DIR...]] [--jobs N] [--report DIR] [--data-dir DIR]\n"
+           "                           [--visit-hours H]  (the visitor's hours between two openings, default 4)\n"
            "       quillstead simulate --hours H ... --plan DIR    (a job list, one command line per run)\n"
            "       quillstead simulate --merge DIR [--report DIR]  (the report from the job list's results)\n"
            "       strategies: " +
@@ -638,6 +807,8 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
     auto* strategyOption = parser.add_option("--strategy", strategies);
     auto* contentOption = parser.add_option("--content", contents);
     auto* jobsOption = parser.add_option("--jobs", jobs);
+    double visitHours = 0;
+    auto* visitOption = parser.add_option("--visit-hours", visitHours);
     parser.add_option("--report", options.reportDir);
     parser.add_option("--data-dir", options.dataDir);
     auto* planOption = parser.add_option("--plan", options.planDir);
@@ -666,7 +837,7 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
     if (mergeOption->count()) {
         if (options.mergeDir.empty()) return refuse("--merge: expected the folder of a job list");
         for (const CLI::Option* other : {hoursOption, seedOption, seedsOption, strategyOption, contentOption,
-                                         jobsOption, planOption, runContentOption, resultOption})
+                                         jobsOption, planOption, runContentOption, resultOption, visitOption})
             if (other->count())
                 return refuse("--merge: draws the report of a job list as planned, so it takes no " +
                               other->get_name());
@@ -695,6 +866,15 @@ bool ParseSimulateOptions(int argc, char** argv, SimulateOptions& options, int& 
                 return refuse("--strategy: no strategy named \"" + name + "\" (there are: " + StrategyNames() + ")");
             options.strategies.push_back(*strategy);
         }
+    }
+    if (visitOption->count()) {
+        if (!(visitHours > 0) || visitHours > kMaxHours)
+            return refuse(fmt::format("--visit-hours: expected a number of hours above 0 and up to {}, got {}",
+                                      kMaxHours, visitOption->as<std::string>()));
+        if (std::find(options.strategies.begin(), options.strategies.end(), Strategy::Visitor) ==
+            options.strategies.end())
+            return refuse("--visit-hours: only the visitor strategy opens and closes the game (--strategy visitor)");
+        options.visitHours = visitHours;
     }
     if (contentOption->count()) {
         std::vector<std::string> names = {"shipped"};

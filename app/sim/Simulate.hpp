@@ -12,7 +12,7 @@
 namespace App::Sim {
 
 // `quillstead simulate --hours H [--seed N | --seeds A-B] [--strategy NAME[,NAME...]] [--content DIR[,DIR...]]
-// [--jobs N] [--report DIR] [--data-dir DIR]`, `... --plan DIR` and `quillstead simulate --merge DIR`.
+// [--jobs N] [--visit-hours H] [--report DIR] [--data-dir DIR]`, `... --plan DIR` and `quillstead simulate --merge DIR`.
 struct SimulateOptions {
     double hours = 1;
     std::vector<uint64_t> seeds = {1};
@@ -21,6 +21,7 @@ struct SimulateOptions {
     // the shipped one.
     std::vector<std::string> contents;
     unsigned jobs = 0;      // runs played at once, each in its own process; 0: one per core
+    double visitHours = 4;  // the visitor opens the game this often (hours of game time)
     std::string reportDir;  // empty: no report files
     std::string dataDir;    // empty: a fresh temporary folder, removed at the end
     std::string planDir;    // write a job list there instead of playing

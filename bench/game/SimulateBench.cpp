@@ -1,7 +1,8 @@
 // An hour of play of the main scene by the simulate command's autoplay player, one strategy at a
 // time, from a fresh temporary data folder with seed 1: what `quillstead simulate --hours 1` costs
 // (start-up, the player's looks at the screens and the samples included). The figure is game
-// time over wall time.
+// time over wall time; the visitor's hour is four visits a quarter of an hour apart, its times
+// away played by the game's fast-forward.
 #include "app/GameApp.hpp"
 #include "app/sim/Simulate.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -33,6 +34,8 @@ void BM_SimulateHour(benchmark::State& state) {
         options.hours = kHours;
         options.seeds = {1};
         options.strategies = {strategy};
+        // The visitor opens the game every quarter of an hour: four visits and three times away.
+        options.visitHours = 0.25;
         App::Sim::Report report;
         App::Sim::RunSimulation(options, report, scratch, {scratch, false});
         levels = 0;
@@ -49,6 +52,8 @@ BENCHMARK(BM_SimulateHour)
     ->Arg(static_cast<int>(App::Sim::Strategy::TowerFirst))
     ->Arg(static_cast<int>(App::Sim::Strategy::UpgradesFirst))
     ->Arg(static_cast<int>(App::Sim::Strategy::Random))
+    ->Arg(static_cast<int>(App::Sim::Strategy::Booster))
+    ->Arg(static_cast<int>(App::Sim::Strategy::Visitor))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/PointerHandler.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace App::Sim {
@@ -111,6 +112,21 @@ std::string StrategyNames() {
     std::string names;
     for (Strategy strategy : AllStrategies()) names += (names.empty() ? "" : ", ") + std::string(StrategyName(strategy));
     return names;
+}
+
+std::optional<ResourceType> MostLacking(const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& needs,
+                                        const std::vector<ResourceType>& offered) {
+    std::optional<ResourceType> choice;
+    int most = 0;
+    for (const std::shared_ptr<BuildRequiredResourceCountModule>& need : needs) {
+        if (!need || std::find(offered.begin(), offered.end(), need->GetResourceType()) == offered.end()) continue;
+        // Ties keep the level's order.
+        if (const int lacking = need->CountRequirableResources(); lacking > most) {
+            choice = need->GetResourceType();
+            most = lacking;
+        }
+    }
+    return choice;
 }
 
 const std::vector<TutorialGoal>& TutorialGoals() {
@@ -308,17 +324,14 @@ void AutoPlayer::CallAirdrop() {
             building && building->ActiveBuildProccess() == BuildingState::ReadyToBuild)
             running = building;
     if (!running) return;
+    std::vector<ResourceType> offered;
+    for (const AirdropController::ResourceButton& offer : _airdrops->resourceButtons)
+        if (offer.button) offered.push_back(offer.resourceType);
+    const std::optional<ResourceType> lacking = MostLacking(running->RequiredResources(), offered);
+    if (!lacking) return;
     const AirdropController::ResourceButton* choice = nullptr;
-    int most = 0;
-    for (const std::shared_ptr<BuildRequiredResourceCountModule>& need : running->RequiredResources()) {
-        if (!need) continue;
-        const int lacking = need->CountRequirableResources();
-        for (const AirdropController::ResourceButton& offer : _airdrops->resourceButtons)
-            if (offer.resourceType == need->GetResourceType() && offer.button && lacking > most) {
-                choice = &offer;
-                most = lacking;
-            }
-    }
+    for (const AirdropController::ResourceButton& offer : _airdrops->resourceButtons)
+        if (!choice && offer.button && offer.resourceType == *lacking) choice = &offer;
     if (!choice) return;
     const ResourceType type = choice->resourceType;
     Platform::Button* open = _airdrops->openButton.Get();

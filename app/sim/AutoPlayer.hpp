@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/sim/PlayMeasures.hpp"
+#include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,6 +26,7 @@ class GlobalCanvasController;
 }
 
 class AirdropController;
+class BuildRequiredResourceCountModule;
 class GameRewardController;
 
 namespace App::Sim {
@@ -49,6 +52,11 @@ std::optional<Strategy> StrategyFromName(const std::string& name);
 // "tutorial, tower-first, upgrades-first, random, booster, visitor"
 std::string StrategyNames();
 const std::vector<Strategy>& AllStrategies();
+
+// The resource a construction lacks most among those offered: the most units neither delivered
+// nor on their way; none when every unit is delivered or on its way.
+std::optional<ResourceType> MostLacking(const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& needs,
+                                        const std::vector<ResourceType>& offered);
 
 // One goal of the tutorial, in its order: a building-list entry (by its position in the list,
 // as the tutorial's highlights point at them) or any worker upgrade.

@@ -424,6 +424,47 @@ std::string NoEffectTable(const Report& report) {
            rows + "</table>\n";
 }
 
+// Rewards watched and the visitor's times away, one row per run that has any.
+std::string RewardsAndAwayTable(const Report& report) {
+    std::string rows;
+    for (const RunRecord& run : report.runs) {
+        std::map<std::string, int> watched;
+        int refused = 0;
+        for (const PlayEvent& event : run.events)
+            if (event.what == "reward") {
+                if (event.level == 1)
+                    ++watched[event.name];
+                else
+                    ++refused;
+            }
+        double closed = 0, played = 0;
+        std::map<std::string, int> gained;
+        for (const AwayRecord& away : run.away) {
+            closed += away.closedSeconds;
+            played += away.playedSeconds;
+            for (const auto& [name, count] : away.gained) gained[name] += count;
+        }
+        if (watched.empty() && refused == 0 && run.visits == 0) continue;
+        std::string rewards;
+        for (const char* name : {"x2", "+1 orc", "airplane", "cow"})
+            if (watched.count(name)) rewards += fmt::format("{}{} {}", rewards.empty() ? "" : ", ", name, watched[name]);
+        std::string stored;
+        for (const std::string& name : StoredResourceNames())
+            if (gained[name] > 0)
+                stored += fmt::format("{}+{} {}", stored.empty() ? "" : ", ", gained[name], name == "Eat" ? "Food" : name);
+        rows += fmt::format(
+            "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
+            Escape(run.strategy), Escape(run.content), run.seed, Escape(rewards.empty() ? "-" : rewards), refused,
+            run.visits, run.visits ? fmt::format("{} of {}", Number(played / 3600.0), Number(closed / 3600.0)) : "-",
+            Escape(stored.empty() ? "-" : stored));
+    }
+    if (rows.empty()) return {};
+    return "<h2>Rewards and time away</h2>\n<table class=\"rewards\">\n<tr><th>strategy</th><th>content</th>"
+           "<th>seed</th><th>rewards watched</th><th>asked, no video</th><th>visits</th>"
+           "<th>hours away played of closed</th><th>stored while away</th></tr>\n" +
+           rows + "</table>\n";
+}
+
 }  // namespace
 
 std::string ReportHtml(const Report& report) {
@@ -483,6 +524,7 @@ std::string ReportHtml(const Report& report) {
                         Number(report.hours), Escape(seeds), Escape(strategies), Escape(contents));
     html += ContentSummary(report, groups);
     html += MilestoneTable(report, groups);
+    html += RewardsAndAwayTable(report);
     const std::string hours = "hours of game time";
     const std::string bandNote = report.seeds.size() > 1 ? " (median of the seeds, band: min to max)" : "";
     html += Plot("tower", "Tower level" + bandNote, hours, "tower level", tower);

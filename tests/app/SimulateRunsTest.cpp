@@ -211,3 +211,41 @@ TEST_F(SimulateRunsTest, AJobListPlayedByGnuParallelMergesToTheReportOfJobs) {
     ASSERT_EQ(std::system((run + " --jobs 2 --report " + Quoted(folder / "jobs") + " >/dev/null 2>&1").c_str()), 0);
     ExpectSameReports(folder / "merged", folder / "jobs");
 }
+
+TEST_F(SimulateRunsTest, TheBoosterAndTheVisitorGiveTheSameReportInParallelProcessesAsInOne) {
+    SimulateOptions options;
+    options.hours = 0.035;  // 126 s: the booster's first two videos, the visitor's two openings
+    options.seeds = {1};
+    options.strategies = {Strategy::Booster, Strategy::Visitor};
+    options.visitHours = 0.015;
+    options.jobs = 1;
+    options.reportDir = (folder / "one").string();
+    const Report one = Run(options);
+    options.jobs = 4;
+    options.reportDir = (folder / "four").string();
+    const Report four = Run(options);
+    ASSERT_EQ(one.runs.size(), 2u);
+    ASSERT_EQ(four.runs.size(), 2u);
+    ExpectSameReports(folder / "one", folder / "four");
+
+    // The booster watched the x2 and the +1 orc videos to their end, one after the other.
+    const Json report = Json::parse(ReadText(folder / "one" / "report.json"));
+    const Json& booster = report.at("runs").at(0);
+    EXPECT_EQ(booster.at("strategy"), "booster");
+    std::vector<std::string> watched;
+    double last = -1;
+    for (const Json& reward : booster.at("rewards")) {
+        EXPECT_GT(reward.at("time").get<double>(), last);
+        last = reward.at("time").get<double>();
+        if (reward.at("watched").get<bool>()) watched.push_back(reward.at("reward").get<std::string>());
+    }
+    EXPECT_EQ(watched, (std::vector<std::string>{"x2", "+1 orc"}));
+    // The visitor's time away and its gains are in the report and on the page.
+    const Json& visitor = report.at("runs").at(1);
+    EXPECT_EQ(visitor.at("visits"), 2);
+    ASSERT_EQ(visitor.at("timeAway").size(), 1u);
+    EXPECT_TRUE(visitor.at("timeAway").at(0).at("gained").contains("Wood"));
+    const std::string page = ReadText(folder / "one" / "report.html");
+    EXPECT_NE(page.find("<h2>Rewards and time away</h2>"), std::string::npos);
+    EXPECT_NE(page.find("x2 1, +1 orc 1"), std::string::npos);
+}

@@ -5,9 +5,11 @@
 
 #include "app/sim/LevelEffect.hpp"
 #include "app/sim/PlayMeasures.hpp"
+#include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/metagame/AirdropController.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/prefs/PrefsStore.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,6 +328,34 @@ TEST_F(SimulateTest, AirdropsThePlayerOwnsAreCalledInByTapsWhileAConstructionRun
         << "the spent airdrops are saved";
 }
 
+TEST(AirdropChoice, IsTheResourceTheLevelStillLacksMostAmongThoseOffered) {
+    Platform::Testing::TestWorld world;
+    Platform::GameObject& site = Platform::GameObject::Create("Site");
+    struct Case {
+        const char* what;
+        int wood, woodBooked, rock, rockBooked;
+        std::vector<ResourceType> offered;
+        std::optional<ResourceType> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing brought yet: the larger need", 40, 0, 30, 0, {ResourceType::Wood, ResourceType::Rock}, ResourceType::Wood},
+        {"the wood mostly on its way: the rock, though the wood is the larger need", 40, 35, 30, 0,
+         {ResourceType::Wood, ResourceType::Rock}, ResourceType::Rock},
+        {"a tie keeps the level's order", 20, 0, 20, 0, {ResourceType::Wood, ResourceType::Rock}, ResourceType::Wood},
+        {"rock is not offered", 40, 35, 30, 0, {ResourceType::Wood, ResourceType::Eat}, ResourceType::Wood},
+        {"everything on its way: none", 40, 40, 30, 30, {ResourceType::Wood, ResourceType::Rock}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto wood = std::make_shared<BuildRequiredResourceCountModule>(ResourceType::Wood, c.wood, site.GetTransform());
+        auto rock = std::make_shared<BuildRequiredResourceCountModule>(ResourceType::Rock, c.rock, site.GetTransform());
+        wood->BookPositionsCount(c.woodBooked);
+        rock->BookPositionsCount(c.rockBooked);
+        EXPECT_EQ(App::Sim::MostLacking({wood, rock}, c.offered), c.expected) << c.what;
+        wood->DestroyPositions();
+        rock->DestroyPositions();
+    }
+}
+
 TEST_F(SimulateTest, WithoutADataFolderTheTemporaryOneIsRemoved) {
     // A temporary folder of this test's own, so runs of other tests beside it do not count.
     const fs::path temporary = folder / "tmp";
@@ -386,6 +417,13 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
          "--merge: draws the report of a job list as planned, so it takes no --hours"},
         {{"--hours", "1", "--seeds", "1-2", "--result", "/tmp/r.json"}, "--result: a result file holds one run"},
         {{"--hours", "1", "--data-dir", ""}, "--data-dir: expected a folder, got an empty name"},
+        {{"--hours", "1", "--strategy", "visitor", "--visit-hours", "0"},
+         "--visit-hours: expected a number of hours above 0 and up to 10000, got 0"},
+        {{"--hours", "1", "--strategy", "visitor", "--visit-hours", "-3"}, "--visit-hours: expected a number"},
+        {{"--hours", "1", "--strategy", "visitor", "--visit-hours", "20000"}, "--visit-hours: expected a number"},
+        {{"--hours", "1", "--strategy", "visitor", "--visit-hours", "soon"}, "--visit-hours"},
+        {{"--hours", "1", "--strategy", "booster", "--visit-hours", "2"},
+         "--visit-hours: only the visitor strategy opens and closes the game"},
     };
     for (const auto& [words, expected] : cases) {
         std::vector<std::string> all = {"quillstead", "simulate"};
@@ -422,4 +460,58 @@ TEST(SimulateOptionsTest, BadArgumentsAreRefusedWithOneLine) {
     SimulateOptions several;
     ASSERT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), several, exitCode));
     EXPECT_EQ(several.seeds, (std::vector<uint64_t>{1, 2, 3, 7}));
+}
+
+TEST(SimulateOptionsTest, TheVisitorOpensTheGameEveryFourHoursUnlessToldOtherwise) {
+    auto parse = [](std::vector<std::string> words) {
+        words.insert(words.begin(), {"quillstead", "simulate", "--hours", "12", "--strategy", "visitor,booster"});
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        SimulateOptions options;
+        int exitCode = -1;
+        EXPECT_TRUE(App::Sim::ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), options, exitCode));
+        return options;
+    };
+    EXPECT_EQ(parse({}).visitHours, 4.0);
+    const SimulateOptions options = parse({"--visit-hours", "1.5"});
+    EXPECT_EQ(options.visitHours, 1.5);
+    EXPECT_EQ(options.strategies, (std::vector<Strategy>{Strategy::Visitor, Strategy::Booster}));
+}
+
+TEST_F(SimulateTest, TheVisitorTurnsTheTimeAwayOnAndItsAbsencesAreGivenToTheFastForwardNotToTheLastSeenTime) {
+    const fs::path game = folder / "visits";
+    SimulateOptions options;
+    options.hours = 0.04;         // 144 s
+    options.visitHours = 0.015;   // opened at 0 s and 108 s: the first visit ends once its order is built
+    options.strategies = {Strategy::Visitor};
+    options.dataDir = game.string();
+    const Report report = Run(options);
+    ASSERT_EQ(report.runs.size(), 1u);
+    const App::Sim::RunRecord& run = report.runs[0];
+    EXPECT_EQ(run.visits, 2);
+    ASSERT_EQ(run.away.size(), 1u);
+    const App::Sim::AwayRecord& away = run.away[0];
+    EXPECT_NEAR(away.time, 108.0, 1.0) << "the second opening, once the time away is played";
+    EXPECT_GT(away.closedSeconds, 20.0);
+    EXPECT_NEAR(away.playedSeconds, away.closedSeconds, 1e-6) << "below the cap the whole absence is played";
+    EXPECT_FALSE(away.summary.empty());
+    // The samples run to the end, one every 10 s, in order.
+    ASSERT_FALSE(run.time.empty());
+    EXPECT_DOUBLE_EQ(run.time.back(), 144.0);
+    EXPECT_TRUE(std::is_sorted(run.time.begin(), run.time.end()));
+    int builds = 0, settings = 0;
+    for (const App::Sim::PlayEvent& event : run.events) {
+        builds += event.what == "build";
+        settings += event.what == "setting";
+        if (event.what == "build") {
+            const bool whileAway = event.time > away.time - away.playedSeconds + 1 && event.time < away.time - 1;
+            EXPECT_FALSE(whileAway) << event.name << " at " << event.time << ": nothing is ordered while away";
+        }
+    }
+    EXPECT_GT(builds, 0);
+    EXPECT_EQ(settings, 1) << "\"Orcs work while the game is closed\" was tapped on once";
+    Platform::Testing::TestWorld world;
+    const Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), game.string());
+    EXPECT_EQ(prefs.GetInt("Setting.AwayProgress"), 1);
+    EXPECT_FALSE(prefs.HasKey("AwayProgress.LastSeen")) << "a simulated absence leaves no last-seen time behind";
 }

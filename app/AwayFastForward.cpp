@@ -22,9 +22,9 @@ bool AwayFastForward::Slice(Platform::Engine& engine, Platform::Window* window, 
     int64_t left = static_cast<int64_t>(std::ceil(away.PendingSeconds() / frameSeconds - 1e-6));
     int64_t stepped = 0;
     while (left > 0) {
-        const bool last = left == 1 || (maxFrames > 0 && stepped + 1 >= maxFrames) ||
-                          (maxFrames <= 0 && std::chrono::duration<double>(Clock::now() - start).count() >=
-                                                 wallBudgetSeconds);
+        const bool last =
+            left == 1 || (maxFrames > 0 && stepped + 1 >= maxFrames) ||
+            (maxFrames <= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= wallBudgetSeconds);
         if (last) {
             // The slice's last frame is shown, with the progress, and takes the window's events.
             engine.SetDrawing(drawing);

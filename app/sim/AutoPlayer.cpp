@@ -110,7 +110,8 @@ std::optional<Strategy> StrategyFromName(const std::string& name) {
 
 std::string StrategyNames() {
     std::string names;
-    for (Strategy strategy : AllStrategies()) names += (names.empty() ? "" : ", ") + std::string(StrategyName(strategy));
+    for (Strategy strategy : AllStrategies())
+        names += (names.empty() ? "" : ", ") + std::string(StrategyName(strategy));
     return names;
 }
 

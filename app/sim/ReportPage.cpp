@@ -447,11 +447,13 @@ std::string RewardsAndAwayTable(const Report& report) {
         if (watched.empty() && refused == 0 && run.visits == 0) continue;
         std::string rewards;
         for (const char* name : {"x2", "+1 orc", "airplane", "cow"})
-            if (watched.count(name)) rewards += fmt::format("{}{} {}", rewards.empty() ? "" : ", ", name, watched[name]);
+            if (watched.count(name))
+                rewards += fmt::format("{}{} {}", rewards.empty() ? "" : ", ", name, watched[name]);
         std::string stored;
         for (const std::string& name : StoredResourceNames())
             if (gained[name] > 0)
-                stored += fmt::format("{}+{} {}", stored.empty() ? "" : ", ", gained[name], name == "Eat" ? "Food" : name);
+                stored +=
+                    fmt::format("{}+{} {}", stored.empty() ? "" : ", ", gained[name], name == "Eat" ? "Food" : name);
         rows += fmt::format(
             "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
             Escape(run.strategy), Escape(run.content), run.seed, Escape(rewards.empty() ? "-" : rewards), refused,

@@ -433,8 +433,8 @@ int RunOne(const SimulateOptions& options, const RunSpec& spec, RunRecord& recor
                 record.towerLevel.empty() ? 0 : record.towerLevel.back(), player.LevelsBuilt(), player.UpgradesBought(),
                 FollowsTutorial(strategy)
                     ? fmt::format(", {} of {} tutorial goals", player.GoalsDone(), TutorialGoals().size())
-                    : strategy == Strategy::Booster ? RewardsText(player.RewardsWatched())
-                                                    : std::string());
+                : strategy == Strategy::Booster ? RewardsText(player.RewardsWatched())
+                                                : std::string());
         } else {
             player.Detach();
             app.Finish();

@@ -12,7 +12,8 @@
 namespace App::Sim {
 
 // `quillstead simulate --hours H [--seed N | --seeds A-B] [--strategy NAME[,NAME...]] [--content DIR[,DIR...]]
-// [--jobs N] [--visit-hours H] [--report DIR] [--data-dir DIR]`, `... --plan DIR` and `quillstead simulate --merge DIR`.
+// [--jobs N] [--visit-hours H] [--report DIR] [--data-dir DIR]`, `... --plan DIR` and `quillstead simulate --merge
+// DIR`.
 struct SimulateOptions {
     double hours = 1;
     std::vector<uint64_t> seeds = {1};

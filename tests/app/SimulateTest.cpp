@@ -338,9 +338,20 @@ TEST(AirdropChoice, IsTheResourceTheLevelStillLacksMostAmongThoseOffered) {
         std::optional<ResourceType> expected;
     };
     const std::vector<Case> cases = {
-        {"nothing brought yet: the larger need", 40, 0, 30, 0, {ResourceType::Wood, ResourceType::Rock}, ResourceType::Wood},
-        {"the wood mostly on its way: the rock, though the wood is the larger need", 40, 35, 30, 0,
-         {ResourceType::Wood, ResourceType::Rock}, ResourceType::Rock},
+        {"nothing brought yet: the larger need",
+         40,
+         0,
+         30,
+         0,
+         {ResourceType::Wood, ResourceType::Rock},
+         ResourceType::Wood},
+        {"the wood mostly on its way: the rock, though the wood is the larger need",
+         40,
+         35,
+         30,
+         0,
+         {ResourceType::Wood, ResourceType::Rock},
+         ResourceType::Rock},
         {"a tie keeps the level's order", 20, 0, 20, 0, {ResourceType::Wood, ResourceType::Rock}, ResourceType::Wood},
         {"rock is not offered", 40, 35, 30, 0, {ResourceType::Wood, ResourceType::Eat}, ResourceType::Wood},
         {"everything on its way: none", 40, 40, 30, 30, {ResourceType::Wood, ResourceType::Rock}, std::nullopt},
@@ -481,8 +492,8 @@ TEST(SimulateOptionsTest, TheVisitorOpensTheGameEveryFourHoursUnlessToldOtherwis
 TEST_F(SimulateTest, TheVisitorTurnsTheTimeAwayOnAndItsAbsencesAreGivenToTheFastForwardNotToTheLastSeenTime) {
     const fs::path game = folder / "visits";
     SimulateOptions options;
-    options.hours = 0.04;         // 144 s
-    options.visitHours = 0.015;   // opened at 0 s and 108 s: the first visit ends once its order is built
+    options.hours = 0.04;        // 144 s
+    options.visitHours = 0.015;  // opened at 0 s and 108 s: the first visit ends once its order is built
     options.strategies = {Strategy::Visitor};
     options.dataDir = game.string();
     const Report report = Run(options);

@@ -18,6 +18,7 @@
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -60,6 +61,30 @@ std::string TextOf(const Platform::Ref<Platform::Text>& text) {
     return text ? text->text : std::string();
 }
 
+std::string PathOf(const Platform::Transform& transform) {
+    std::string path = transform.Name();
+    for (const Platform::Transform* up = transform.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+    return path;
+}
+
+// Every shown button that a tap could reach now, by its path in the scene: where it is drawn and
+// whether it is interactable. Buttons wholly outside the screen (a panel slid away) are left out.
+nlohmann::json ShownButtons(Platform::Engine& engine, const Platform::Screen& screen) {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (Platform::Button* button : engine.FindObjectsOfType<Platform::Button>()) {
+        const auto* rect = button->GetGameObject().GetComponent<Platform::RectTransform>();
+        if (!rect || !button->GetGameObject().ActiveInHierarchy()) continue;
+        const Platform::UiRect r = rect->PixelRect();
+        if (r.XMax() <= 0 || r.YMax() <= 0 || r.x >= static_cast<float>(screen.width) ||
+            r.y >= static_cast<float>(screen.height))
+            continue;
+        buttons.push_back({{"path", PathOf(button->GetTransform())},
+                           {"rect", nlohmann::json::array({r.x, r.y, r.width, r.height})},
+                           {"interactable", button->IsInteractable()}});
+    }
+    return buttons;
+}
+
 nlohmann::json Describe(Platform::Engine& engine) {
     const Platform::Screen& screen = engine.Service<Platform::Screen>();
     nlohmann::json probe = {{"width", screen.width},
@@ -68,6 +93,7 @@ nlohmann::json Describe(Platform::Engine& engine) {
                             {"time", engine.Time()},
                             {"timeScale", engine.TimeScale()}};
     probe["play"] = RectOf(engine.Find("StartScreen/Play"));
+    probe["buttons"] = ShownButtons(engine, screen);
     auto* canvas = engine.FindObjectOfType<Game::UI::GlobalCanvasController>();
     if (!canvas || !canvas->Initialized()) return probe;
     probe["build"] = RectOf(canvas->buildingShopButton);

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -21,8 +22,10 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-EM_JS(void, AnnounceTutorial, (int progress, float x, float y, float left, float top, float right, float bottom), {
-    Module.qsTutorial = {progress: progress, x: x, y: y, left: left, top: top, right: right, bottom: bottom};
+EM_JS(void, AnnounceTutorial, (int progress, float x, float y, float left, float top, float right, float bottom,
+                               const char* line), {
+    Module.qsTutorial = {progress: progress, x: x, y: y, left: left, top: top, right: right, bottom: bottom,
+                         line: UTF8ToString(line)};
 });
 // clang-format on
 #endif
@@ -73,6 +76,10 @@ TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
             state.top = framed.y / h;
             state.right = framed.XMax() / w;
             state.bottom = framed.YMax() / h;
+            if (const Platform::Transform* say = piece->GetTransform().Find("Visual/Say/Caption"))
+                if (const auto* caption = say->GetGameObject().GetComponent<Platform::Text>();
+                    caption && say->GetGameObject().ActiveInHierarchy())
+                    state.line = caption->text;
         }
         break;
     }
@@ -82,7 +89,8 @@ TutorialProbeState ReadTutorialProbe(Platform::Engine& engine) {
 void PublishTutorialProbe(Platform::Engine& engine) {
 #ifdef __EMSCRIPTEN__
     const TutorialProbeState state = ReadTutorialProbe(engine);
-    AnnounceTutorial(state.progress, state.x, state.y, state.left, state.top, state.right, state.bottom);
+    AnnounceTutorial(state.progress, state.x, state.y, state.left, state.top, state.right, state.bottom,
+                     state.line.c_str());
 #else
     (void)engine;
 #endif

@@ -263,6 +263,7 @@ TEST_F(TutorialScreens, TheFirstGoalPointsAtEachControlInTurnAndBlocksTheRest) {
     EXPECT_NEAR(probe.y * h, tip.y, 1.0f);
     EXPECT_NEAR(probe.left * w, Rect(entry).x, 1.0f);
     EXPECT_NEAR(probe.bottom * h, Rect(entry).YMax(), 1.0f);
+    EXPECT_EQ(probe.line, "Build the Axe");
 
     // Nothing else in the list takes a tap: the list's body beside the entry's button, the close
     // button.

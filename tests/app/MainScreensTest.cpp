@@ -467,6 +467,7 @@ TEST_F(MainScreens, AnEntryAtItsLastLevelReadsLvlMaxAndCannotBeOrdered) {
         BuildNextLevel(well);
         if (HasFatalFailure()) return;
     }
+    Frames(60);  // the last level's celebration (under two seconds) is over before the picture
     Tap(*canvas->buildingShopButton);
     Frames(12);
     ASSERT_TRUE(list->IsOpen());

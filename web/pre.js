@@ -130,8 +130,8 @@ function qsBecomeWriter(start) {
 // A playing tab answers every question. An answer can come late (a busy tab, or a long task on a
 // renderer the tabs share), so an answer heard at any time counts, and a tab starts only after
 // several questions in a row went unanswered.
-var QS_CHANNEL_ASK_MS = 400;
-var QS_CHANNEL_SILENT_ASKS = 3;
+var QS_CHANNEL_ASK_MS = 500;
+var QS_CHANNEL_SILENT_ASKS = 5;
 var QS_CHANNEL_RETRY_MS = 1000;
 
 function qsWriterByChannel(waiting, begin) {

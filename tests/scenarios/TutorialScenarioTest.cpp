@@ -12,6 +12,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/persistence/SaveFileWriter.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/TutorialHighlight.hpp"
 #include "platform/data/BackgroundWriter.hpp"
@@ -248,4 +249,40 @@ TEST_F(TutorialScenarioTest, AQuitInTheMiddleOfAGoalResumesItWithTheSameBuilding
     ASSERT_TRUE(tutorial->IsComplete()) << "stuck at goal " << tutorial->Progress() << " after " << frame << " frames";
     for (const char* name : {"FoodHut", "BackpackMaker"}) EXPECT_EQ(Level(name), 1) << name;
     EXPECT_EQ(Level("Tower"), 2);
+}
+
+// The goal is stored at the end of the frame in which its level completes; the buildings file is
+// written a moment later. A game that ends between the two (here no write of the buildings file
+// reaches its rename, as when the process is killed) resumes with goals stored for buildings that
+// the file does not hold: the tutorial goes back to the first missing one and plays on from there.
+TEST_F(TutorialScenarioTest, AStoredGoalAheadOfTheBuildingsFileGoesBackToTheMissingBuilding) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "needs the page's storage";
+#endif
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    Morlun::GameData::Loader::SaveFileWriter::BeforeRename = [](const std::string& path) {
+        return path.find("BuildingsData.dat") == std::string::npos;
+    };
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return tutorial->Progress() == 2; });
+    ASSERT_EQ(tutorial->Progress(), 2);
+    ASSERT_EQ(Level("Axe"), 1);
+    ASSERT_EQ(Level("Tower"), 1);
+    world.Step(2);
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+
+    world.Restart();
+    DataLoader::ResetForTests();
+    Start();
+    ASSERT_EQ(Level("Axe"), 0) << "the buildings file kept its old levels";
+    EXPECT_EQ(tutorial->Progress(), 0);
+    EXPECT_EQ(tutorial->CurrentStepName(), "craft_axe");
+    EXPECT_EQ(Platform::PrefsStore::Current().GetInt(GameTutorial::kProgressKey, -1), 0);
+
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return tutorial->Progress() >= 3; }, 10 * 60 * kFps);
+    EXPECT_GE(tutorial->Progress(), 3) << "stuck at goal " << tutorial->CurrentStepName();
+    EXPECT_EQ(Level("Axe"), 1);
+    EXPECT_EQ(Level("Tower"), 1);
+    EXPECT_EQ(Level("Workbench"), 1);
 }

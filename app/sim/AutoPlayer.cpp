@@ -235,6 +235,7 @@ void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
             _events.push_back({_now, "tutorial", "TutorialProgress", progress});
             _lastTutorialProgress = progress;
         }
+        if (FollowsTutorial(_strategy)) FollowTutorial(progress);
     }
     Act();
     CallAirdrop();
@@ -363,6 +364,27 @@ void AutoPlayer::GoalReached() {
     if (_goal >= goals.size()) return;
     _events.push_back({_now, "goal", goals[_goal].stepName, static_cast<int>(_goal) + 1});
     ++_goal;
+}
+
+// The player does what the game's tutorial asks, and the game's tutorial may stand elsewhere than
+// this player's count of goals: it passes over goals whose buildings a restart found standing, goes
+// back to the first goal whose building a kill lost, or still waits for an upgrade that was bought
+// in the very frame its food came in. The player then follows the tutorial. A goal reached is
+// stored by the tutorial a few frames after its build completes, so only a difference seen at two
+// looks in a row, with nothing of the goal's ordered, counts.
+void AutoPlayer::FollowTutorial(int progress) {
+    const size_t goals = TutorialGoals().size();
+    const size_t stands = progress < 0 || static_cast<size_t>(progress) >= goals ? goals : size_t(progress);
+    if (stands == _goal || _goalOrdered) {
+        _tutorialDiffers = false;
+        return;
+    }
+    if (!_tutorialDiffers) {
+        _tutorialDiffers = true;
+        return;
+    }
+    _tutorialDiffers = false;
+    _goal = stands;
 }
 
 std::vector<AutoPlayer::Move> AutoPlayer::PossibleMoves() {

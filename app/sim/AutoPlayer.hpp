@@ -130,6 +130,7 @@ private:
     std::optional<Move> Cheapest(const std::vector<Move>& moves, bool upgrades) const;
     bool Perform(const Move& move);
     void GoalReached();
+    void FollowTutorial(int progress);
     void TapWaitingWorkers(Platform::Engine& engine);
     void CallAirdrop();
     void TakeRewards(Platform::Engine& engine);
@@ -161,6 +162,8 @@ private:
     int _upgradesBought = 0;
     int _foodSpent = 0;
     int _lastTutorialProgress = -1;
+    // The game's tutorial stood at another goal than this player at the last look.
+    bool _tutorialDiffers = false;
     PlayMeasures _measures;
 };
 

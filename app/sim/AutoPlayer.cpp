@@ -366,25 +366,16 @@ void AutoPlayer::GoalReached() {
     ++_goal;
 }
 
-// The player does what the game's tutorial asks, and the game's tutorial may stand elsewhere than
-// this player's count of goals: it passes over goals whose buildings a restart found standing, goes
-// back to the first goal whose building a kill lost, or still waits for an upgrade that was bought
-// in the very frame its food came in. The player then follows the tutorial. A goal reached is
-// stored by the tutorial a few frames after its build completes, so only a difference seen at two
-// looks in a row, with nothing of the goal's ordered, counts.
+// The game's tutorial can stand past this player's count of goals: it passes over a goal whose
+// building stands already (built while the tutorial still waited on an earlier goal, or found
+// standing by a restart), and a finished tutorial asks for nothing more. The player then takes up
+// where the tutorial stands instead of waiting for a goal the game no longer asks for. (The
+// tutorial is never ahead otherwise: it moves on at the action after a completion, and this
+// player counts the completion itself. So it is only ever followed forward.)
 void AutoPlayer::FollowTutorial(int progress) {
     const size_t goals = TutorialGoals().size();
     const size_t stands = progress < 0 || static_cast<size_t>(progress) >= goals ? goals : size_t(progress);
-    if (stands == _goal || _goalOrdered) {
-        _tutorialDiffers = false;
-        return;
-    }
-    if (!_tutorialDiffers) {
-        _tutorialDiffers = true;
-        return;
-    }
-    _tutorialDiffers = false;
-    _goal = stands;
+    if (stands > _goal && !_goalOrdered) _goal = stands;
 }
 
 std::vector<AutoPlayer::Move> AutoPlayer::PossibleMoves() {

@@ -162,8 +162,6 @@ private:
     int _upgradesBought = 0;
     int _foodSpent = 0;
     int _lastTutorialProgress = -1;
-    // The game's tutorial stood at another goal than this player at the last look.
-    bool _tutorialDiffers = false;
     PlayMeasures _measures;
 };
 

@@ -235,6 +235,7 @@ void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
             _events.push_back({_now, "tutorial", "TutorialProgress", progress});
             _lastTutorialProgress = progress;
         }
+        if (FollowsTutorial(_strategy)) FollowTutorial(progress);
     }
     Act();
     CallAirdrop();
@@ -363,6 +364,18 @@ void AutoPlayer::GoalReached() {
     if (_goal >= goals.size()) return;
     _events.push_back({_now, "goal", goals[_goal].stepName, static_cast<int>(_goal) + 1});
     ++_goal;
+}
+
+// The game's tutorial can stand past this player's count of goals: it passes over a goal whose
+// building stands already (built while the tutorial still waited on an earlier goal, or found
+// standing by a restart), and a finished tutorial asks for nothing more. The player then takes up
+// where the tutorial stands instead of waiting for a goal the game no longer asks for. (The
+// tutorial is never ahead otherwise: it moves on at the action after a completion, and this
+// player counts the completion itself. So it is only ever followed forward.)
+void AutoPlayer::FollowTutorial(int progress) {
+    const size_t goals = TutorialGoals().size();
+    const size_t stands = progress < 0 || static_cast<size_t>(progress) >= goals ? goals : size_t(progress);
+    if (stands > _goal && !_goalOrdered) _goal = stands;
 }
 
 std::vector<AutoPlayer::Move> AutoPlayer::PossibleMoves() {

@@ -130,6 +130,7 @@ private:
     std::optional<Move> Cheapest(const std::vector<Move>& moves, bool upgrades) const;
     bool Perform(const Move& move);
     void GoalReached();
+    void FollowTutorial(int progress);
     void TapWaitingWorkers(Platform::Engine& engine);
     void CallAirdrop();
     void TakeRewards(Platform::Engine& engine);

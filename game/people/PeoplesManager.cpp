@@ -16,6 +16,8 @@
 #include "platform/scene/SceneFile.hpp"
 #include "platform/scene/Transform.hpp"
 
+#include <algorithm>
+
 using Morlun::Types::MoveTargetPoint;
 
 void PeoplesManager::CostListFileFormat::Read(const Platform::SceneNode& node,
@@ -64,6 +66,18 @@ void PeoplesManager::Init(WorldTower& worldTower, PeoplesDataHandler* peoplesDat
             if (self) self->CheckHaventWorks();
         });
     }
+    // Each tower level lets one more worker join, and the workers file records it on a write of
+    // its own: a game that ends between the buildings file's write and that one keeps the tower's
+    // level without its worker, who would never be offered again. The missing ones wait to join.
+    const int due = std::min(worldTower.BuildingLevel() + 1, static_cast<int>(peoples.size()));
+    int joined = 0;
+    for (const auto& people : peoples)
+        if (people && (people->IsActive() || people->IsAwaitActivate())) ++joined;
+    if (joined < due)
+        Platform::Log::Warning(Name() + ": the workers file holds " + std::to_string(joined) +
+                               " workers for the tower's level " + std::to_string(worldTower.BuildingLevel()) +
+                               "; the missing ones wait to join");
+    for (; joined < due; ++joined) SetNewPeopleAwailable(worldTower.BuildingLevel());
     if (PeopleController* reward = rewardPeople.Get()) {
         reward->Init(_upgradeManager.get(), idle);
         reward->OnStartPosition.Add([self] {

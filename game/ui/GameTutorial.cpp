@@ -53,6 +53,7 @@ void GameTutorial::Init(Morlun::Types::YieldSimpleEvent& awaitAction, Control::S
     _upgradesList = Platform::Ref<Screen::UpgradesListScreenUI>(upgradesListScreen);
     _buildingList = Platform::Ref<Screen::BuildingListScreenUI>(buildingList);
     _tutorialProgress = std::make_unique<Morlun::GameData::PPSave::IntPrefsHandler>(kProgressKey, 0);
+    StepBackToMissingBuilding();
     const int progress = _tutorialProgress->Value();
     _isComplete = progress >= kGoalCount;
     if (progress < kGoalCount) StartCoroutine(TutorialCorr());
@@ -149,17 +150,42 @@ Platform::Routine GameTutorial::UpgradeGoalCorr() {
     }
 }
 
-// Whether the building a goal asks for stands at the level the goal builds already.
-bool GameTutorial::GoalAlreadyBuilt(int goal) const {
+// The stored goal can be ahead of the buildings file: the goal is stored at the end of the frame
+// in which a level completes, the file a moment later on the writer, and a game that ends between
+// the two has the goal without the level. Resuming there would ask for a building whose
+// requirement (the missing level) cannot be ordered from the tutorial, so the tutorial goes back
+// to the first goal whose building is missing; the goals after it that stand are passed over as
+// usual. A finished tutorial stays finished: nothing it asks for is blocked any more.
+void GameTutorial::StepBackToMissingBuilding() {
+    const int progress = _tutorialProgress->Value();
+    if (!_buildingList || progress <= 0 || progress >= kGoalCount) return;
+    for (int goal = 0; goal < progress; ++goal) {
+        const BaseBuilding* building = GoalBuilding(goal);
+        if (!building || building->BuildingLevel() >= kGoals[goal].level) continue;
+        Platform::Log::Warning(std::string("Tutorial: the stored goal ") + kGoals[progress].stepName + " is ahead of " +
+                               "the buildings; " + kGoals[goal].stepName +
+                               " is not built, so the tutorial resumes there");
+        StoreProgress(goal);
+        return;
+    }
+}
+
+// The building of a goal's building-list entry; null for the upgrade goal or a list without it.
+const BaseBuilding* GameTutorial::GoalBuilding(int goal) const {
     const Goal& wanted = kGoals[goal];
     const Screen::BuildingListScreenUI* list = _buildingList.Get();
-    if (wanted.entry < 0 || !list) return false;
+    if (wanted.entry < 0 || !list) return nullptr;
     const auto& entries = list->ShopComponents();
     const auto entry = static_cast<size_t>(wanted.entry);
-    if (entry >= entries.size() || !entries[entry]) return false;
+    if (entry >= entries.size() || !entries[entry]) return nullptr;
     const BuildingHandler* handler = entries[entry]->Handler();
-    const BaseBuilding* building = handler ? handler->Building() : nullptr;
-    return building && building->BuildingLevel() >= wanted.level;
+    return handler ? handler->Building() : nullptr;
+}
+
+// Whether the building a goal asks for stands at the level the goal builds already.
+bool GameTutorial::GoalAlreadyBuilt(int goal) const {
+    const BaseBuilding* building = GoalBuilding(goal);
+    return building && building->BuildingLevel() >= kGoals[goal].level;
 }
 
 Platform::Routine GameTutorial::PlayAndWaitCorr(const char* clip) {

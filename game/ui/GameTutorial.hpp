@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class BaseBuilding;
 namespace Morlun::Types {
 class YieldSimpleEvent;
 }
@@ -75,7 +76,9 @@ private:
     void Play(const char* clip);
     void StoreProgress(int progress);
     bool EnoughFood() const;
+    const BaseBuilding* GoalBuilding(int goal) const;
     bool GoalAlreadyBuilt(int goal) const;
+    void StepBackToMissingBuilding();
 
     Morlun::Types::YieldSimpleEvent* _awaitAction = nullptr;
     Platform::Ref<Control::StoragedResourcesControllerUI> _storages;

@@ -12,9 +12,14 @@
 #include "game/core/GameManager.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/persistence/SaveFileWriter.hpp"
+#include "game/persistence/SaveFormat.hpp"
+#include "game/resources/world/GameResourceManager.hpp"
+#include "game/resources/world/WorldLevelResources.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/TutorialHighlight.hpp"
 #include "platform/data/BackgroundWriter.hpp"
+#include "platform/data/FileSystem.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/Camera.hpp"
@@ -53,7 +58,10 @@ protected:
         RegisterAllComponents();
         Start();
     }
-    void TearDown() override { DataLoader::ResetForTests(); }
+    void TearDown() override {
+        DataLoader::ResetForTests();
+        Morlun::GameData::Loader::SaveFileWriter::BeforeRename = nullptr;
+    }
 
     void Start() {
         Platform::PrefsStore::Install(world.GetEngine(), world.DataDir());
@@ -248,4 +256,110 @@ TEST_F(TutorialScenarioTest, AQuitInTheMiddleOfAGoalResumesItWithTheSameBuilding
     ASSERT_TRUE(tutorial->IsComplete()) << "stuck at goal " << tutorial->Progress() << " after " << frame << " frames";
     for (const char* name : {"FoodHut", "BackpackMaker"}) EXPECT_EQ(Level(name), 1) << name;
     EXPECT_EQ(Level("Tower"), 2);
+}
+
+// The goal is stored at the end of the frame in which its level completes; the buildings file is
+// written a moment later. A game that ends between the two (here no write of the buildings file
+// reaches its rename, as when the process is killed) resumes with goals stored for buildings that
+// the file does not hold: the tutorial goes back to the first missing one and plays on from there.
+TEST_F(TutorialScenarioTest, AStoredGoalAheadOfTheBuildingsFileGoesBackToTheMissingBuilding) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "needs the page's storage";
+#endif
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    Morlun::GameData::Loader::SaveFileWriter::BeforeRename = [](const std::string& path) {
+        return path.find("BuildingsData.dat") == std::string::npos;
+    };
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return tutorial->Progress() == 2; });
+    ASSERT_EQ(tutorial->Progress(), 2);
+    ASSERT_EQ(Level("Axe"), 1);
+    ASSERT_EQ(Level("Tower"), 1);
+    world.Step(2);
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+
+    world.Restart();
+    DataLoader::ResetForTests();
+    Start();
+    ASSERT_EQ(Level("Axe"), 0) << "the buildings file kept its old levels";
+    EXPECT_EQ(tutorial->Progress(), 0);
+    EXPECT_EQ(tutorial->CurrentStepName(), "craft_axe");
+    EXPECT_EQ(Platform::PrefsStore::Current().GetInt(GameTutorial::kProgressKey, -1), 0);
+
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return tutorial->Progress() >= 3; }, 10 * 60 * kFps);
+    EXPECT_GE(tutorial->Progress(), 3) << "stuck at goal " << tutorial->CurrentStepName();
+    EXPECT_EQ(Level("Axe"), 1);
+    EXPECT_EQ(Level("Tower"), 1);
+    EXPECT_EQ(Level("Workbench"), 1);
+}
+
+// The tower's level-up saves the world file, the workers file and the buildings file, each on a
+// write of its own. A game that ends when only the buildings file's write has landed (here the
+// other two never reach their rename, as when the process is killed) has the tower's level
+// without the world level it opened and without the worker it let join; the next start opens the
+// world level (whose resources the tower's next level needs) and offers the worker again, and the
+// files say so once written.
+TEST_F(TutorialScenarioTest, ATowerLevelSavedWithoutItsWorldLevelAndWorkerGetsThemBackOnTheNextStart) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "needs the page's storage";
+#endif
+    using Morlun::GameData::Loader::SaveFileWriter;
+    using Morlun::GameData::Loader::SaveFormat;
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    SaveFileWriter::BeforeRename = [](const std::string& path) {
+        return path.find("WorldData.dat") == std::string::npos && path.find("PeoplesData.dat") == std::string::npos;
+    };
+    Tap("StartScreen/Play", 20);
+    PlayUntil([&] { return Level("Tower") == 1; });
+    ASSERT_EQ(Level("Tower"), 1);
+    world.Step(2);
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    auto joined = [&] {
+        int count = 0;
+        for (PeopleController* people : Engine().FindObjectsOfType<PeopleController>())
+            if (people->IsActive() || people->IsAwaitActivate()) ++count;
+        return count;
+    };
+    const int workers = joined();
+
+    world.Restart();
+    DataLoader::ResetForTests();
+    SaveFileWriter::BeforeRename = nullptr;
+    world.ClearLogs();
+    Start();
+    ASSERT_EQ(Level("Tower"), 1);
+    EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Warning, "world level 0, below the tower's level 1"));
+    EXPECT_TRUE(world.HasLineContaining(Platform::LogLevel::Warning, "the missing ones wait to join"));
+    EXPECT_EQ(DataLoader::WorldDataHandler()->Value()->WorldLevel, 1);
+    auto* resources = Engine().FindObjectOfType<GameResourceManager>();
+    ASSERT_TRUE(resources && resources->worldLevelResources.size() > 1 && resources->worldLevelResources[1]);
+    EXPECT_TRUE(resources->worldLevelResources[1]->IsActive);
+    EXPECT_EQ(joined(), workers);
+
+    Platform::Data::BackgroundWriter::Current().WaitAll();
+    auto read = [&](const char* name) {
+        auto bytes = Platform::Data::FileSystem::ReadFile((fs::path(world.DataDir()) / name).string());
+        EXPECT_TRUE(bytes) << name;
+        return bytes ? bytes.Value() : std::vector<uint8_t>();
+    };
+    const std::vector<uint8_t> worldFile = read("WorldData.dat");
+    auto worldRecord = SaveFormat::Decode<Morlun::GameData::Loader::WorldData>(worldFile.data(), worldFile.size());
+    ASSERT_TRUE(worldRecord) << worldRecord.Error();
+    EXPECT_EQ(worldRecord.Value()->WorldLevel, 1);
+    const std::vector<uint8_t> peoplesFile = read("PeoplesData.dat");
+    auto peoplesRecord =
+        SaveFormat::Decode<Morlun::GameData::Loader::AllPeoplesData>(peoplesFile.data(), peoplesFile.size());
+    ASSERT_TRUE(peoplesRecord) << peoplesRecord.Error();
+    int available = 0;
+    for (const auto& people : *peoplesRecord.Value()->peopleDatas) available += people && people->IsAwailable ? 1 : 0;
+    EXPECT_EQ(available, 2);
+
+    // A start that finds the files in step changes nothing.
+    world.Restart();
+    DataLoader::ResetForTests();
+    world.ClearLogs();
+    Start();
+    EXPECT_FALSE(world.HasLineContaining(Platform::LogLevel::Warning, "below the tower's level"));
+    EXPECT_FALSE(world.HasLineContaining(Platform::LogLevel::Warning, "the missing ones wait to join"));
 }

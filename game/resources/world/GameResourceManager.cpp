@@ -60,6 +60,18 @@ WorldData* GameResourceManager::Record() const {
 
 void GameResourceManager::Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler) {
     Init(wordTower.OnUpgradeTower, worldDataHandler);
+    // The tower's level-up writes the world file and the buildings file on writes of their own: a
+    // game that ends between the two keeps the tower's level without the world level it opened,
+    // and that level's resources (which the tower's next level needs) would stay closed for good.
+    // The world level follows the tower's. A world file ahead of the tower is kept: the level it
+    // opened comes with the tower's next level anyway.
+    WorldData* record = Record();
+    const int towerLevel = wordTower.BuildingLevel();
+    if (record && record->WorldLevel < towerLevel) {
+        Log::Warning("GameResourceManager: the world file holds world level " + std::to_string(record->WorldLevel) +
+                     ", below the tower's level " + std::to_string(towerLevel) + "; the world opens up to the tower's");
+        UpgradeWorldResource(towerLevel);
+    }
 }
 
 void GameResourceManager::Init(Event<int>& onUpgradeTower, WorldDataHandler* worldDataHandler) {

@@ -42,7 +42,8 @@ public:
 
     const char* TypeName() const override { return "GameResourceManager"; }
 
-    // Called by the loading routine after the buildings manager and before the workers.
+    // Called by the loading routine after the buildings manager and before the workers. A world
+    // level below the tower's (the world file's write lost to a kill) is raised to the tower's.
     void Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler);
     // The same with only the tower's level-up event (it passes the new tower level).
     void Init(Platform::Event<int>& onUpgradeTower, WorldDataHandler* worldDataHandler);

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,40 @@ protected:
         ASSERT_NE(animation, nullptr);
         world.Step(2);
     }
-    void Restart(int storedProgress) {
+    // A restart at a stored goal. A game that reached the goal had built what the goals before it
+    // build, and its buildings file says so: unless told otherwise, the file is given those levels
+    // first (the tutorial goes back to the first goal whose building is missing).
+    void Restart(int storedProgress, bool withGoalBuildings = true) {
         Platform::Data::BackgroundWriter::Current().WaitAll();
+        if (withGoalBuildings) SaveBuildingsOfGoalsBefore(storedProgress);
         world.Restart();
         DataLoader::ResetForTests();
         Start(storedProgress);
+    }
+    // Raises the buildings file's levels of the goals before `goal` to the levels those goals
+    // build (levels above them are kept).
+    void SaveBuildingsOfGoalsBefore(int goal) {
+        struct GoalBuilding {
+            const char* name;  // null: the worker upgrade, which builds nothing
+            int level;
+        };
+        const GoalBuilding goals[GameTutorial::kGoalCount] = {
+            {"Axe", 1},     {"Tower", 1}, {"Workbench", 1},     {"WoodStorage", 1}, {"Pickaxe", 1},
+            {"FoodHut", 1}, {nullptr, 0}, {"BackpackMaker", 1}, {"Tower", 2}};
+        auto* file = DataLoader::BuildingsDataHandler();
+        ASSERT_TRUE(file && file->Value() && file->Value()->BuildingsDatas);
+        const auto& buildings = Engine().FindObjectOfType<BuildingsManager>()->Buildings();
+        auto& entries = *file->Value()->BuildingsDatas;
+        ASSERT_EQ(entries.size(), buildings.size());
+        for (int g = 0; g < std::min(goal, GameTutorial::kGoalCount); ++g) {
+            if (!goals[g].name) continue;
+            size_t index = 0;
+            while (index < buildings.size() && buildings[index].Building()->Name() != goals[g].name) ++index;
+            ASSERT_LT(index, buildings.size()) << goals[g].name;
+            entries[index]->BuildingLevel = std::max(entries[index]->BuildingLevel, goals[g].level);
+        }
+        file->Save();
+        Platform::Data::BackgroundWriter::Current().WaitAll();
     }
     Platform::Engine& Engine() { return world.GetEngine(); }
     // The player's action, as the canvas reports it; the routine moves on in a later frame.
@@ -291,6 +321,40 @@ TEST_F(GameTutorialTest, ARestartResumesTheGoalThatWasNotFinished) {
     }
 }
 
+// The other way round: the goal was stored but the buildings file kept its older levels (the game
+// ended before the file's write). The tutorial goes back to the first goal whose building is
+// missing, stores it, and asks for that building; a finished tutorial stays finished.
+TEST_F(GameTutorialTest, AStoredGoalAheadOfTheBuildingsGoesBackToTheFirstMissingOne) {
+    struct Case {
+        int builtBefore;  // the buildings file holds the buildings of the goals before this one
+        int stored;
+        int resumed;
+        const char* stepName;
+        const char* entry;  // null: complete
+    };
+    const Case cases[] = {{0, GameTutorial::kCompleteProgress, GameTutorial::kCompleteProgress, "", nullptr},
+                          {0, 1, 0, "craft_axe", "Select_1"},
+                          {2, 5, 2, "build_workbench", "Select_3"},
+                          {5, 8, 5, "build_house", "Select_6"},
+                          {8, 8, 8, "Upgrade_tower", "Select_2"}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SaveBuildingsOfGoalsBefore(c.builtBefore);
+        world.ClearLogs();
+        Restart(c.stored, false);
+        EXPECT_EQ(Stored(), c.resumed);
+        EXPECT_EQ(tutorial->CurrentStepName(), c.stepName);
+        EXPECT_EQ(world.HasLineContaining(Platform::LogLevel::Warning, "is ahead of the buildings"),
+                  c.resumed != c.stored);
+        EXPECT_EQ(tutorial->IsComplete(), c.entry == nullptr);
+        if (!c.entry) continue;
+        EXPECT_TRUE(Playing("ClickBuildings"));
+        Act();
+        EXPECT_TRUE(Playing(c.entry));
+    }
+}
+
 // A game that ended after a goal's building was saved but before the goal was stored: on the
 // next start the tutorial passes over the goals whose buildings already stand at their level
 // instead of pointing at an entry that cannot be ordered again.
@@ -325,7 +389,8 @@ TEST_F(GameTutorialTest, CompletionStoresOneHundredAndEndsTheTutorialEvents) {
             events.push_back("tutorial " + stepName + " " + std::to_string(step));
         }
     };
-    Start(8);
+    Start();
+    Restart(8);
     auto recorder = std::make_shared<Recorder>();
     game->SetProgressServices(recorder, nullptr, nullptr);
     Act();

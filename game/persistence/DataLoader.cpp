@@ -42,8 +42,13 @@ std::string DataLoader::DataPath() {
 void DataLoader::Awake() {
     // The version value lives as long as the loader; the game never reads it again.
     static std::unique_ptr<PPSave::IntPrefsHandler> storedVersion;
+    const bool versionStored = Platform::PrefsStore::Current().HasKey(DataVersionKey);
     storedVersion = std::make_unique<PPSave::IntPrefsHandler>(DataVersionKey, 0);
-    if (storedVersion->Value() != dataVersion) {
+    if (!versionStored && !AnySaveFile()) {
+        // A first start: there is nothing of an older version to reset, and the version is noted
+        // so that the next start finds it.
+        if (dataVersion != 0) storedVersion->Value(dataVersion);
+    } else if (storedVersion->Value() != dataVersion) {
         const int oldVersion = storedVersion->Value();
         Platform::Data::Status backup = BackupData(oldVersion);
         if (!backup) {
@@ -115,6 +120,13 @@ void DataLoader::ClearAll() {
     ClearFiles();
     Platform::Log::Error("DATA CLEAR");
     Platform::Engine::Current().RequestQuit();
+}
+
+bool DataLoader::AnySaveFile() {
+    using Platform::Data::FileSystem;
+    for (const std::string* name : {&SettingFileName, &BuildingsFileName, &WorldFileName, &PeoplesFileName})
+        if (FileSystem::Exists(DataPath() + *name) != FileSystem::Presence::Missing) return true;
+    return false;
 }
 
 void DataLoader::WaitForWrites() {

@@ -81,6 +81,8 @@ public:
 
 private:
     static void WaitForWrites();
+    // Whether any of the four save files is in the data folder.
+    static bool AnySaveFile();
 
     static inline std::unique_ptr<GameDataHandler<SettingData>> _settings;
     static inline std::unique_ptr<GameDataHandler<AllBuildingsData>> _buildings;

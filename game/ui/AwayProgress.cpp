@@ -1,6 +1,10 @@
 #include "game/ui/AwayProgress.hpp"
 
+#include "game/buildings/BaseBuilding.hpp"
+#include "game/buildings/BuildingHandler.hpp"
+#include "game/buildings/BuildingsManager.hpp"
 #include "game/types/ResourceType.hpp"
+#include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/StoragedResourcesControllerUI.hpp"
 #include "platform/core/Log.hpp"
@@ -73,7 +77,10 @@ void AwayProgress::Update() {
     if (_state != State::WaitingForGame) return;
     const GlobalCanvasController* main = canvas.Get();
     if (!main || !main->Initialized()) return;
+    // The values are opened only now, after the save data (and any reset of the stored values
+    // that came with it) is in.
     if (_givenAway > 0) {
+        TakeUpPendingBuild();
         Begin(std::min(_givenAway, MaxAwaySeconds));
         return;
     }
@@ -81,8 +88,6 @@ void AwayProgress::Update() {
         _state = State::Done;
         return;
     }
-    // The values are opened only now, after the save data (and any reset of the stored values
-    // that came with it) is in.
     _setting = std::make_unique<Morlun::GameData::PPSave::BoolPrefsHandler>(SettingKey, false);
     _lastSeen = std::make_unique<Morlun::GameData::PPSave::PPGenericStorage<AwayTimeData>>(
         LastSeenKey, std::make_shared<AwayTimeData>());
@@ -90,6 +95,7 @@ void AwayProgress::Update() {
     const int64_t lastSeen = seen ? seen->LastSeen : 0;
     _lastNoted = std::max<int64_t>(lastSeen, 0);
     const double away = AwaySeconds(lastSeen, Now());
+    if (_setting->Value()) TakeUpPendingBuild();
     if (_setting->Value() && away >= MinAwaySeconds)
         Begin(away);
     else
@@ -136,10 +142,91 @@ void AwayProgress::Finish() {
         if (more <= 0) continue;
         gathered += fmt::format("{}+{} {}", gathered.empty() ? "" : ", ", more, entry.word);
     }
-    _summary = gathered.empty() ? "nothing new: there was no room in the storages" : gathered;
+    if (!_builtAway.empty())
+        _summary = (gathered.empty() ? "" : gathered + "; ") + "built " + _builtAway;
+    else
+        _summary = gathered.empty() ? "nothing new: there was no room in the storages" : gathered;
     Platform::Log::Info("AWAY PROGRESS: " + Duration(_total) + " away, stored " + _summary);
     Show(fmt::format("Your orcs worked {} and stored:\n{}", Duration(_total), _summary), 1.0f);
     NoteSeen(true);
+}
+
+void AwayProgress::Start() {
+    // From the first frame on, before any order can be given.
+    BuildingsManager* buildings = Platform::Engine::Current().FindObjectOfType<BuildingsManager>();
+    if (!buildings) return;
+    _buildings = Platform::Ref<BuildingsManager>(buildings);
+    buildings->OnBuildCommand.Add(this, &AwayProgress::BuildOrdered);
+    buildings->OnBuildComplete.Add(this, &AwayProgress::BuildCompleted);
+}
+
+Morlun::GameData::PPSave::PPGenericStorage<PendingBuildData>* AwayProgress::PendingBuild() {
+    // Opened once the save data (and any reset of the stored values that came with it) is in:
+    // a build is ordered, or the time away is looked at, only after that.
+    if (!_pendingBuild && _allowed)
+        _pendingBuild = std::make_unique<Morlun::GameData::PPSave::PPGenericStorage<PendingBuildData>>(
+            PendingBuildKey, std::make_shared<PendingBuildData>());
+    return _pendingBuild.get();
+}
+
+void AwayProgress::OnDestroy() {
+    if (BuildingsManager* buildings = _buildings.Get()) {
+        buildings->OnBuildCommand.Remove(this, &AwayProgress::BuildOrdered);
+        buildings->OnBuildComplete.Remove(this, &AwayProgress::BuildCompleted);
+    }
+}
+
+void AwayProgress::BuildOrdered(BaseBuilding& building) {
+    auto* stored = PendingBuild();
+    if (!stored) return;
+    auto record = std::make_shared<PendingBuildData>();
+    record->Building = building.Name();
+    record->Level = building.BuildingLevel() + 1;
+    stored->Value(record);
+}
+
+void AwayProgress::BuildCompleted(BuildingHandler& handler) {
+    if (_state == State::Playing && handler.Building()) {
+        const std::string level =
+            fmt::format("{} level {}", handler.BuildingName(), handler.Building()->BuildingLevel());
+        _builtAway += (_builtAway.empty() ? "" : ", ") + level;
+    }
+    if (auto* stored = PendingBuild()) stored->Value(std::make_shared<PendingBuildData>());
+}
+
+void AwayProgress::TakeUpPendingBuild() {
+    auto* stored = PendingBuild();
+    if (!stored) return;
+    const std::shared_ptr<PendingBuildData> pending = stored->Value();
+    if (!pending || pending->Building.empty()) return;
+    // Whatever happens below, the record has been dealt with (an order taken up writes it again).
+    stored->Value(std::make_shared<PendingBuildData>());
+    GlobalCanvasController* main = canvas.Get();
+    // The tutorial leads its own constructions again from its stored goal.
+    const GameTutorial* tutorial = main ? main->TutorialController() : nullptr;
+    if (tutorial && !tutorial->IsComplete()) return;
+    BuildingsManager* buildings = main ? main->Buildings() : nullptr;
+    if (!buildings) return;
+    for (BuildingHandler& handler : buildings->Buildings()) {
+        BaseBuilding* building = handler.Building();
+        if (!building || building->Name() != pending->Building) continue;
+        const std::optional<BuildLevelInfo> next = building->GetCurrentLevelInfoCost();
+        // A level finished (or a save from elsewhere) since the record was written: nothing to take up.
+        if (building->BuildingLevel() + 1 != pending->Level || building->IsPlaceholder() ||
+            building->ActiveBuildProccess() != BuildingState::Idle || !next || !next->IsAwailable()) {
+            Platform::Log::Warning(
+                fmt::format("AWAY PROGRESS: the construction of {} level {} is not taken up again: "
+                            "the building is at level {}",
+                            pending->Building, pending->Level, building->BuildingLevel()));
+            return;
+        }
+        _takenUp = fmt::format("{} level {}", handler.BuildingName(), pending->Level);
+        Platform::Log::Info("AWAY PROGRESS: taking up the construction of " + _takenUp + " again");
+        handler.SelectToBuilding();
+        return;
+    }
+    Platform::Log::Warning("AWAY PROGRESS: no building named \"" + pending->Building +
+                           "\" to take its construction up again");
 }
 
 void AwayProgress::Show(const std::string& text, float fill) {

@@ -20,6 +20,10 @@ class Image;
 class Text;
 }  // namespace Platform
 
+class BaseBuilding;
+class BuildingHandler;
+class BuildingsManager;
+
 namespace Game::UI {
 
 class GlobalCanvasController;
@@ -32,12 +36,26 @@ struct AwayTimeData {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AwayTimeData, LastSeen)
 
+// The construction under way, kept as JSON under "AwayProgress.PendingBuild": the building's
+// scene object name and the level being built (an empty name when nothing is being built). The
+// units delivered to it are not kept: a construction taken up again asks for all of them.
+struct PendingBuildData {
+    std::string Building;
+    int Level = 0;
+    int CompareTo(const PendingBuildData& other) const {
+        return Building == other.Building && Level == other.Level ? 0 : 1;
+    }
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PendingBuildData, Building, Level)
+
 // Progress while the game is closed. While the game runs it notes the wall-clock time every few
 // seconds. On the next start, once the game's managers are up and when the player's setting
 // "Setting.AwayProgress" is on, it asks for the time away (at most MaxAwaySeconds) to be played
 // at once: the application steps the real simulation that long, headless, with nobody tapping,
-// so the workers only do what idle workers do (fill the storages, gather, rest); no build is
-// ordered. The panel shows the progress and then what the tribe stored meanwhile.
+// so the workers only do what idle workers do (fill the storages, gather, rest), and no new build
+// is ordered; a construction that was under way when the game closed is ordered again first (with
+// the setting on and the tutorial done), so the time away works on it. The panel shows the
+// progress and then what the tribe stored and built meanwhile.
 //
 // The time noted is the real date only: a run on a fixed clock (headless, the simulator) neither
 // reads nor writes it, or its made-up date would count as time away in the next real game. The
@@ -49,6 +67,7 @@ public:
     static constexpr double MinAwaySeconds = 60.0;
     static constexpr const char* SettingKey = "Setting.AwayProgress";
     static constexpr const char* LastSeenKey = "AwayProgress.LastSeen";
+    static constexpr const char* PendingBuildKey = "AwayProgress.PendingBuild";
 
     Platform::Ref<GlobalCanvasController> canvas;  // the main canvas: its managers and storages panel
     Platform::Ref<Platform::GameObject> panel;     // shown while playing the time away and for the summary
@@ -66,7 +85,9 @@ public:
     }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // A run that plays on its own (the simulate command) has no time away to catch up: set
     // before the first frame.
@@ -80,7 +101,10 @@ public:
     double TotalSeconds() const { return _total; }
     // The application played this much more of the time away.
     void Played(double seconds);
-    // What the tribe stored while away ("+120 Wood, +30 Food"), once the time is played.
+    // The construction taken up again at this start ("Tower level 5"), empty when none was.
+    const std::string& TakenUp() const { return _takenUp; }
+    // What the tribe stored while away ("+120 Wood, +30 Food"), and what it built, once the time
+    // is played.
     const std::string& Summary() const { return _summary; }
     bool IsShown() const;
     // Still to come: the time away not yet looked at, being played, or its panel waiting for the
@@ -105,6 +129,10 @@ private:
     void Finish();
     std::map<int, int> StoredNow() const;
     void Show(const std::string& text, float fill);
+    Morlun::GameData::PPSave::PPGenericStorage<PendingBuildData>* PendingBuild();
+    void BuildOrdered(BaseBuilding& building);
+    void BuildCompleted(BuildingHandler& handler);
+    void TakeUpPendingBuild();
 
     bool _allowed = true;
     bool _showPending = false;  // shown once the title screen has gone
@@ -114,9 +142,13 @@ private:
     double _played = 0;
     std::map<int, int> _storedBefore;
     std::string _summary;
+    std::string _takenUp;
+    std::string _builtAway;  // levels completed while the time away played
+    Platform::Ref<BuildingsManager> _buildings;
     int64_t _lastNoted = 0;  // the latest time noted or found stored: nothing earlier is written
     std::unique_ptr<Morlun::GameData::PPSave::BoolPrefsHandler> _setting;
     std::unique_ptr<Morlun::GameData::PPSave::PPGenericStorage<AwayTimeData>> _lastSeen;
+    std::unique_ptr<Morlun::GameData::PPSave::PPGenericStorage<PendingBuildData>> _pendingBuild;
 };
 
 }  // namespace Game::UI

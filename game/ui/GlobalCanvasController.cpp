@@ -82,6 +82,10 @@ void GlobalCanvasController::InitRewardController(WorldTower* wordTower, Peoples
                       storagedResourcesControllerUI.Get());
 }
 
+BuildingsManager* GlobalCanvasController::Buildings() const {
+    return _buildingsManager.Get();
+}
+
 bool GlobalCanvasController::AnythingIsOpen() const {
     const Control::Setting::SettingController* settings = settingController.Get();
     const Screen::BuildingListScreenUI* list = buildingListScreenUI.Get();

@@ -114,6 +114,8 @@ public:
     GameTutorial* TutorialController() const { return tutorialController.Get(); }
     Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
     bool Initialized() const { return static_cast<bool>(_buildingsManager); }
+    // The buildings manager given to Init; null before.
+    BuildingsManager* Buildings() const;
 
     const char* TypeName() const override { return "GlobalCanvasController"; }
 

@@ -11,6 +11,7 @@
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/ResourceStorage.hpp"
+#include "game/buildings/WorldTower.hpp"
 #include "game/monetization/AnalyticsTimerService.hpp"
 #include "game/people/PeopleController.hpp"
 #include "game/people/PeoplesManager.hpp"
@@ -241,6 +242,81 @@ TEST_F(AwayProgressTest, TheTimeAwayGathersWhatAnOpenIdleGameGathersInThatTime) 
     }
     ASSERT_FALSE(afterOpen.stored.empty());
     EXPECT_EQ(afterAway, afterOpen);
+}
+
+// A construction under way when the game closed is ordered again at the next start, before the
+// time away is played, and the time away builds it; its record is then cleared. With the
+// setting off it is gone, as before.
+TEST_F(AwayProgressTest, AConstructionUnderWayAtQuitIsTakenUpAndBuiltWhileAway) {
+    // A player past the tutorial, with the setting on, orders the workbench and quits before it
+    // is built.
+    StoreLastSeen(folder / "base", 0);
+    {
+        Platform::Testing::TestWorld world;
+        Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), (folder / "base").string());
+        prefs.SetInt("TutorialProgress", 9);
+        ASSERT_TRUE(prefs.Commit().IsOk());
+    }
+    {
+        App::Options options = Headless("base", 3);
+        options.build = {"Axe", "Tower", "Workbench"};
+        App::GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        WallClock(app);
+        BaseBuilding* workbench = nullptr;
+        for (int i = 0; i < 9000 && !(workbench && workbench->ActiveBuildProccess() == BuildingState::ReadyToBuild);
+             ++i) {
+            app.Frame(kFrame);
+            if (BuildingsManager* buildings = app.GetEngine().FindObjectOfType<BuildingsManager>();
+                buildings && !workbench)
+                for (BuildingHandler& handler : buildings->Buildings())
+                    if (handler.Building()->Name() == "Workbench") workbench = handler.Building();
+        }
+        ASSERT_NE(workbench, nullptr);
+        ASSERT_EQ(workbench->ActiveBuildProccess(), BuildingState::ReadyToBuild);
+        _lastSeen = app.GetEngine().GetClock().UtcNow();
+        app.Finish();
+        DataLoader::ResetForTests();
+    }
+    const std::optional<std::string> record = Stored(folder / "base", AwayProgress::PendingBuildKey);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(nlohmann::json::parse(*record), (nlohmann::json{{"Building", "Workbench"}, {"Level", 1}}));
+    Copy("off");
+    {
+        Platform::Testing::TestWorld world;
+        Platform::PrefsStore& prefs = Platform::PrefsStore::Install(world.GetEngine(), (folder / "off").string());
+        prefs.SetInt(AwayProgress::SettingKey, 0);
+        ASSERT_TRUE(prefs.Commit().IsOk());
+    }
+
+    // Five minutes later.
+    auto startAgain = [&](const std::string& name, std::string& summary, std::string& takenUp, int& level) {
+        App::GameApp app(Headless(name, 4));
+        ASSERT_TRUE(app.Start());
+        WallClock(app).Set(FirstGameEnd() + std::chrono::minutes(5));
+        AwayProgress* away = app.GetEngine().FindObjectOfType<AwayProgress>();
+        ASSERT_NE(away, nullptr);
+        for (int i = 0; i < 300 && (away->TotalSeconds() == 0 || away->PendingSeconds() > 0); ++i) app.Frame(kFrame);
+        summary = away->Summary();
+        takenUp = away->TakenUp();
+        for (BuildingHandler& handler : app.GetEngine().FindObjectOfType<BuildingsManager>()->Buildings())
+            if (handler.Building()->Name() == "Workbench") level = handler.Building()->BuildingLevel();
+        app.Finish();
+        DataLoader::ResetForTests();
+    };
+    std::string summary, takenUp;
+    int level = -1;
+    startAgain("base", summary, takenUp, level);
+    EXPECT_EQ(takenUp, "Workbench level 1");
+    EXPECT_EQ(level, 1);
+    EXPECT_NE(summary.find("built Workbench level 1"), std::string::npos) << summary;
+    const std::optional<std::string> cleared = Stored(folder / "base", AwayProgress::PendingBuildKey);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(nlohmann::json::parse(*cleared).value("Building", "?"), "");
+
+    startAgain("off", summary, takenUp, level);
+    EXPECT_EQ(takenUp, "");
+    EXPECT_EQ(level, 0);
 }
 
 TEST_F(AwayProgressTest, WithTheSettingOffNothingIsPlayed) {

@@ -208,6 +208,44 @@ TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries)
     EXPECT_TRUE(blue && red) << "the plotted lines are on the page";
 }
 
+// The shape of the first forty minutes with the shipped content, not its exact numbers: the
+// tribe grows with the tower, what it gathers per minute rises, and levels keep coming.
+TEST_F(SimulateTest, TheFirstFortyMinutesGrowTheTribeAndItsIncome) {
+    SimulateOptions options;
+    options.hours = 2.0 / 3.0;
+    options.seeds = {2};
+    const Report report = Run(options);
+    ASSERT_EQ(report.runs.size(), 1u);
+    const App::Sim::RunRecord& run = report.runs[0];
+    ASSERT_FALSE(run.time.empty());
+    // Units gathered per second from `from` to `to` seconds, and the workers at a time.
+    auto rate = [&run](double from, double to) {
+        double units = 0;
+        for (size_t i = 1; i < run.time.size(); ++i) {
+            if (run.time[i] <= from || run.time[i] > to) continue;
+            for (const auto& [name, perMinute] : run.income)
+                units += perMinute[i] * (run.time[i] - run.time[i - 1]) / 60;
+        }
+        return units / (to - from);
+    };
+    auto workersAt = [&run](double at) {
+        int workers = 0;
+        for (size_t i = 0; i < run.time.size() && run.time[i] <= at; ++i) workers = run.workers[i];
+        return workers;
+    };
+    EXPECT_GT(workersAt(2400), workersAt(600)) << "workers join as the tower grows";
+    EXPECT_GE(workersAt(2400), 4);
+    EXPECT_GT(rate(1800, 2400), 1.2 * rate(300, 900)) << "income rises with the tribe and its upgrades";
+    std::vector<double> done;
+    for (const App::Sim::LevelRecord& level : run.levelRecords)
+        if (level.kind == "build" && level.time >= 1800) done.push_back(level.time);
+    ASSERT_GE(done.size(), 4u) << "levels keep coming in the last ten minutes";
+    std::vector<double> gaps;
+    for (size_t i = 1; i < done.size(); ++i) gaps.push_back(done[i] - done[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LE(gaps[gaps.size() / 2], 180.0) << "the median wait for a level stays within three minutes";
+}
+
 TEST_F(SimulateTest, TheTutorialStrategyReachesTheTutorialsGoalsInOrder) {
     SimulateOptions options;
     options.hours = 0.2;

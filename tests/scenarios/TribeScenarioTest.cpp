@@ -66,7 +66,7 @@ struct Tribe {
         ASSERT_TRUE(buildings && peoples && resources && camera);
         workers.clear();
         for (const auto& worker : peoples->peoples) workers.push_back(worker.Get());
-        ASSERT_EQ(workers.size(), 5u);
+        ASSERT_GE(workers.size(), 3u) << "the scenarios below follow the first three workers";
     }
     BuildingHandler& Handler(const std::string& name) {
         for (BuildingHandler& handler : buildings->Buildings())

@@ -9,6 +9,7 @@
 #include "game/people/module/TouchModule.hpp"
 #include "game/people/module/VisualModule.hpp"
 #include "game/people/PeopleController.hpp"
+#include "game/people/PeoplesManager.hpp"
 #include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "platform/data/BackgroundWriter.hpp"
@@ -51,11 +52,14 @@ struct MainSceneWorkersTest : ::testing::Test {
         auto* gameManager = world.GetEngine().FindObjectOfType<GameManager>();
         ASSERT_NE(gameManager, nullptr);
         ASSERT_TRUE(world.RunUntil([gameManager] { return gameManager->Initialized(); }, 30));
-        for (int i = 1; i <= 5; ++i) {
+        auto* peoples = world.GetEngine().FindObjectOfType<PeoplesManager>();
+        ASSERT_NE(peoples, nullptr);
+        ASSERT_GE(peoples->peoples.size(), 10u) << "the tribe grows to ten workers and more over the first day";
+        for (size_t i = 1; i <= peoples->peoples.size(); ++i) {
             Platform::GameObject* object = world.GetEngine().Find("Peoples/Worker " + std::to_string(i));
             ASSERT_NE(object, nullptr) << i;
             workers.push_back(object->GetComponent<PeopleController>());
-            ASSERT_NE(workers.back(), nullptr);
+            ASSERT_EQ(workers.back(), peoples->peoples[i - 1].Get()) << "the list names the workers in order";
         }
         Platform::GameObject* rewardObject = world.GetEngine().Find("Peoples/RewardPeople");
         ASSERT_NE(rewardObject, nullptr);
@@ -69,7 +73,7 @@ struct MainSceneWorkersTest : ::testing::Test {
 TEST_F(MainSceneWorkersTest, EveryWorkerIsAnOrcWiredToItsOwnModules) {
     Start();
     PeoplesUpgradeManager upgrades(DataLoader::PeoplesDataHandler(), {}, nullptr);
-    upgrades.CheckForInitData(5);
+    upgrades.CheckForInitData(static_cast<int>(workers.size()));
     std::vector<PeopleController*> all = workers;
     all.push_back(reward);
     for (size_t i = 0; i < all.size(); ++i) {
@@ -84,9 +88,16 @@ TEST_F(MainSceneWorkersTest, EveryWorkerIsAnOrcWiredToItsOwnModules) {
         EXPECT_TRUE(all[i]->stackModule.baseResource->IsChildOf(root.GetTransform())) << i;
         EXPECT_EQ(all[i]->miningOptions.size(), 4u);
     }
-    // Joining order is the list order, left to right in front of the camp.
-    for (size_t i = 0; i + 1 < workers.size(); ++i)
-        EXPECT_LT(workers[i]->GetTransform().Position().x, workers[i + 1]->GetTransform().Position().x);
+    // Joining order is the list order: row by row behind the camp, each row left to right.
+    for (size_t i = 0; i + 1 < workers.size(); ++i) {
+        const glm::vec3 here = workers[i]->GetTransform().Position();
+        const glm::vec3 next = workers[i + 1]->GetTransform().Position();
+        if (next.z == here.z) {
+            EXPECT_LT(here.x, next.x) << i;
+        } else {
+            EXPECT_LT(next.z, here.z) << i;
+        }
+    }
 }
 
 TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
@@ -94,7 +105,7 @@ TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
     Start();
     {
         PeoplesUpgradeManager upgrades(DataLoader::PeoplesDataHandler(), {}, nullptr);
-        upgrades.CheckForInitData(5);
+        upgrades.CheckForInitData(static_cast<int>(workers.size()));
         upgrades.GetPeopleData(1)->IsAwailable = true;
         upgrades.Save();
         // The write runs on the writer's thread: wait for it, not for a number of frames.
@@ -106,7 +117,7 @@ TEST_F(MainSceneWorkersTest, TheWorkersFileDecidesWhoWorksFromTheStart) {
     Start();
 
     PeoplesUpgradeManager upgrades(DataLoader::PeoplesDataHandler(), {}, nullptr);
-    upgrades.CheckForInitData(5);
+    upgrades.CheckForInitData(static_cast<int>(workers.size()));
     for (size_t i = 0; i < workers.size(); ++i) {
         const glm::vec3 placed = workers[i]->GetTransform().Position();
         workers[i]->Init(&upgrades, static_cast<int>(i), nullptr, nullptr, nullptr);

@@ -286,6 +286,34 @@ TEST_F(DataLoaderTest, ANewDataVersionWipesProgressOnceAndTheRunGoesOn) {
     EXPECT_EQ(tutorial.Value(), 2);
 }
 
+// A first start has nothing of an older version to reset: it notes the version and plays on. A
+// game of data version 0 never noted its version; its save files tell it from a first start.
+TEST_F(DataLoaderTest, AFirstStartNotesTheVersionAndAGameOfVersionZeroIsReset) {
+    auto wake = [this](int version) {
+        DataLoader::ResetForTests();
+        BasePrefsHandler::ResetOldDataSwitchForTests();
+        world.ClearLogs();
+        auto& object = world.GetEngine().CreateObject("Loader");
+        object.SetActive(false);
+        object.AddComponent<DataLoader>().dataVersion = version;
+        object.SetActive(true);
+    };
+    wake(2);
+    EXPECT_FALSE(world.HasLine(LogLevel::Error, "DATA CLEAR"));
+    EXPECT_FALSE(world.GetEngine().QuitRequested());
+    EXPECT_EQ(Platform::PrefsStore::Current().GetInt("GameData.DataVersion"), 2);
+    ASSERT_TRUE(DataLoader::Loaded());
+    world.Step();
+
+    // The same files without a noted version: a game of version 0, which version 2 resets.
+    Platform::PrefsStore::Current().DeleteKey("GameData.DataVersion");
+    Platform::PrefsStore::Current().SetInt("MoneyCount", 120);
+    wake(2);
+    EXPECT_TRUE(world.HasLine(LogLevel::Error, "DATA CLEAR"));
+    EXPECT_FALSE(Platform::PrefsStore::Current().HasKey("MoneyCount"));
+    EXPECT_EQ(Platform::PrefsStore::Current().GetInt("GameData.DataVersion"), 2);
+}
+
 }  // namespace
 
 #if !defined(__EMSCRIPTEN__)

@@ -293,6 +293,7 @@ void GameApp::Finish() {
         }
     }
     _buildDriver.reset();
+    _restart = _engine->RestartRequested();
     _engine->Shutdown();
     // Every write has ended now.
     CheckHeadlessEnd();

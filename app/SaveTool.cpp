@@ -1,7 +1,6 @@
 #include "app/SaveTool.hpp"
 
 #include "app/VillageTool.hpp"
-
 #include "game/persistence/SaveFormat.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/data/NrbfJson.hpp"
@@ -113,6 +112,7 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
         return Write(args[1], args[2], in, err);
     }
     if (!args.empty() && (args[0] == "export" || args[0] == "import")) return RunVillageTool(args, out, err);
-    if (args.empty()) return UsageError(err, "save: expected 'dump FILE', 'write CLASS OUT', 'export FILE' or 'import FILE'");
+    if (args.empty())
+        return UsageError(err, "save: expected 'dump FILE', 'write CLASS OUT', 'export FILE' or 'import FILE'");
     return UsageError(err, "save: unknown command '" + args[0] + "' (dump, write, export or import)");
 }

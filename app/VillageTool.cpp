@@ -20,8 +20,9 @@ using Platform::Data::FileSystem;
 
 namespace {
 
-constexpr const char* kUsage = "usage: quillstead save export FILE [--data-dir DIR] | quillstead save import FILE "
-                               "[--data-dir DIR]\n";
+constexpr const char* kUsage =
+    "usage: quillstead save export FILE [--data-dir DIR] | quillstead save import FILE "
+    "[--data-dir DIR]\n";
 
 struct Call {
     std::string file;
@@ -77,7 +78,8 @@ int Failed(std::ostream& err, const std::string& line) {
 }
 
 // Locks the folder for the command and finishes what an interrupted install left there.
-std::unique_ptr<Platform::Data::DataFolderLock> Lock(const std::string& dataDir, std::ostream& out, std::string& error) {
+std::unique_ptr<Platform::Data::DataFolderLock> Lock(const std::string& dataDir, std::ostream& out,
+                                                     std::string& error) {
     auto lock = Platform::Data::DataFolderLock::Acquire(dataDir);
     if (!lock) {
         error = lock.Error();
@@ -163,8 +165,7 @@ int Import(const Call& call, std::ostream& out, std::ostream& err) {
     if (hasVillage) {
         auto store = Platform::SqlitePrefsStore::Open(call.dataDir + kStoreName);
         if (!store) return Failed(err, "save import: " + store.Error());
-        const std::string base =
-            call.dataDir + "/backup-import-" + BackupStamp(std::chrono::system_clock::now());
+        const std::string base = call.dataDir + "/backup-import-" + BackupStamp(std::chrono::system_clock::now());
         auto copied = CopyGameTo(call.dataDir, base, *store.Value());
         if (!copied) return Failed(err, "save import: the current village could not be kept: " + copied.Error());
         backup = copied.Value();

@@ -87,8 +87,7 @@ std::vector<std::string> AutoBackups::Rotate(const std::string& dataFolder, Time
 Platform::Data::Result<std::string> AutoBackups::Make() {
     const TimePoint now = Platform::Time::UtcNow();
     const std::string dataFolder = DataLoader::DataPath();
-    auto made =
-        CopyGameTo(dataFolder, Folder(dataFolder) + "/" + BackupStamp(now), Platform::PrefsStore::Current());
+    auto made = CopyGameTo(dataFolder, Folder(dataFolder) + "/" + BackupStamp(now), Platform::PrefsStore::Current());
     if (!made) return made;
     const std::vector<std::string> removed = Rotate(dataFolder, now);
     std::string line = "Backup kept in " + made.Value();

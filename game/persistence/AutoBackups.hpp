@@ -44,8 +44,8 @@ public:
     // The backup names among `names` that rotation keeps at `now`: the KeepLatest newest, and
     // the newest of each of the KeepDays UTC days up to `now`'s. Names that are not a backup's
     // time are not in the answer and are never removed.
-    static std::set<std::string> ToKeep(const std::vector<std::string>& names, TimePoint now, int keepLatest = KeepLatest,
-                                        int keepDays = KeepDays);
+    static std::set<std::string> ToKeep(const std::vector<std::string>& names, TimePoint now,
+                                        int keepLatest = KeepLatest, int keepDays = KeepDays);
 
     // Copies the current game into a new backup named by the engine's UTC time, then rotates.
     // Yields the new folder, or why there is none (logged by the caller).

@@ -60,7 +60,8 @@ Status VillageSnapshot::CheckFiles() const {
 
 std::string VillageSnapshot::Summary() const {
     std::string line;
-    if (auto world = Record<WorldData>(*this, FileNames()[2])) line = "Tower level " + std::to_string(world->WorldLevel);
+    if (auto world = Record<WorldData>(*this, FileNames()[2]))
+        line = "Tower level " + std::to_string(world->WorldLevel);
     if (auto buildings = Record<AllBuildingsData>(*this, FileNames()[1])) {
         long long levels = 0;
         if (buildings->BuildingsDatas)
@@ -132,7 +133,8 @@ Platform::Data::Result<std::string> CopyGameTo(const std::string& dataFolder, co
     if (!copied) return Outcome::Fail(copied.Error());
     if (FileSystem::Exists(folder + kStoreFile) == FileSystem::Presence::Missing) {
         const std::string text = VillageValues::ToJson(store.AllValues());
-        Status written = FileSystem::WriteFileAtomic(folder + kValuesFile, std::vector<uint8_t>(text.begin(), text.end()));
+        Status written =
+            FileSystem::WriteFileAtomic(folder + kValuesFile, std::vector<uint8_t>(text.begin(), text.end()));
         if (!written) return Outcome::Fail(written.Error());
     }
     return Outcome::Ok(folder);

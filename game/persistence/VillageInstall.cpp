@@ -59,17 +59,33 @@ Status MoveIn(const std::string& dataFolder) {
 
 Status VillageInstall::Install(const std::string& dataFolder, const VillageSnapshot& village,
                                const VillageValues::Values& storeValues, const std::function<bool()>& beforeMove) {
+    // A staging folder here is an undecided install of an earlier run (a decided one was
+    // finished when the folder was locked): nothing of it was in use.
+    if (auto recovered = Recover(dataFolder); !recovered) return Status::Fail(recovered.Error());
+    if (Status decided = Decide(dataFolder, village, storeValues); !decided) return decided;
+    if (beforeMove && !beforeMove()) return Status::Ok();
+    return MoveIn(dataFolder);
+}
+
+bool VillageInstall::Waiting(const std::string& dataFolder) {
+    return FileSystem::Exists(Staging(dataFolder) + "/" + MarkerName) == FileSystem::Presence::Present;
+}
+
+Status VillageInstall::Decide(const std::string& dataFolder, const VillageSnapshot& village,
+                              const VillageValues::Values& storeValues) {
 #if defined(__EMSCRIPTEN__)
     (void)dataFolder;
     (void)village;
     (void)storeValues;
-    (void)beforeMove;
     return Status::Fail("the browser keeps its stored values outside the data folder");
 #else
     const std::string staging = Staging(dataFolder);
-    // A staging folder here is an undecided install of an earlier run (a decided one was
-    // finished when the folder was locked): nothing of it was in use.
-    if (auto recovered = Recover(dataFolder); !recovered) return Status::Fail(recovered.Error());
+    if (Waiting(dataFolder)) return Status::Fail("another village waits to be loaded at the next start");
+    // An undecided staging folder is a leftover of an install that never got its marker.
+    {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    }
     if (Status created = FileSystem::CreateDirectories(staging); !created) return created;
     auto drop = [&](Status failure) {
         std::error_code ignored;
@@ -107,8 +123,7 @@ Status VillageInstall::Install(const std::string& dataFolder, const VillageSnaps
     // The decision: from here on a start finishes the install.
     if (Status decided = FileSystem::WriteFileAtomic(staging + "/" + MarkerName, {'o', 'k', '\n'}); !decided)
         return drop(decided);
-    if (beforeMove && !beforeMove()) return Status::Ok();
-    return MoveIn(dataFolder);
+    return Status::Ok();
 #endif
 }
 

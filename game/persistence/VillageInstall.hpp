@@ -28,6 +28,14 @@ public:
                                           const VillageValues::Values& storeValues,
                                           const std::function<bool()>& beforeMove = nullptr);
 
+    // Stages and decides an install without moving anything: the next start (its Recover) moves
+    // it in. For the running game, whose files are in use until it ends. Refused while another
+    // install waits.
+    static Platform::Data::Status Decide(const std::string& dataFolder, const VillageSnapshot& village,
+                                         const VillageValues::Values& storeValues);
+    // Whether a decided install waits for the next start.
+    static bool Waiting(const std::string& dataFolder);
+
     // Finishes or drops what an interrupted install left. Yields what it did (empty when there
     // was nothing), or why it could not (then the staging folder is left as it is).
     static Platform::Data::Result<std::string> Recover(const std::string& dataFolder);

@@ -119,7 +119,8 @@ Platform::Data::Result<VillagePackage::Contents> VillagePackage::Read(const std:
     if (Status checked = VillageValues::Check(parsed.Value()); !checked)
         return Outcome::Fail("has bad stored values: " + checked.Error());
     contents.Village.Values = std::move(parsed).Value();
-    if (Status checked = contents.Village.CheckFiles(); !checked) return Outcome::Fail("is damaged: " + checked.Error());
+    if (Status checked = contents.Village.CheckFiles(); !checked)
+        return Outcome::Fail("is damaged: " + checked.Error());
     return Outcome::Ok(std::move(contents));
 }
 

@@ -87,8 +87,9 @@ const Platform::PrefsStore::Value* Find(const VillageValues::Values& values, con
 }  // namespace
 
 bool VillageValues::StaysWithDevice(const std::string& key) {
-    static const std::set<std::string> kDevice = {"GameData.DataVersion", "IAP.IsFirstStart",   "Analityc.Event_N",
-                                                  "Analityc.IsFirstPurchase", "AnalitycTimer", "AwayProgress.LastSeen"};
+    static const std::set<std::string> kDevice = {"GameData.DataVersion", "IAP.IsFirstStart",
+                                                  "Analityc.Event_N",     "Analityc.IsFirstPurchase",
+                                                  "AnalitycTimer",        "AwayProgress.LastSeen"};
     return key.rfind("Cheat.", 0) == 0 || kDevice.count(key) != 0;
 }
 
@@ -109,7 +110,8 @@ VillageValues::Values VillageValues::DeviceOnly(const Values& all) {
 Status VillageValues::Check(const Values& village) {
     if (village.size() > kMaxValues) return Status::Fail("it holds too many stored values");
     for (const auto& [key, value] : village) {
-        if (key.empty() || key.size() > kMaxKeyBytes) return Status::Fail("a stored value has an empty or overlong key");
+        if (key.empty() || key.size() > kMaxKeyBytes)
+            return Status::Fail("a stored value has an empty or overlong key");
         if (StaysWithDevice(key))
             return Status::Fail("the value " + key + " belongs to an installation, not to a village");
         if (value.kind == Kind::String && value.text.size() > kMaxTextBytes)

@@ -65,7 +65,10 @@ Result<std::vector<uint8_t>> TarArchive::Write(const std::vector<TarMember>& mem
         // No time: the same village gives the same archive, byte for byte.
         PutOctal(header + kTimeAt, 12, 0);
         header[kTypeAt] = '0';
-        std::memcpy(header + kMagicAt, "ustar\0" "00", 8);
+        std::memcpy(header + kMagicAt,
+                    "ustar\0"
+                    "00",
+                    8);
         PutOctal(header + kSumAt, 7, HeaderSum(header));
         header[kSumAt + 7] = ' ';
         out.insert(out.end(), header, header + kBlock);
@@ -84,9 +87,9 @@ Result<std::vector<TarMember>> TarArchive::Read(const uint8_t* data, size_t size
     size_t at = 0;
     while (true) {
         if (size - at < kBlock) {
-            return Outcome::Fail(members.empty() && size == 0 ? "the file is empty"
-                                                              : "it ends in the middle (truncated at byte " +
-                                                                    std::to_string(size) + ")");
+            return Outcome::Fail(members.empty() && size == 0
+                                     ? "the file is empty"
+                                     : "it ends in the middle (truncated at byte " + std::to_string(size) + ")");
         }
         const uint8_t* header = data + at;
         if (std::all_of(header, header + kBlock, [](uint8_t b) { return b == 0; })) break;

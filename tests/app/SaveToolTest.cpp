@@ -157,10 +157,12 @@ TEST(SaveTool, UsageErrorsNameTheWordThenGiveTheUsageAndExitTwo) {
 TEST(VillageTool, ExportThenImportOnAFreshFolderGivesTheSameVillage) {
     const std::string root = TempPath("village");
     const std::string from = root + "/from", to = root + "/fresh", file = root + "/village.tar";
-    VillageFolder::Write(from, {.TowerLevel = 6, .Levels = {6, 35}, .Ints = {{"AwailableAirDropsCount", 30}}, .Texts = {}});
+    VillageFolder::Write(from,
+                         {.TowerLevel = 6, .Levels = {6, 35}, .Ints = {{"AwailableAirDropsCount", 30}}, .Texts = {}});
     ToolRun exported = SaveTool({"export", file, "--data-dir", from});
     ASSERT_EQ(exported.Code, 0) << exported.Err;
-    EXPECT_EQ(exported.Out, "quillstead: exported the village (Tower level 6, 41 levels, 30 airdrops) to " + file + "\n");
+    EXPECT_EQ(exported.Out,
+              "quillstead: exported the village (Tower level 6, 41 levels, 30 airdrops) to " + file + "\n");
     const auto before = FileSystem::ReadFile(file).Value();
     ToolRun again = SaveTool({"export", file, "--data-dir", from});
     EXPECT_EQ(again.Code, 1);
@@ -170,7 +172,8 @@ TEST(VillageTool, ExportThenImportOnAFreshFolderGivesTheSameVillage) {
     ToolRun imported = SaveTool({"import", file, "--data-dir", to});
     ASSERT_EQ(imported.Code, 0) << imported.Err;
     for (const std::string& name : Morlun::GameData::Loader::VillageSnapshot::FileNames())
-        EXPECT_EQ(FileSystem::ReadFile(to + "/" + name).Value(), FileSystem::ReadFile(from + "/" + name).Value()) << name;
+        EXPECT_EQ(FileSystem::ReadFile(to + "/" + name).Value(), FileSystem::ReadFile(from + "/" + name).Value())
+            << name;
     EXPECT_EQ(Platform::SqlitePrefsStore::ReadFile(to + "/prefs.sqlite").Value().at("AwailableAirDropsCount").intValue,
               30);
 

@@ -63,18 +63,17 @@ TEST_F(BackupsTest, AMonthOfStartsKeepsTheNewestFiveAndOnePerDayForAWeek) {
                                            "20270108T210000Z", "20270107T210000Z", "20270106T210000Z",
                                            "20270105T210000Z", "20270104T210000Z"};
     EXPECT_EQ(afterTenDays, tenDays);
-    const std::set<std::string> month = {"my notes",         "20270130T210000Z", "20270130T130000Z",
-                                         "20270130T080000Z", "20270129T210000Z", "20270129T130000Z",
-                                         "20270128T210000Z", "20270127T210000Z", "20270126T210000Z",
-                                         "20270125T210000Z", "20270124T210000Z"};
+    const std::set<std::string> month = {"my notes",         "20270130T210000Z", "20270130T130000Z", "20270130T080000Z",
+                                         "20270129T210000Z", "20270129T130000Z", "20270128T210000Z", "20270127T210000Z",
+                                         "20270126T210000Z", "20270125T210000Z", "20270124T210000Z"};
     EXPECT_EQ(Backups(), month);
     EXPECT_TRUE(fs::is_directory(world.DataDir() + "/backup-3-20260101T000000Z")) << "a data-version backup stays";
 
     // Two starts in one second are two backups, the later one the newer.
     ASSERT_TRUE(AutoBackups::Make());
     EXPECT_TRUE(Backups().count("20270130T210000Z-2"));
-    const std::set<std::string> keep = AutoBackups::ToKeep(
-        {"20270130T210000Z", "20270130T210000Z-2", "20270130T210000Z-10"}, Clock().UtcNow(), 1, 0);
+    const std::set<std::string> keep =
+        AutoBackups::ToKeep({"20270130T210000Z", "20270130T210000Z-2", "20270130T210000Z-10"}, Clock().UtcNow(), 1, 0);
     EXPECT_EQ(keep, std::set<std::string>{"20270130T210000Z-10"});
 }
 

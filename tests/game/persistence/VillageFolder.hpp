@@ -32,7 +32,8 @@ inline void Write(const std::string& folder, const Village& village) {
     settings.MusicVolume = 0.25f;
     put("SettingData.dat", SaveFormat::Encode(settings));
     AllBuildingsData buildings(static_cast<int>(village.Levels.size()));
-    for (size_t i = 0; i < village.Levels.size(); ++i) (*buildings.BuildingsDatas)[i]->BuildingLevel = village.Levels[i];
+    for (size_t i = 0; i < village.Levels.size(); ++i)
+        (*buildings.BuildingsDatas)[i]->BuildingLevel = village.Levels[i];
     put("BuildingsData.dat", SaveFormat::Encode(buildings));
     WorldData world;
     world.WorldLevel = village.TowerLevel;
@@ -55,7 +56,8 @@ inline std::map<std::string, std::vector<uint8_t>> Contents(const std::string& f
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || name.ends_with("-wal") || name.ends_with("-shm")) continue;
         auto bytes = Platform::Data::FileSystem::ReadFile(entry.path().string());
-        files[std::filesystem::relative(entry.path(), folder).string()] = bytes ? bytes.Value() : std::vector<uint8_t>{};
+        files[std::filesystem::relative(entry.path(), folder).string()] =
+            bytes ? bytes.Value() : std::vector<uint8_t>{};
     }
     return files;
 }

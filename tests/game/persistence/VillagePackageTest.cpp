@@ -1,6 +1,7 @@
+#include "game/persistence/VillagePackage.hpp"
+
 #include "game/persistence/GameBackup.hpp"
 #include "game/persistence/VillageInstall.hpp"
-#include "game/persistence/VillagePackage.hpp"
 #include "platform/data/Sha256.hpp"
 #include "platform/data/TarArchive.hpp"
 #include "platform/prefs/SqlitePrefsStore.hpp"
@@ -8,7 +9,6 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,17 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const VillageFolder::Village kVillage = {
-    .TowerLevel = 6,
-    .Levels = {6, 10, 25},
-    .Ints = {{"AwailableAirDropsCount", 30},
-             {"WoodCount", 12},
-             {"EnableAds", 0},
-             {"TutorialProgress", 9},
-             {"GameData.DataVersion", 0},
-             {"Cheat.Buttons", 0},
-             {"IAP.IsFirstStart", 0}},
-    .Texts = {{"IAP.GrantedTransactions", "[\"t-1\",\"t-2\"]"}}};
+const VillageFolder::Village kVillage = {.TowerLevel = 6,
+                                         .Levels = {6, 10, 25},
+                                         .Ints = {{"AwailableAirDropsCount", 30},
+                                                  {"WoodCount", 12},
+                                                  {"EnableAds", 0},
+                                                  {"TutorialProgress", 9},
+                                                  {"GameData.DataVersion", 0},
+                                                  {"Cheat.Buttons", 0},
+                                                  {"IAP.IsFirstStart", 0}},
+                                         .Texts = {{"IAP.GrantedTransactions", "[\"t-1\",\"t-2\"]"}}};
 
 class VillagePackageTest : public ::testing::Test {
 protected:
@@ -148,15 +147,15 @@ TEST_F(VillagePackageTest, ADamagedTruncatedForeignOrNewerFileIsRefusedNamingWhy
     cases.push_back({"a device's value", WithValue("Cheat.Buttons", {{"int", 1}}), "belongs to an installation"});
     cases.push_back({"bad ids", WithValue("IAP.GrantedTransactions", {{"string", "[1]"}}), "transaction id"});
     // A save file the reader refuses, with a manifest that matches it.
-    cases.push_back({"unreadable save", Altered([](auto& m) {
-                         m[3].Bytes = {0, 1, 2, 3};
-                         nlohmann::json manifest = nlohmann::json::parse(m[0].Bytes);
-                         manifest["files"]["WorldData.dat"] = {{"size", 4},
-                                                               {"sha256", Platform::Data::Sha256Hex(m[3].Bytes)}};
-                         const std::string text = manifest.dump();
-                         m[0].Bytes.assign(text.begin(), text.end());
-                     }),
-                     "WorldData.dat cannot be read"});
+    cases.push_back(
+        {"unreadable save", Altered([](auto& m) {
+             m[3].Bytes = {0, 1, 2, 3};
+             nlohmann::json manifest = nlohmann::json::parse(m[0].Bytes);
+             manifest["files"]["WorldData.dat"] = {{"size", 4}, {"sha256", Platform::Data::Sha256Hex(m[3].Bytes)}};
+             const std::string text = manifest.dump();
+             m[0].Bytes.assign(text.begin(), text.end());
+         }),
+         "WorldData.dat cannot be read"});
     for (const Case& c : cases) {
         auto read = VillagePackage::Read(c.Bytes);
         ASSERT_FALSE(read) << c.What;

@@ -27,7 +27,8 @@ TEST(Sha256, MatchesThePublishedVectorsAcrossBlockEdges) {
         // 56 bytes: the length no longer fits in the first block.
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqr"
+         "stu",
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
@@ -35,9 +36,10 @@ TEST(Sha256, MatchesThePublishedVectorsAcrossBlockEdges) {
 }
 
 TEST(TarArchive, WritesWhatItReadsBackWholeAndTheSameEveryTime) {
-    const std::vector<TarMember> members = {
-        {"manifest.json", Bytes("{}")}, {"empty", {}}, {"block.bin", std::vector<uint8_t>(512, 7)},
-        {"odd.bin", std::vector<uint8_t>(513, 9)}};
+    const std::vector<TarMember> members = {{"manifest.json", Bytes("{}")},
+                                            {"empty", {}},
+                                            {"block.bin", std::vector<uint8_t>(512, 7)},
+                                            {"odd.bin", std::vector<uint8_t>(513, 9)}};
     auto written = TarArchive::Write(members);
     ASSERT_TRUE(written) << written.Error();
     EXPECT_EQ(written.Value().size() % 512, 0u);

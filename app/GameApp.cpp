@@ -6,6 +6,7 @@
 #include "app/Services.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/persistence/DataLoader.hpp"
+#include "game/persistence/VillageInstall.hpp"
 #include "game/ui/AwayProgress.hpp"
 #include "game/ui/ScreenLog.hpp"
 #include "platform/core/Log.hpp"
@@ -79,6 +80,15 @@ bool GameApp::PrepareDataDir() {
     }
     _folderLock = std::move(lock).Value();
     RemoveLeftovers();
+    // An install of another village that a kill interrupted is finished (or dropped) before
+    // anything of the folder is read, so the game opens the old village or the new one whole.
+    auto installed = Morlun::GameData::Loader::VillageInstall::Recover(_options.dataDir);
+    if (!installed) {
+        std::fprintf(stderr, "quillstead: %s\n", installed.Error().c_str());
+        return false;
+    }
+    if (!installed.Value().empty())
+        Platform::Log::Warning("Data folder " + _options.dataDir + ": " + installed.Value());
     return true;
 }
 
@@ -283,6 +293,7 @@ void GameApp::Finish() {
         }
     }
     _buildDriver.reset();
+    _restart = _engine->RestartRequested();
     _engine->Shutdown();
     // Every write has ended now.
     CheckHeadlessEnd();

@@ -40,6 +40,9 @@ public:
     void Finish();
 
     int ExitCode() const { return _exitCode; }
+    // Whether the game asked to be started again once this run has finished (a backup was chosen
+    // to be loaded at the next start).
+    bool RestartRequested() const { return _restart; }
     Platform::Engine& GetEngine() { return *_engine; }
     Platform::Window* GetWindow() { return _window.get(); }
     bool Windowed() const { return _window != nullptr; }
@@ -68,6 +71,7 @@ private:
     std::string _scenePath;
     int _exitCode = 0;
     bool _finished = false;
+    bool _restart = false;
     bool _stopped = false;  // a headless run that cannot go on
     int _failedWritesAtStart = 0;
     int _failedCommitsAtStart = 0;

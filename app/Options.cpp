@@ -25,6 +25,8 @@ std::string Usage() {
            "       quillstead save dump FILE\n"
            "       quillstead save write CLASS OUT   (CLASS: SettingData, AllBuildingsData, WorldData, "
            "AllPeoplesData)\n"
+           "       quillstead save export FILE [--data-dir DIR]\n"
+           "       quillstead save import FILE [--data-dir DIR]\n"
            "       quillstead --help | --version\n";
 }
 
@@ -64,7 +66,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     if (argc >= 2 && std::string(argv[1]) == "save") {
         for (int i = 2; i < argc; ++i) options.saveCommand.emplace_back(argv[i]);
         if (options.saveCommand.empty()) {
-            exitCode = Fail("save: expected 'dump FILE' or 'write CLASS OUT'");
+            exitCode = Fail("save: expected 'dump FILE', 'write CLASS OUT', 'export FILE' or 'import FILE'");
             return ParseOutcome::Exit;
         }
         return ParseOutcome::Run;

@@ -1,5 +1,6 @@
 #include "app/SaveTool.hpp"
 
+#include "app/VillageTool.hpp"
 #include "game/persistence/SaveFormat.hpp"
 #include "platform/data/FileSystem.hpp"
 #include "platform/data/NrbfJson.hpp"
@@ -18,7 +19,8 @@ namespace {
 // argument of the executable).
 int UsageError(std::ostream& err, const std::string& what) {
     err << "quillstead: " << what << "\n"
-        << "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
+        << "usage: quillstead save dump FILE | quillstead save write CLASS OUT | quillstead save export FILE "
+           "[--data-dir DIR] | quillstead save import FILE [--data-dir DIR]\n";
     return 2;
 }
 
@@ -109,6 +111,8 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
         if (args.size() != 3) return UsageError(err, "save write: expected CLASS OUT");
         return Write(args[1], args[2], in, err);
     }
-    if (args.empty()) return UsageError(err, "save: expected 'dump FILE' or 'write CLASS OUT'");
-    return UsageError(err, "save: unknown command '" + args[0] + "' (dump or write)");
+    if (!args.empty() && (args[0] == "export" || args[0] == "import")) return RunVillageTool(args, out, err);
+    if (args.empty())
+        return UsageError(err, "save: expected 'dump FILE', 'write CLASS OUT', 'export FILE' or 'import FILE'");
+    return UsageError(err, "save: unknown command '" + args[0] + "' (dump, write, export or import)");
 }

@@ -7,6 +7,10 @@
 #include "app/sim/Simulate.hpp"
 #include "platform/render/FramePacer.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -59,7 +63,21 @@ int main(int argc, char** argv) {
     // A signal to end is a quit like the player's own; the simulator keeps the default, as a
     // simulation cut short is not a finished one.
     App::QuitSignals::Install();
-    App::GameApp app(options);
-    return RunGame(app);
+    bool restart = false;
+    int code = 0;
+    {
+        App::GameApp app(options);
+        code = RunGame(app);
+        restart = app.RestartRequested() && code == 0;
+    }
+    if (restart) {
+        // The same program with the same words: the new run starts on the village chosen. The
+        // data folder's lock went with the run that just ended.
+        ::execv("/proc/self/exe", argv);
+        std::cerr << "quillstead: the game could not start again (" << std::strerror(errno)
+                  << "); start it again to play the chosen village\n";
+        return 1;
+    }
+    return code;
 #endif
 }

@@ -25,6 +25,8 @@ TEXT = "#FFFFFF"
 MUTED = "#D8DEE9"
 # The smallest tap target, in layout units: 44 CSS px on a phone 360 CSS px wide.
 TAP = 132
+# Backups the settings list at most: the five newest and one a day for a week.
+BACKUP_ROWS = 12
 
 
 def rect(anchor_min, anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), **extra):
@@ -661,9 +663,29 @@ def build():
                     obj("Fill", [stretch(), image(ACCENT, "rounded_rect_small", raycast=False)])]),
                 obj("Handle", [rect((0, 0.5), size=(88, 88)), image("#FFFFFF", "circle", raycast=False)])])])
 
+    # "Restore a backup": the backups kept in the data folder, newest first, and one question.
+    def backup_list():
+        entries = [button(f"Entry{i}", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150 - 100 * i), size=(820, 92)),
+                          "#3B4252", "", caption_size=30) for i in range(BACKUP_ROWS)]
+        return obj("Backups", [stretch()], [
+            obj("Shade", [stretch(), image("#000000B0")]),
+            obj("Panel", [rect((0.5, 0.5), size=(900, 1500)), image("#2B2F3AF8", "rounded_rect")], [
+                label("Title", "Backups", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)),
+                      True),
+                close_button(),
+                label("Message", "", 36, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(800, 200)))] + entries),
+            obj("Confirm", [stretch()], [
+                obj("Shade", [stretch(), image("#000000B0")]),
+                obj("Panel", [rect((0.5, 0.5), size=(860, 620)), image("#2B2F3AF8", "rounded_rect")], [
+                    label("Question", "", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(780, 380))),
+                    button("Restore", rect((0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 130)), GREEN,
+                           "Restore", caption_size=48),
+                    button("Cancel", rect((0.5, 0), pivot=(0.5, 0), pos=(200, 40), size=(360, 130)), "#6B7280",
+                           "Cancel", caption_size=48)])], active=False)], active=False)
+
     settings = obj("Settings", [stretch()], [
         obj("Shade", [stretch(), image("#00000080")]),
-        obj("Panel", [rect((0.5, 0.5), size=(900, 900)), image(PANEL, "rounded_rect")], [
+        obj("Panel", [rect((0.5, 0.5), size=(900, 1040)), image(PANEL, "rounded_rect")], [
             label("Title", "Settings", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)),
                   True),
             close_button(),
@@ -675,7 +697,10 @@ def build():
                 obj("CheckBox", [rect((1, 0.5), pivot=(1, 0.5), size=(112, 112)), image("#1B1E26", "rounded_rect"),
                                  {"type": "Pellik_CheckBox",
                                   "checkMark": "Canvas/Settings/Panel/AwayProgress/CheckBox/Mark"}], [
-                    obj("Mark", [stretch(14), image(ACCENT, "icon_check", raycast=False)], active=False)])])]),
+                    obj("Mark", [stretch(14), image(ACCENT, "icon_check", raycast=False)], active=False)])]),
+            button("Restore", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -780), size=(760, 120)), "#5E81AC",
+                   "Restore a backup")]),
+        backup_list(),
     ], active=False)
     settings["components"] += [
         {"type": "UIAnimation", "useUnscaledTime": True, "clips": [
@@ -688,7 +713,16 @@ def build():
          "soundVolumeSlider": "Canvas/Settings/Panel/Sounds/Slider:Slider",
          "openButton": "Canvas/BaseContent/BottomBar/SettingsButton:Button",
          "closeButton": "Canvas/Settings/Panel/Close:Button",
-         "awayProgressCheckBox": "Canvas/Settings/Panel/AwayProgress/CheckBox:Pellik_CheckBox"}]
+         "awayProgressCheckBox": "Canvas/Settings/Panel/AwayProgress/CheckBox:Pellik_CheckBox"},
+        {"type": "BackupListUI", "openButton": "Canvas/Settings/Panel/Restore:Button",
+         "panel": "Canvas/Settings/Backups", "closeButton": "Canvas/Settings/Backups/Panel/Close:Button",
+         "entries": [f"Canvas/Settings/Backups/Panel/Entry{i}:Button" for i in range(BACKUP_ROWS)],
+         "entryTexts": [f"Canvas/Settings/Backups/Panel/Entry{i}/Caption:Text" for i in range(BACKUP_ROWS)],
+         "message": "Canvas/Settings/Backups/Panel/Message:Text",
+         "confirmPanel": "Canvas/Settings/Backups/Confirm",
+         "confirmText": "Canvas/Settings/Backups/Confirm/Panel/Question:Text",
+         "confirmButton": "Canvas/Settings/Backups/Confirm/Panel/Restore:Button",
+         "cancelButton": "Canvas/Settings/Backups/Confirm/Panel/Cancel:Button"}]
 
     # Shown on start while the time away is played, then with what the tribe stored meanwhile.
     # Over everything, the title screen included: it comes up while the game starts.

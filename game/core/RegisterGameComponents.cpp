@@ -63,6 +63,7 @@
 #include "game/types/RandomPositionGetterObject.hpp"
 #include "game/ui/AwaitingPeopleMarker.hpp"
 #include "game/ui/AwayProgress.hpp"
+#include "game/ui/BackupListUI.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
@@ -154,6 +155,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::UI::Control::StoragedResourceUIHandler>("StoragedResourceUIHandler");
     ComponentRegistry::Register<Game::UI::Control::StoragedResourcesControllerUI>("StoragedResourcesControllerUI");
     ComponentRegistry::Register<Game::UI::Control::Setting::SettingController>("SettingController");
+    ComponentRegistry::Register<Game::UI::Control::Setting::BackupListUI>("BackupListUI");
     ComponentRegistry::Register<Game::UI::UIElements::Buttons::Pellik_CheckBox>("Pellik_CheckBox");
     ComponentRegistry::Register<Game::UI::GlobalCanvasController>("GlobalCanvasController");
     ComponentRegistry::Register<Game::UI::AwayProgress>("AwayProgress");

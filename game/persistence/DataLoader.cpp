@@ -1,5 +1,6 @@
 #include "game/persistence/DataLoader.hpp"
 
+#include "game/persistence/AutoBackups.hpp"
 #include "game/persistence/BasePrefsHandler.hpp"
 #include "game/persistence/GameBackup.hpp"
 #include "game/persistence/IntPrefsHandler.hpp"
@@ -62,6 +63,9 @@ void DataLoader::Awake() {
         }
     }
     LoadGameData();
+    // The game as it was when this run began, before anything of the run changes it (not the
+    // empty game a reset of the data version leaves: the copy made before the reset holds it).
+    if (_loaded && !Platform::Engine::Current().QuitRequested()) AutoBackups::Start(Platform::Engine::Current());
 }
 
 void DataLoader::LoadGameData() {
@@ -160,6 +164,7 @@ void DataLoader::ResetForTests() {
     _loaded = false;
     _failure.reset();
     RecordReset::ResetForTests();
+    AutoBackups::ResetForTests();
 }
 
 }  // namespace Morlun::GameData::Loader

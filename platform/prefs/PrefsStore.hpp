@@ -80,6 +80,9 @@ public:
         std::string text;
     };
 
+    // Every value as it reads now, by key (a village's export, a backup in the browser).
+    const std::map<std::string, Value>& AllValues() const { return _values; }
+
     ~PrefsStore() override;
 
 protected:

@@ -337,6 +337,24 @@ Data::Status SqlitePrefsStore::BackupTo(const std::string& folder) {
     return Data::Status::Ok();
 }
 
+Data::Result<std::map<std::string, PrefsStore::Value>> SqlitePrefsStore::ReadFile(const std::string& path) {
+    using Outcome = Data::Result<std::map<std::string, Value>>;
+    if (const std::optional<std::string> odd = NotAFile(path))
+        return Outcome::Fail("preference store " + path + ": is " + *odd + ", not a database file");
+    if (Data::FileSystem::Exists(path) != Data::FileSystem::Presence::Present)
+        return Outcome::Fail("preference store " + path + ": is missing");
+    SqlitePrefsStore reader(path);
+    if (sqlite3_open_v2(path.c_str(), &reader._db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return Outcome::Fail(reader.Failure("cannot be opened"));
+    sqlite3_busy_timeout(reader._db, 200);
+    std::map<std::string, Value> values;
+    const int step = reader.ReadValues(reader._db, "SELECT key, kind, value FROM prefs",
+                                       [&](std::string key, Value value) { values.emplace(std::move(key), value); });
+    if (step != SQLITE_DONE) return Outcome::Fail(reader.Failure("cannot be read"));
+    reader.Close();
+    return Outcome::Ok(std::move(values));
+}
+
 void SqlitePrefsStore::Close() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);

@@ -42,6 +42,10 @@ public:
     Data::Status BackupTo(const std::string& folder) override;
     const std::string& Path() const { return _path; }
 
+    // Every value of the store file at `path` (a backup's copy), read without writing to it; fails
+    // with the path and why when it cannot be opened or read whole.
+    static Data::Result<std::map<std::string, Value>> ReadFile(const std::string& path);
+
 protected:
     Data::Status Persist(bool deleteAll, const Changes& changes) override;
 

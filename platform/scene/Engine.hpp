@@ -183,6 +183,13 @@ public:
     // ---- application
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    // A quit after which the application starts again (another village was chosen to be
+    // loaded at the next start).
+    void RequestRestart() {
+        _quitRequested = true;
+        _restartRequested = true;
+    }
+    bool RestartRequested() const { return _restartRequested; }
     void SendApplicationPause(bool paused);
     bool Headless() const { return _settings.headless; }
     // Frames stepped while drawing is off skip the Draw phase (playing time ahead quickly).
@@ -303,6 +310,7 @@ private:
     bool _framesShown = true;
     bool _playingTimeAway = false;
     bool _quitRequested = false;
+    bool _restartRequested = false;
     bool _shutDown = false;
     std::string _dataPath;
     std::vector<std::function<void()>> _shutdownHandlers;

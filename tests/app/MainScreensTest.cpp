@@ -15,8 +15,10 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFormat.hpp"
 #include "game/persistence/SaveRecords.hpp"
+#include "game/persistence/VillageInstall.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/RewardResourceInfoTable.hpp"
+#include "game/ui/BackupListUI.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/ScreenLog.hpp"
@@ -366,6 +368,39 @@ TEST_F(MainScreens, SettingsSlidersSetTheVolumesAndCloseSaves) {
     auto saved = SaveFormat::Decode<Morlun::GameData::Loader::SettingData>(bytes.Value().data(), bytes.Value().size());
     ASSERT_TRUE(saved) << saved.Error();
     EXPECT_LT(saved.Value()->MusicVolume, 0.1f);
+    app.reset();
+}
+
+TEST_F(MainScreens, RestoreABackupListsTheStartsBackupAsksOnceAndRestartsOnIt) {
+    PassTitle();
+    auto* settings = canvas->settingController.Get();
+    ASSERT_NE(settings, nullptr);
+    Tap(*settings->openButton);
+    Frames(10);
+    auto* backups = settings->GetGameObject().GetComponent<Game::UI::Control::Setting::BackupListUI>();
+    ASSERT_NE(backups, nullptr);
+    Tap(*backups->openButton);
+    Frames(5);
+    ASSERT_TRUE(backups->panel->ActiveInHierarchy());
+    // The start made one on the real clock.
+    ASSERT_EQ(backups->Shown().size(), 1u);
+    const Platform::Text& line = *backups->entryTexts[0];
+    EXPECT_NE(line.text.find("automatic\nTower level 0, "), std::string::npos) << line.text;
+    EXPECT_FALSE(backups->entries[1]->GetGameObject().ActiveSelf());
+    Shoot("backups");
+    Tap(*backups->entries[0]);
+    Frames(5);
+    ASSERT_TRUE(backups->confirmPanel->ActiveInHierarchy());
+    EXPECT_NE(backups->confirmText->text.find("kept as a backup first"), std::string::npos);
+    Tap(*backups->cancelButton);
+    EXPECT_FALSE(backups->confirmPanel->ActiveInHierarchy());
+    EXPECT_FALSE(Engine().RestartRequested());
+    Tap(*backups->entries[0]);
+    Tap(*backups->confirmButton);
+    EXPECT_TRUE(Engine().RestartRequested());
+    EXPECT_TRUE(Morlun::GameData::Loader::VillageInstall::Waiting(data.string()));
+    app->Finish();
+    EXPECT_TRUE(app->RestartRequested());
     app.reset();
 }
 

@@ -51,7 +51,7 @@ TEST(Options, BadArgumentsGiveOneLineNamingThemThenTheUsageAndExitTwo) {
         {{"--screenshot", "a.png"}, "quillstead: --screenshot: needs --seconds S (the moment of the frame to write)"},
         {{"--headless", "--screenshot", "a.png", "--seconds", "1"},
          "quillstead: --screenshot: draws a window's frame, so it cannot be used with --headless"},
-        {{"save"}, "quillstead: save: expected 'dump FILE' or 'write CLASS OUT'"},
+        {{"save"}, "quillstead: save: expected 'dump FILE', 'write CLASS OUT', 'export FILE' or 'import FILE'"},
         {{"--data-dir", ""}, "quillstead: --data-dir: expected a folder, got an empty name"},
         {{"--build", "Tower,,Axe"}, "quillstead: --build: an empty building name in \"Tower,,Axe\""},
         // Control characters in an argument are shown escaped: the message stays one line.

@@ -5,6 +5,11 @@
 #include "platform/data/NrbfJson.hpp"
 #include "platform/data/NrbfWriter.hpp"
 #include "tests/game/persistence/FixtureFiles.hpp"
+#if !defined(__EMSCRIPTEN__)
+#include "game/persistence/GameBackup.hpp"
+#include "platform/data/DataFolderLock.hpp"
+#include "tests/game/persistence/VillageFolder.hpp"
+#endif
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -123,7 +128,9 @@ TEST(SaveTool, OutOfBoundsValuesAreCorrectedAsTheGameReadsThem) {
 
 TEST(SaveTool, UsageErrorsNameTheWordThenGiveTheUsageAndExitTwo) {
     const std::string out = TempPath("never.dat");
-    const std::string usage = "usage: quillstead save dump FILE | quillstead save write CLASS OUT\n";
+    const std::string usage =
+        "usage: quillstead save dump FILE | quillstead save write CLASS OUT | quillstead save export FILE "
+        "[--data-dir DIR] | quillstead save import FILE [--data-dir DIR]\n";
     struct Case {
         std::vector<std::string> Args;
         std::string FirstLine;
@@ -132,7 +139,7 @@ TEST(SaveTool, UsageErrorsNameTheWordThenGiveTheUsageAndExitTwo) {
         {{"dump"}, "quillstead: save dump: expected one FILE\n"},
         {{"dump", "a.dat", "b.dat"}, "quillstead: save dump: expected one FILE\n"},
         {{"write", "WorldData"}, "quillstead: save write: expected CLASS OUT\n"},
-        {{"load", "a.dat"}, "quillstead: save: unknown command 'load' (dump or write)\n"},
+        {{"load", "a.dat"}, "quillstead: save: unknown command 'load' (dump, write, export or import)\n"},
         {{"write", "Money", out},
          "quillstead: save write: unknown record class Money (SettingData, AllBuildingsData, WorldData or "
          "AllPeoplesData)\n"},
@@ -145,5 +152,78 @@ TEST(SaveTool, UsageErrorsNameTheWordThenGiveTheUsageAndExitTwo) {
         EXPECT_EQ(FileSystem::Exists(out), FileSystem::Presence::Missing);
     }
 }
+
+#if !defined(__EMSCRIPTEN__)
+TEST(VillageTool, ExportThenImportOnAFreshFolderGivesTheSameVillage) {
+    const std::string root = TempPath("village");
+    const std::string from = root + "/from", to = root + "/fresh", file = root + "/village.tar";
+    VillageFolder::Write(from,
+                         {.TowerLevel = 6, .Levels = {6, 35}, .Ints = {{"AwailableAirDropsCount", 30}}, .Texts = {}});
+    ToolRun exported = SaveTool({"export", file, "--data-dir", from});
+    ASSERT_EQ(exported.Code, 0) << exported.Err;
+    EXPECT_EQ(exported.Out,
+              "quillstead: exported the village (Tower level 6, 41 levels, 30 airdrops) to " + file + "\n");
+    const auto before = FileSystem::ReadFile(file).Value();
+    ToolRun again = SaveTool({"export", file, "--data-dir", from});
+    EXPECT_EQ(again.Code, 1);
+    EXPECT_EQ(again.Err, "quillstead: save export: " + file + " exists already; name a new file\n");
+    EXPECT_EQ(FileSystem::ReadFile(file).Value(), before);
+
+    ToolRun imported = SaveTool({"import", file, "--data-dir", to});
+    ASSERT_EQ(imported.Code, 0) << imported.Err;
+    for (const std::string& name : Morlun::GameData::Loader::VillageSnapshot::FileNames())
+        EXPECT_EQ(FileSystem::ReadFile(to + "/" + name).Value(), FileSystem::ReadFile(from + "/" + name).Value())
+            << name;
+    EXPECT_EQ(Platform::SqlitePrefsStore::ReadFile(to + "/prefs.sqlite").Value().at("AwailableAirDropsCount").intValue,
+              30);
+
+    // Into a folder with a village of its own: that one is kept as a backup first.
+    ToolRun over = SaveTool({"import", file, "--data-dir", from});
+    ASSERT_EQ(over.Code, 0) << over.Err;
+    EXPECT_NE(over.Out.find("the village it replaced is kept in " + from + "/backup-import-"), std::string::npos)
+        << over.Out;
+    std::filesystem::remove_all(root);
+}
+
+TEST(VillageTool, ABadFileOrABusyFolderIsRefusedWithOneLineAndNothingChanges) {
+    const std::string root = TempPath("refused");
+    const std::string folder = root + "/game", other = root + "/other", file = root + "/village.tar";
+    VillageFolder::Write(other, {.Ints = {{"GameData.DataVersion", 4}}, .Texts = {}});
+    ASSERT_EQ(SaveTool({"export", file, "--data-dir", other}).Code, 0);
+    VillageFolder::Write(folder, {.TowerLevel = 2, .Levels = {3}, .Ints = {{"GameData.DataVersion", 0}}, .Texts = {}});
+    const auto contents = VillageFolder::Contents(folder);
+    const std::string junk = root + "/junk.tar";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(junk, std::vector<uint8_t>(4096, 'j')));
+
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {{"import", junk, "--data-dir", folder}, "quillstead: save import: the file " + junk + " is not a village: "},
+        {{"import", root + "/missing.tar", "--data-dir", folder}, "missing.tar"},
+        {{"import", file, "--data-dir", folder}, "holds data version 4, the game in " + folder + " data version 0"},
+        {{"export", root + "/new.tar", "--data-dir", root + "/nowhere"}, "there is no data folder"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = SaveTool(c.Args);
+        EXPECT_EQ(run.Code, 1) << c.Expected;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_NE(run.Err.find(c.Expected), std::string::npos) << run.Err;
+        EXPECT_EQ(VillageFolder::Contents(folder), contents) << c.Expected;
+    }
+    {
+        // A game running on the folder holds its lock.
+        auto lock = Platform::Data::DataFolderLock::Acquire(folder);
+        ASSERT_TRUE(lock) << lock.Error();
+        ToolRun busy = SaveTool({"import", file, "--data-dir", folder});
+        EXPECT_EQ(busy.Code, 1);
+        EXPECT_EQ(VillageFolder::Contents(folder), contents);
+    }
+    EXPECT_EQ(SaveTool({"import", "--data-dir", folder}).Code, 2);
+    EXPECT_EQ(SaveTool({"export", file, "--data-dir"}).Code, 2);
+    std::filesystem::remove_all(root);
+}
+#endif
 
 }  // namespace

@@ -78,6 +78,11 @@ bool GameApp::PrepareDataDir() {
         return false;
     }
     _folderLock = std::move(lock).Value();
+#if !defined(__EMSCRIPTEN__)
+    // In the browser the folder is kept in the page's storage, which a log written line by line
+    // would fill: the page's console (?log=all) is the full log there.
+    _logFile.Open(_options.dataDir);
+#endif
     RemoveLeftovers();
     return true;
 }
@@ -288,6 +293,7 @@ void GameApp::Finish() {
     CheckHeadlessEnd();
     _engine.reset();
     _window.reset();
+    _logFile.Close();
     // Only now, with every write done, may another game use the folder.
     _folderLock.reset();
 }

@@ -33,6 +33,7 @@ web: web-deps
 	mkdir -p $(WEB_OUT_DIR).new
 	cp web/index.html $(WEB_CMAKE_DIR)/quillstead.js $(WEB_CMAKE_DIR)/quillstead.wasm $(WEB_OUT_DIR).new/
 	if [ -f $(WEB_CMAKE_DIR)/quillstead.data ]; then cp $(WEB_CMAKE_DIR)/quillstead.data $(WEB_OUT_DIR).new/; fi
+	web/package-page $(WEB_OUT_DIR).new
 	rm -rf $(WEB_OUT_DIR)
 	mv $(WEB_OUT_DIR).new $(WEB_OUT_DIR)
 	@echo "web: built $(WEB_OUT_DIR)/ (make serve-web to play it)"

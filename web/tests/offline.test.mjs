@@ -75,7 +75,7 @@ describe("the page with the network off", () => {
     assert.ok(existsSync(join(webDir, "sw.js")), `${webDir} has no sw.js; build the page with 'make web' first`);
     // A copy, as the test makes a new build of it.
     folder = await mkdtemp(join(tmpdir(), "quillstead-offline-"));
-    await cp(webDir, folder, { recursive: true });
+    await cp(webDir, folder, { recursive: true, preserveTimestamps: true });
     port = await freePort();
     browser = await launchBrowser(Phone, { serviceWorkers: "allow" });
   });
@@ -106,10 +106,11 @@ describe("the page with the network off", () => {
       assert.equal(packaged.status, 0, packaged.stderr);
       const newId = await buildId(folder);
       assert.notEqual(newId, oldId);
+      // The page need not play for this: the browser looks for a new sw.js on its own when it
+      // sees fit (not always on a visit right after the last look), so the test asks for the
+      // look as the page does once it plays.
       const next = await open();
-      await play(next, server.url);
-      // The browser looks for a new sw.js on its own when it sees fit (not always on a visit
-      // right after the last look); the test asks for the look as the page does on a later visit.
+      await next.goto(server.url);
       await next.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       await until(next, async (id) => !(await caches.keys()).includes("quillstead-" + id), oldId,
         "the old build's cache to go");

@@ -79,6 +79,11 @@ bool GameApp::PrepareDataDir() {
         return false;
     }
     _folderLock = std::move(lock).Value();
+#if !defined(__EMSCRIPTEN__)
+    // In the browser the folder is kept in the page's storage, which a log written line by line
+    // would fill: the page's console (?log=all) is the full log there.
+    _logFile.Open(_options.dataDir);
+#endif
     RemoveLeftovers();
     // An install of another village that a kill interrupted is finished (or dropped) before
     // anything of the folder is read, so the game opens the old village or the new one whole.
@@ -299,6 +304,7 @@ void GameApp::Finish() {
     CheckHeadlessEnd();
     _engine.reset();
     _window.reset();
+    _logFile.Close();
     // Only now, with every write done, may another game use the folder.
     _folderLock.reset();
 }

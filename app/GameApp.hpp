@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LogFile.hpp"
 #include "app/Options.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/Ref.hpp"
@@ -65,6 +66,7 @@ private:
 
     Options _options;
     std::unique_ptr<Platform::Data::DataFolderLock> _folderLock;
+    LogFile _logFile;
     std::unique_ptr<Platform::Window> _window;
     std::unique_ptr<Platform::Engine> _engine;
     Platform::LoadedScene _scene;

@@ -18,7 +18,7 @@ namespace {
 
 std::string Usage() {
     return "usage: quillstead [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene FILE]\n"
-           "                  [--build NAME[,NAME...]]\n"
+           "                  [--build NAME[,NAME...]] [--verbose]\n"
            "                  [--screenshot FILE.png --seconds S]\n"
            "       quillstead simulate --hours H [--seed N] [--strategy NAME[,NAME...]] [--report DIR]\n"
            "                  [--data-dir DIR]\n"
@@ -44,6 +44,8 @@ std::string Help() {
            "                      each once the previous order has completed; repeat a name for its\n"
            "                      next level\n"
            "  --screenshot FILE   write the frame after --seconds to a PNG file and exit\n"
+           "  --verbose           print every log line (by default warnings and errors; every line\n"
+           "                      goes to quillstead.log in the data folder)\n"
            "  --version           print the version\n";
 }
 
@@ -80,6 +82,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, int& exitCode
     parser.add_flag("--help,-h", help);
     parser.add_flag("--version", version);
     parser.add_flag("--headless", options.headless);
+    parser.add_flag("--verbose", options.verbose);
     auto* secondsOption = parser.add_option("--seconds", seconds);
     auto* seedOption = parser.add_option("--seed", seed);
     auto* dataDirOption = parser.add_option("--data-dir", options.dataDir);

@@ -10,6 +10,8 @@ namespace App {
 // What the command line asked for.
 struct Options {
     bool headless = false;
+    // Every log line on the console, not only warnings and errors.
+    bool verbose = false;
     std::optional<double> seconds;  // run this much game time, then exit
     uint64_t seed = 0;
     bool seedGiven = false;

@@ -1,6 +1,7 @@
 // The quillstead executable: the windowed game, headless runs, screenshots and the save tools.
 #include "app/BrowserLoop.hpp"
 #include "app/GameApp.hpp"
+#include "app/LogFile.hpp"
 #include "app/Options.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/SaveTool.hpp"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     // a run that never starts is reported to the page, which would otherwise wait for ever.
     if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit)
         return App::ReportNotStarted(exitCode);
+    App::LogFile::SetUpConsole(options.verbose);
     if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
     auto app = std::make_unique<App::GameApp>(options);
     if (!app->Start()) return App::ReportNotStarted(app->ExitCode());
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     return 0;
 #else
     if (App::ParseOptions(argc, argv, options, exitCode) == App::ParseOutcome::Exit) return exitCode;
+    App::LogFile::SetUpConsole(options.verbose);
     if (!options.saveCommand.empty()) return RunSaveTool(options.saveCommand, std::cin, std::cout, std::cerr);
     // A signal to end is a quit like the player's own; the simulator keeps the default, as a
     // simulation cut short is not a finished one.

@@ -134,15 +134,41 @@ function(qs_web_game_settings target)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
   endif()
-  # The interface fonts are read from the host's font folder; they go into the package at the
-  # same path, so the text code finds them there unchanged.
+  # The interface fonts, cut down at build time to the characters the game's texts hold
+  # (web/font-subset), go into the package at the host's font path, so the text code finds them
+  # there unchanged. They are cut again when a scene, data file or source changes.
+  find_program(QS_PYFTSUBSET pyftsubset)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  if(NOT QS_PYFTSUBSET)
+    message(FATAL_ERROR "The browser build cuts its fonts with pyftsubset; run scripts/install-deps --web first.")
+  endif()
+  set(font_dir "${CMAKE_BINARY_DIR}/fonts")
+  set(font_sources "")
+  set(font_outputs "")
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     set(font_path "/usr/share/fonts/truetype/dejavu/${font}")
     if(NOT EXISTS "${font_path}")
       message(FATAL_ERROR "The browser build packs ${font_path}; run scripts/install-deps first.")
     endif()
-    target_link_options(${target} PRIVATE "SHELL:--preload-file ${font_path}@${font_path}")
+    list(APPEND font_sources "${font_path}")
+    list(APPEND font_outputs "${font_dir}/${font}")
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${font_dir}/${font}@${font_path}")
   endforeach()
+  file(GLOB_RECURSE text_files CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/assets/*.json"
+    "${CMAKE_SOURCE_DIR}/game/*.cpp" "${CMAKE_SOURCE_DIR}/game/*.hpp"
+    "${CMAKE_SOURCE_DIR}/app/*.cpp" "${CMAKE_SOURCE_DIR}/app/*.hpp"
+    "${CMAKE_SOURCE_DIR}/platform/*.cpp" "${CMAKE_SOURCE_DIR}/platform/*.hpp")
+  add_custom_command(OUTPUT ${font_outputs} "${font_dir}/characters.txt"
+    COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/web/font-subset" "${font_dir}" ${font_sources}
+            --sources "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/game" "${CMAKE_SOURCE_DIR}/app"
+            "${CMAKE_SOURCE_DIR}/platform"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/font-subset" ${font_sources} ${text_files}
+    COMMENT "Cutting the interface fonts to the game's characters"
+    VERBATIM)
+  add_custom_target(${target}_fonts DEPENDS ${font_outputs})
+  add_dependencies(${target} ${target}_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font_outputs})
   # The game's browser-only parts in app/ (its frame loop), in this build only.
   file(GLOB app_web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*Web.cpp")
   get_target_property(listed ${target} SOURCES)

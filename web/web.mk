@@ -3,6 +3,7 @@
 #   make serve-web                  serve build/web/ at http://127.0.0.1:8080/ (PORT=... to change)
 #   make serve-web ADDRESS=0.0.0.0  serve it to other machines too, e.g. a phone on this network
 #   make test-web                   the unit tests under node, then the page in Chromium
+#   make bench-web                  the page's first visit measured in Chromium (bench/README.md)
 WEB_BUILD_TYPE ?= Release
 PORT ?= 8080
 # Serving beyond this machine has to be asked for on the command line, never picked up from an
@@ -15,7 +16,7 @@ WEB_CMAKE_DIR := build/web-cmake
 WEB_TESTS_DIR := build/web-tests
 WEB_OUT_DIR := build/web
 
-.PHONY: web web-deps serve-web test-web test-web-unit test-web-browser
+.PHONY: web web-deps serve-web test-web test-web-unit test-web-browser bench-web
 
 # emcc's optimiser runs under node and needs Debian's node modules; Playwright must never fetch
 # a browser of its own.
@@ -33,6 +34,7 @@ web: web-deps
 	mkdir -p $(WEB_OUT_DIR).new
 	cp web/index.html $(WEB_CMAKE_DIR)/quillstead.js $(WEB_CMAKE_DIR)/quillstead.wasm $(WEB_OUT_DIR).new/
 	if [ -f $(WEB_CMAKE_DIR)/quillstead.data ]; then cp $(WEB_CMAKE_DIR)/quillstead.data $(WEB_OUT_DIR).new/; fi
+	web/package-page $(WEB_OUT_DIR).new
 	rm -rf $(WEB_OUT_DIR)
 	mv $(WEB_OUT_DIR).new $(WEB_OUT_DIR)
 	@echo "web: built $(WEB_OUT_DIR)/ (make serve-web to play it)"
@@ -55,3 +57,7 @@ web/node_modules/.package-lock.json: web/package-lock.json web/package.json
 
 test-web-browser: web web/node_modules/.package-lock.json
 	cd web && node --test --test-reporter=spec tests/
+
+bench-web: export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD = 1
+bench-web: web web/node_modules/.package-lock.json
+	node bench/page/first-visit.mjs

@@ -29,4 +29,9 @@ void DebugX::ColorMessage(const std::string& message, std::optional<glm::vec4> c
     (void)color;
 }
 
+const std::vector<std::string>& DebugX::TraceTags() {
+    static const std::vector<std::string> tags{"[ANALITYC_EVENT]: ", "Click", "ACTIVATE PEOPLE   ", "TutorialComplete"};
+    return tags;
+}
+
 }  // namespace Morlun::Types

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Morlun::Types {
 
@@ -27,6 +28,11 @@ public:
     static std::string ColorPart(const std::string& message, std::optional<glm::vec4> color = std::nullopt);
 
     static void ColorMessage(const std::string& message, std::optional<glm::vec4> color = std::nullopt);
+
+    // The beginnings of the game's trace lines: markers of what happened (a tap on a worker, an
+    // analytics event, a worker called in, the tutorial's end) written at error level. They keep
+    // their level; a quiet console leaves them out.
+    static const std::vector<std::string>& TraceTags();
 };
 
 }  // namespace Morlun::Types

@@ -13,6 +13,16 @@ namespace Platform::WindowWeb {
 namespace {
 
 constexpr const char* CanvasSelector = "#canvas";
+// The drawing buffer has at most this many pixels per CSS pixel: a phone of ratio 3 would draw
+// 2.25 times the pixels of ratio 2 for a picture a player holding it can hardly tell apart, and
+// a software renderer no longer keeps 30 frames a second at that size.
+constexpr double MaxPixelRatio = 2.0;
+
+double BufferPixelRatio() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0)) return 1.0;
+    return ratio < MaxPixelRatio ? ratio : MaxPixelRatio;
+}
 // Browsers send their synthetic mouse events right after the touch ends; a real mouse click
 // this soon after a touch is not something a player does.
 constexpr double MouseAfterTouchMs = 800.0;
@@ -130,7 +140,7 @@ void FitCanvas(Window& window) {
     double cssWidth = 0;
     double cssHeight = 0;
     if (emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = BufferPixelRatio();
     const int width = static_cast<int>(cssWidth * ratio + 0.5);
     const int height = static_cast<int>(cssHeight * ratio + 0.5);
     // Emscripten's GLFW reports the new size through the window's size callbacks.
@@ -139,8 +149,7 @@ void FitCanvas(Window& window) {
 }
 
 float DevicePixelRatio() {
-    const double ratio = emscripten_get_device_pixel_ratio();
-    return ratio > 0 ? static_cast<float>(ratio) : 1.0f;
+    return static_cast<float>(BufferPixelRatio());
 }
 
 }  // namespace Platform::WindowWeb

@@ -19,10 +19,12 @@ void Detach();
 // back to where the cursor last was.
 bool AcceptMouseEvent();
 
-// Keeps the drawing buffer at the canvas's displayed size times the device pixel ratio, so the
-// picture is sharp on a phone; called before each frame.
+// Keeps the drawing buffer at the canvas's displayed size times the device pixel ratio, up to
+// 2, so the picture is sharp on a phone and a dense one still draws 30 frames a second; called
+// before each frame.
 void FitCanvas(Window& window);
-// Drawing-buffer pixels per CSS pixel (1 when the browser does not say).
+// Drawing-buffer pixels per CSS pixel: the device pixel ratio up to 2 (1 when the browser does
+// not say). The interface is sized by it, so it keeps its size in CSS pixels.
 float DevicePixelRatio();
 
 }  // namespace WindowWeb

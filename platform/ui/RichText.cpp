@@ -126,4 +126,36 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const glm::vec4& base
     return spans;
 }
 
+namespace {
+
+// No tag's colour has a channel above 1: a span in this colour is text outside any colour tag.
+const glm::vec4 kUntagged{2.0f, 2.0f, 2.0f, 1.0f};
+
+}  // namespace
+
+std::string RichTextToAnsi(std::string_view text) {
+    std::string out;
+    bool styled = false;
+    for (const TextSpan& span : ParseRichText(text, kUntagged, false)) {
+        const bool coloured = span.colour.r <= 1.0f;
+        if (styled) out += "\x1b[0m";
+        styled = coloured || span.bold;
+        if (span.bold) out += "\x1b[1m";
+        if (coloured) {
+            auto channel = [](float v) { return std::to_string(static_cast<int>(v * 255.0f + 0.5f)); };
+            out += "\x1b[38;2;" + channel(span.colour.r) + ";" + channel(span.colour.g) + ";" + channel(span.colour.b) +
+                   "m";
+        }
+        out += span.text;
+    }
+    if (styled) out += "\x1b[0m";
+    return out;
+}
+
+std::string StripRichText(std::string_view text) {
+    std::string out;
+    for (const TextSpan& span : ParseRichText(text, kUntagged, false)) out += span.text;
+    return out;
+}
+
 }  // namespace Platform

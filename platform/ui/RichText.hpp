@@ -26,4 +26,10 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const glm::vec4& base
 // black, magenta, cyan, orange, grey/gray, ...).
 std::optional<glm::vec4> ParseTagColour(std::string_view value);
 
+// The same text for a terminal: each tagged stretch in its colour (24-bit ANSI escapes) and bold,
+// the terminal's own colours elsewhere.
+std::string RichTextToAnsi(std::string_view text);
+// The same text without its tags, for a file or a pipe.
+std::string StripRichText(std::string_view text);
+
 }  // namespace Platform

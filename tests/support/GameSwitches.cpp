@@ -11,6 +11,7 @@
 #include "game/persistence/DataLoader.hpp"
 #include "game/persistence/SaveFileWriter.hpp"
 #include "game/ui/ScreenLog.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -33,6 +34,7 @@ const bool kRegistered = [] {
         Game::TapticControl::TapticController::IsInitialize = false;
         Game::TapticControl::TapticController::longVibrateTween.reset();
         Morlun::Analytics::AttributionEventSender::InstObj = nullptr;
+        Platform::Log::SetVerbose(false);
     });
     return true;
 }();

@@ -20,6 +20,8 @@ const PagePath = "?arg=--scene&arg=assets/scenes/main.json&probe=1";
 const StartTimeoutMs = 90_000;
 // Apple's and Google's smallest comfortable tap target, in CSS pixels.
 const MinimumTapTarget = 44;
+// Drawing-buffer pixels per CSS pixel at most, whatever the device's ratio.
+const MaxBufferRatio = 2;
 
 async function probe(page) {
   const text = await page.evaluate(() => window.Module?.qsProbe || "");
@@ -131,11 +133,13 @@ describe("the main scene's interface at phone pixel densities", () => {
       try {
         const { page } = session;
         const start = await probe(page);
-        assert.equal(start.width, Phone.width * ratio);
-        assert.equal(start.pixelRatio, ratio);
-        await tap(page, start.play, ratio);
-        const p = await bottomRowAboveTheBanner(page, ratio);
-        const controls = { build: css(p.build, ratio), upgrades: css(p.upgrades, ratio), settings: css(p.settings, ratio) };
+        // The drawing buffer's density is capped at 2; the screenshot keeps the device's.
+        const buffer = Math.min(ratio, MaxBufferRatio);
+        assert.equal(start.width, Phone.width * buffer);
+        assert.equal(start.pixelRatio, buffer);
+        await tap(page, start.play, buffer);
+        const p = await bottomRowAboveTheBanner(page, buffer);
+        const controls = { build: css(p.build, buffer), upgrades: css(p.upgrades, buffer), settings: css(p.settings, buffer) };
         for (const [name, rect] of Object.entries(controls)) {
           assert.ok(rect[3] >= MinimumTapTarget, `${name} is ${rect[3]} CSS px high`);
           // Above the banner, which is 50 CSS px high at the bottom of the screen.

@@ -62,3 +62,21 @@ TEST(RichText, SplitsTaggedTextIntoSpans) {
         }
     }
 }
+
+// Log lines on a terminal and in a file: the same text, in colour or without its tags.
+TEST(RichText, LogLinesBecomeTerminalColoursOrPlainText) {
+    struct Case {
+        std::string input, ansi, plain;
+    };
+    const Case cases[] = {
+        {"no tags", "no tags", "no tags"},
+        {"<color=#00FF00>Worker 1</color>: go", "\x1b[38;2;0;255;0mWorker 1\x1b[0m: go", "Worker 1: go"},
+        {"<b>a<color=#FF0000>b</color></b>c", "\x1b[1ma\x1b[0m\x1b[1m\x1b[38;2;255;0;0mb\x1b[0mc", "abc"},
+        // Not tags the interface knows: kept as they stand.
+        {"x < 3 <size=4>y</size>", "x < 3 <size=4>y</size>", "x < 3 <size=4>y</size>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RichTextToAnsi(c.input), c.ansi) << c.input;
+        EXPECT_EQ(StripRichText(c.input), c.plain) << c.input;
+    }
+}

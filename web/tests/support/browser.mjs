@@ -20,7 +20,9 @@ export const Phone = { width: 390, height: 844, deviceScaleFactor: 2, mobile: tr
 // A landscape desktop window: the page shows a portrait strip in the middle.
 export const Desktop = { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false };
 
-export async function launchBrowser(device) {
+// The page's service worker is blocked unless asked for: with it a test's second page would be
+// served from its cache, out of reach of the routes and servers the test sets up.
+export async function launchBrowser(device, { serviceWorkers = "block" } = {}) {
   const executablePath = process.env.QS_CHROMIUM || "/usr/bin/chromium";
   const profile = await mkdtemp(join(tmpdir(), "quillstead-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
@@ -32,6 +34,7 @@ export async function launchBrowser(device) {
     deviceScaleFactor: device.deviceScaleFactor,
     isMobile: device.mobile,
     hasTouch: device.mobile,
+    serviceWorkers,
   });
   return {
     context,

@@ -2,6 +2,7 @@
 
 #include "app/sim/PlayMeasures.hpp"
 #include "platform/core/Event.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -74,7 +75,7 @@ public:
     void Update(Platform::Engine& engine, double gameSeconds);
 
     Strategy GetStrategy() const { return _strategy; }
-    bool Ready() const { return _canvas != nullptr; }
+    bool Ready() const { return _canvas && _buildings; }
     const std::vector<PlayEvent>& Events() const { return _events; }
     int LevelsBuilt() const { return _levelsBuilt; }
     int UpgradesBought() const { return _upgradesBought; }
@@ -103,10 +104,10 @@ private:
 
     Strategy _strategy;
     std::mt19937_64 _random;
-    BuildingsManager* _buildings = nullptr;
-    Game::UI::GlobalCanvasController* _canvas = nullptr;
-    PeoplesManager* _peoples = nullptr;
-    AirdropController* _airdrops = nullptr;
+    Platform::Ref<BuildingsManager> _buildings;
+    Platform::Ref<Game::UI::GlobalCanvasController> _canvas;
+    Platform::Ref<PeoplesManager> _peoples;
+    Platform::Ref<AirdropController> _airdrops;
     double _nextAirdrop = 0;
     Platform::Event<BuildingHandler&>::Handle _subscription;
     double _now = 0;

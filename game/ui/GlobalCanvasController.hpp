@@ -115,8 +115,6 @@ public:
     Morlun::Types::YieldSimpleEvent& ActionComplete() { return *_actionComplete; }
     bool Initialized() const { return static_cast<bool>(_buildingsManager); }
 
-    const char* TypeName() const override { return "GlobalCanvasController"; }
-
 private:
     Platform::Routine CheckButtomButtonsPositionsCorr(std::function<float()> bannerHeight);
     Platform::Routine AutoShowUpgradeListCorr();
@@ -142,7 +140,6 @@ public:
     void HideScreen();
 
     void Awake() override;
-    const char* TypeName() const override { return "StartScreenUI"; }
 };
 
 }  // namespace Game::UI

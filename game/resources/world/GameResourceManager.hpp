@@ -40,8 +40,6 @@ public:
         v("removeResourceToSave", removeResourceToSave, Platform::AtLeast(1));
     }
 
-    const char* TypeName() const override { return "GameResourceManager"; }
-
     // Called by the loading routine after the buildings manager and before the workers.
     void Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler);
     // The same with only the tower's level-up event (it passes the new tower level).

@@ -3,8 +3,8 @@
 #include "app/GameApp.hpp"
 #include "platform/ui/UiRect.hpp"
 
-#include <gtest/gtest.h>
 #include <glm/vec2.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>

@@ -35,10 +35,11 @@ TEST(AttributionServiceTest, AnEventIsAppendedAsOneLineAfterWhatWasLoggedBefore)
     AttributionService::Current().TrackEvent(event);
     Platform::Data::BackgroundWriter::Current().WaitAll();
     const std::string time = LocalAttributionService::UtcText(world.GetEngine().GetClock().UtcNow());
-    EXPECT_EQ(ReadText(path), "{\"name\":\"earlier\"}\n"
-                              "{\"name\":\"progress\",\"token\":\"abc123\",\"parameters\":{\"level\":\"3\",\"place\":"
-                              "\"Tower\"},\"time\":\"" +
-                                  time + "\"}\n");
+    EXPECT_EQ(ReadText(path),
+              "{\"name\":\"earlier\"}\n"
+              "{\"name\":\"progress\",\"token\":\"abc123\",\"parameters\":{\"level\":\"3\",\"place\":"
+              "\"Tower\"},\"time\":\"" +
+                  time + "\"}\n");
     EXPECT_TRUE(world.Lines(Platform::LogLevel::Error).empty());
 }
 

@@ -62,13 +62,13 @@ TEST(LocalAdsServiceTest, WithoutAnSdkKeyTheNetworkNeverStarts) {
     network.world.RunFor(3);
     EXPECT_FALSE(network.ads.IsInitialized());
     EXPECT_TRUE(network.heard.lines.empty());
-    EXPECT_TRUE(network.world.HasLine(Platform::LogLevel::Error,
-                                      "ads: the SDK key is not set; the ad network does not start"));
+    EXPECT_TRUE(
+        network.world.HasLine(Platform::LogLevel::Error, "ads: the SDK key is not set; the ad network does not start"));
     network.ads.CreateBanner("banner");
     network.ads.ShowBanner("banner");
     EXPECT_FALSE(network.ads.BannerShown());
-    EXPECT_TRUE(network.world.HasLine(Platform::LogLevel::Error,
-                                      "ads: a banner was asked for before the ad network started"));
+    EXPECT_TRUE(
+        network.world.HasLine(Platform::LogLevel::Error, "ads: a banner was asked for before the ad network started"));
 }
 
 // Every answer comes on a later frame, never inside the call: a load once the load delay has
@@ -80,7 +80,10 @@ TEST(LocalAdsServiceTest, LoadsAndShowsAreAnsweredLaterWithWhatHappened) {
         std::vector<std::string> heard;
     } cases[] = {
         {"filled", 1, 0, {"initialised", "loaded inter", "displayed inter", "hidden inter"}},
-        {"no fill", 0, 0, {"initialised", "load failed inter: 204 No fill", "display failed inter: The ad could not be displayed"}},
+        {"no fill",
+         0,
+         0,
+         {"initialised", "load failed inter: 204 No fill", "display failed inter: The ad could not be displayed"}},
         {"display fails", 1, 1, {"initialised", "loaded inter", "display failed inter: The ad could not be displayed"}},
     };
     for (const Case& c : cases) {

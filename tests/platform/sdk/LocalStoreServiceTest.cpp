@@ -103,9 +103,9 @@ TEST_F(LocalStoreServiceTest, APurchaseThatCannotBeTakenIsRefusedWithItsReason) 
     EXPECT_EQ(store->DialogueProduct()->definitionId, "p.coins");
     store->Confirm();
     world.Step(2);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"initialised: p.coins p.noads",
-                                                        "failed p.unsold ProductUnavailable",
-                                                        "failed p.noads ExistingPurchasePending", "bought p.coins"}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"initialised: p.coins p.noads", "failed p.unsold ProductUnavailable",
+                                        "failed p.noads ExistingPurchasePending", "bought p.coins"}));
 
     // The next store opens on the ledger as this one left it, as after a restart.
     listener.heard.clear();
@@ -128,6 +128,14 @@ TEST_F(LocalStoreServiceTest, AForgottenListenerHearsNothingMore) {
     store->Forget(listener);
     world.Step(3);
     EXPECT_EQ(listener.heard, std::vector<std::string>{"initialised: p.coins p.noads"});
+}
+
+TEST(StoreCatalogueTest, ABadProductEntryIsRefusedWithItsPath) {
+    auto result = StoreCatalogue::FromJsonText(
+        R"({"products": {"p.one": {"title": "One", "price": 1, "currency": "US"}}})", "StoreProducts.json");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.Error(),
+              "StoreProducts.json: $.products.p.one.currency: a three-letter currency code is required");
 }
 
 }  // namespace

@@ -27,12 +27,10 @@ TEST(SdkSettingsTest, ABadSettingsFileIsRefusedWithThePlaceNamed) {
         ASSERT_FALSE(result) << c.text;
         EXPECT_EQ(result.Error(), c.message);
     }
-    auto badToken =
-        SdkSettings::FromJsonText("{" + ads + R"(}, "eventTokens": {"timer": "ABC"}})", "s.json");
+    auto badToken = SdkSettings::FromJsonText("{" + ads + R"(}, "eventTokens": {"timer": "ABC"}})", "s.json");
     ASSERT_FALSE(badToken);
     EXPECT_EQ(badToken.Error(), "s.json: $.eventTokens.timer: a token of 6 lowercase letters or digits is required");
-    auto badRate =
-        SdkSettings::FromJsonText("{" + ads + R"(, "fillRate": 2}, "eventTokens": {}})", "s.json");
+    auto badRate = SdkSettings::FromJsonText("{" + ads + R"(, "fillRate": 2}, "eventTokens": {}})", "s.json");
     ASSERT_FALSE(badRate);
     EXPECT_EQ(badRate.Error(), "s.json: $.ads.fillRate: a number from 0 to 1 is required");
 }

@@ -30,7 +30,8 @@ TEST(SocialServiceTest, InitialisesAtTheEndOfTheFrameAndReportsActivationsOnlyTh
     TestWorld world;
     SocialService& social = SocialService::Current();
     social.ActivateApp();
-    EXPECT_TRUE(world.HasLine(Platform::LogLevel::Warning, "social: an activation before initialisation is not reported"));
+    EXPECT_TRUE(
+        world.HasLine(Platform::LogLevel::Warning, "social: an activation before initialisation is not reported"));
     int first = 0, second = 0, late = 0;
     social.Init([&] { ++first; });
     social.Init([&] { ++second; });

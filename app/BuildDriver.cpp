@@ -36,7 +36,7 @@ std::string WhyNot(const BaseBuilding& building) {
 BuildDriver::BuildDriver(std::vector<std::string> names, std::FILE* out) : _names(std::move(names)), _out(out) {}
 
 BuildDriver::~BuildDriver() {
-    if (_buildings) _buildings->OnBuildComplete.Remove(_subscription);
+    if (BuildingsManager* buildings = _buildings.Get()) buildings->OnBuildComplete.Remove(_subscription);
 }
 
 std::vector<std::string> BuildDriver::UnknownNames(Platform::Engine& engine, const std::vector<std::string>& names) {
@@ -63,12 +63,14 @@ void BuildDriver::Update(Platform::Engine& engine) {
     if (!_buildings) {
         const GameManager* game = engine.FindObjectOfType<GameManager>();
         if (!game || !game->Initialized()) return;
-        _buildings = engine.FindObjectOfType<BuildingsManager>();
-        if (!_buildings) return;
+        BuildingsManager* buildings = engine.FindObjectOfType<BuildingsManager>();
+        if (!buildings) return;
+        _buildings = buildings;
         Platform::Engine* current = &engine;
-        _subscription = _buildings->OnBuildComplete.Add(
+        _subscription = buildings->OnBuildComplete.Add(
             [this, current](BuildingHandler& handler) { BuildComplete(handler, current->Time()); });
         // The tribe is the scene's: the workers are looked up once, not on every frame.
+        _workers.clear();
         for (PeopleController* people : engine.FindObjectsOfType<PeopleController>()) _workers.emplace_back(people);
     }
     TapWaitingWorkers();
@@ -89,13 +91,13 @@ void BuildDriver::OrderNext() {
             ++_skipped;
             continue;
         }
-        _ordered = handler;
+        _ordered = building;
         handler->SelectToBuilding();
         if (building->ActiveBuildProccess() == BuildingState::Idle) {
             // Refused (the reason is in the log): go on with the next name.
             std::fprintf(_out, "cannot build %s: the order was refused\n", name.c_str());
             ++_skipped;
-            _ordered = nullptr;
+            _ordered.Reset();
         }
     }
 }
@@ -108,7 +110,7 @@ void BuildDriver::BuildComplete(BuildingHandler& handler, double gameSeconds) {
         fmt::format("built {} level {} at {:.1f} s", building->Name(), building->BuildingLevel(), gameSeconds).c_str());
     std::fflush(_out);
     ++_built;
-    if (&handler == _ordered) _ordered = nullptr;
+    if (_ordered == building) _ordered.Reset();
 }
 
 void BuildDriver::TapWaitingWorkers() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class BaseBuilding;
 class BuildingHandler;
 class BuildingsManager;
 class PeopleController;
@@ -45,8 +46,9 @@ private:
     std::vector<std::string> _names;
     std::FILE* _out;
     size_t _next = 0;
-    BuildingHandler* _ordered = nullptr;
-    BuildingsManager* _buildings = nullptr;
+    // The building of the order under way; empty between orders.
+    Platform::Ref<BaseBuilding> _ordered;
+    Platform::Ref<BuildingsManager> _buildings;
     std::vector<Platform::Ref<PeopleController>> _workers;
     Platform::Event<BuildingHandler&>::Handle _subscription;
     int _built = 0;

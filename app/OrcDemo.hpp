@@ -36,8 +36,6 @@ public:
         v("orcTemplate", orcTemplate, Platform::Required());
     }
 
-    const char* TypeName() const override { return "OrcDemo"; }
-
     void Start() override;
     void Update() override;
 

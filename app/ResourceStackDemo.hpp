@@ -25,7 +25,6 @@ public:
     float dropHeight = 6.0f;
     float walkDistance = 3.0f;
 
-    const char* TypeName() const override { return "ResourceStackDemo"; }
     template <typename V>
     void Fields(V& v) {
         v("pileTemplate", pileTemplate);

@@ -51,8 +51,6 @@ public:
     WalkDemo(const WalkDemo&) = delete;
     ~WalkDemo() override;
 
-    const char* TypeName() const override { return "WalkDemo"; }
-
     void Start() override;
     void Update() override;
     void OnDestroy() override;

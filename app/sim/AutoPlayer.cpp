@@ -149,12 +149,12 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::Detach() {
     _measures.Detach(_now);
-    if (_buildings) _buildings->OnBuildComplete.Remove(_subscription);
-    _buildings = nullptr;
-    _canvas = nullptr;
-    _peoples = nullptr;
-    _airdrops = nullptr;
-    _rewards = nullptr;
+    if (BuildingsManager* buildings = _buildings.Get()) buildings->OnBuildComplete.Remove(_subscription);
+    _buildings.Reset();
+    _canvas.Reset();
+    _peoples.Reset();
+    _airdrops.Reset();
+    _rewards.Reset();
     // A video on screen goes with the game that showed it.
     _watching.clear();
     _timeAwayChecked = false;
@@ -163,18 +163,19 @@ void AutoPlayer::Detach() {
 bool AutoPlayer::Attach(Platform::Engine& engine) {
     const GameManager* game = engine.FindObjectOfType<GameManager>();
     if (!game || !game->Initialized()) return false;
+    Detach();  // what a scene loaded before left behind
     _buildings = engine.FindObjectOfType<BuildingsManager>();
     _canvas = engine.FindObjectOfType<Game::UI::GlobalCanvasController>();
     _peoples = engine.FindObjectOfType<PeoplesManager>();
     _airdrops = engine.FindObjectOfType<AirdropController>();
     _rewards = engine.FindObjectOfType<GameRewardController>();
     if (!_buildings || !_canvas || !_canvas->Initialized()) {
-        _buildings = nullptr;
-        _canvas = nullptr;
+        _buildings.Reset();
+        _canvas.Reset();
         return false;
     }
     _subscription = _buildings->OnBuildComplete.Add([this](BuildingHandler& handler) { BuildComplete(handler); });
-    _measures.Attach(engine, _buildings, _peoples);
+    _measures.Attach(engine, _buildings.Get(), _peoples.Get());
 
     // Where the tutorial stands: the tutorial's own stored progress when the scene has one,
     // otherwise what the buildings' levels show (a resumed run does not order its goals again).
@@ -220,7 +221,9 @@ bool AutoPlayer::ConstructionRunning() const {
 
 void AutoPlayer::Update(Platform::Engine& engine, double gameSeconds) {
     _now = gameSeconds;
-    if (!_canvas && !Attach(engine)) return;
+    // The screens and the managers are the scene's: once either is gone (the scene was loaded
+    // again), they are looked up anew.
+    if (!Ready() && !Attach(engine)) return;
     _measures.Tick(_now);
     TapWaitingWorkers(engine);
     if (_strategy == Strategy::Visitor && !_timeAwayChecked) TurnTimeAwayOn(engine);

@@ -3,6 +3,7 @@
 #include "app/sim/PlayMeasures.hpp"
 #include "game/types/ResourceType.hpp"
 #include "platform/core/Event.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <cstdint>
 #include <map>
@@ -106,7 +107,7 @@ public:
     const std::map<std::string, int>& RewardsWatched() const { return _rewardsWatched; }
 
     Strategy GetStrategy() const { return _strategy; }
-    bool Ready() const { return _canvas != nullptr; }
+    bool Ready() const { return _canvas && _buildings; }
     const std::vector<PlayEvent>& Events() const { return _events; }
     int LevelsBuilt() const { return _levelsBuilt; }
     int UpgradesBought() const { return _upgradesBought; }
@@ -139,11 +140,11 @@ private:
 
     Strategy _strategy;
     std::mt19937_64 _random;
-    BuildingsManager* _buildings = nullptr;
-    Game::UI::GlobalCanvasController* _canvas = nullptr;
-    PeoplesManager* _peoples = nullptr;
-    AirdropController* _airdrops = nullptr;
-    GameRewardController* _rewards = nullptr;
+    Platform::Ref<BuildingsManager> _buildings;
+    Platform::Ref<Game::UI::GlobalCanvasController> _canvas;
+    Platform::Ref<PeoplesManager> _peoples;
+    Platform::Ref<AirdropController> _airdrops;
+    Platform::Ref<GameRewardController> _rewards;
     double _nextAirdrop = 0;
     // The reward whose video is on screen, and when the next may be asked for.
     std::string _watching;

@@ -72,12 +72,13 @@ PlayMeasures::~PlayMeasures() {
 void PlayMeasures::Attach(Platform::Engine& engine, BuildingsManager* buildings, PeoplesManager* peoples) {
     _buildings = buildings;
     _peoples = peoples;
-    _resources = engine.FindObjectOfType<GameResourceManager>();
+    GameResourceManager* resources = engine.FindObjectOfType<GameResourceManager>();
+    _resources = resources;
     _gathered.assign(StoredResourceNames().size(), 0.0);
     _activity.assign(ActivityCount, 0);
-    if (!_resources) return;
-    _freeSubscription = _resources->OnFreeResourceClaimed.Add([this](ResourceType type) { Gathered(type, 1); });
-    for (const Platform::Ref<WorldLevelResources>& level : _resources->worldLevelResources) {
+    if (!resources) return;
+    _freeSubscription = resources->OnFreeResourceClaimed.Add([this](ResourceType type) { Gathered(type, 1); });
+    for (const Platform::Ref<WorldLevelResources>& level : resources->worldLevelResources) {
         if (!level) continue;
         for (const Platform::Ref<BaseContiniouslyResource>& source : level->allContiniouslyResource) {
             BaseContiniouslyResource* s = source.Get();
@@ -90,15 +91,14 @@ void PlayMeasures::Attach(Platform::Engine& engine, BuildingsManager* buildings,
 
 void PlayMeasures::Detach(double now) {
     if (_buildings) FinishPending(now, true);
-    if (_resources) {
-        _resources->OnFreeResourceClaimed.Remove(_freeSubscription);
-        // Sources live as long as the scene, and so does the resource manager found with them.
-        for (auto& [source, handle] : _sourceSubscriptions) source->OnGathered.Remove(handle);
-    }
+    // What is gone by now took its subscriptions with it.
+    if (GameResourceManager* resources = _resources.Get()) resources->OnFreeResourceClaimed.Remove(_freeSubscription);
+    for (auto& [source, handle] : _sourceSubscriptions)
+        if (BaseContiniouslyResource* s = source.Get()) s->OnGathered.Remove(handle);
     _sourceSubscriptions.clear();
-    _resources = nullptr;
-    _buildings = nullptr;
-    _peoples = nullptr;
+    _resources.Reset();
+    _buildings.Reset();
+    _peoples.Reset();
     _constructions.clear();
 }
 
@@ -108,7 +108,7 @@ void PlayMeasures::Gathered(ResourceType type, int count) {
 }
 
 GameEffects PlayMeasures::Read() const {
-    return ReadGameEffects(_buildings, _peoples, _resources);
+    return ReadGameEffects(_buildings.Get(), _peoples.Get(), _resources.Get());
 }
 
 void PlayMeasures::Tick(double now) {
@@ -120,13 +120,16 @@ void PlayMeasures::Tick(double now) {
 }
 
 void PlayMeasures::ClassifyWorkers() {
-    if (!_peoples) return;
-    for (const Platform::Ref<PeopleController>& worker : _peoples->peoples)
+    const PeoplesManager* peoples = _peoples.Get();
+    if (!peoples) return;
+    for (const Platform::Ref<PeopleController>& worker : peoples->peoples)
         if (worker && worker->IsActive()) ++_activity[Classify(*worker)];
 }
 
 void PlayMeasures::WatchConstructions(double now) {
-    for (BuildingHandler& handler : _buildings->Buildings()) {
+    BuildingsManager* buildings = _buildings.Get();
+    if (!buildings) return;
+    for (BuildingHandler& handler : buildings->Buildings()) {
         const BaseBuilding* building = handler.Building();
         if (!building) continue;
         const BuildingState state = building->ActiveBuildProccess();

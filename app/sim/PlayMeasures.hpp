@@ -2,6 +2,7 @@
 
 #include "app/sim/LevelEffect.hpp"
 #include "platform/core/Event.hpp"
+#include "platform/scene/Ref.hpp"
 
 #include <array>
 #include <map>
@@ -68,7 +69,7 @@ public:
 
 private:
     struct Construction {
-        const BaseBuilding* building = nullptr;
+        Platform::Ref<const BaseBuilding> building;
         double orderedAt = 0;
         GameEffects before;
         std::set<ResourceType> asked;             // the level's requirements
@@ -85,11 +86,11 @@ private:
     void WatchConstructions(double now);
     void FinishPending(double now, bool all);
 
-    BuildingsManager* _buildings = nullptr;
-    PeoplesManager* _peoples = nullptr;
-    GameResourceManager* _resources = nullptr;
+    Platform::Ref<BuildingsManager> _buildings;
+    Platform::Ref<PeoplesManager> _peoples;
+    Platform::Ref<GameResourceManager> _resources;
     Platform::Event<ResourceType>::Handle _freeSubscription;
-    std::vector<std::pair<BaseContiniouslyResource*, Platform::Event<int>::Handle>> _sourceSubscriptions;
+    std::vector<std::pair<Platform::Ref<BaseContiniouslyResource>, Platform::Event<int>::Handle>> _sourceSubscriptions;
     std::vector<double> _gathered;  // per stored resource, since the last sample
     std::vector<long long> _activity;
     double _lastSample = 0;

@@ -22,7 +22,6 @@ public:
     float volume = 1.0f;
     std::string audioClip;
 
-    const char* TypeName() const override { return "AudioLink"; }
     template <typename V>
     void Fields(V& v) {
         v("audioClip", audioClip, Platform::Required(),

@@ -49,7 +49,6 @@ public:
     static inline bool IsInitialized = false;
     static inline Platform::Ref<SoundController> InstObj;
 
-    const char* TypeName() const override { return "SoundController"; }
     template <typename V>
     void Fields(V& v) {
         v("musicList", musicList);

@@ -19,8 +19,6 @@ public:
     static inline bool IsInitialize = false;
     static inline std::optional<Platform::SequenceHandle> longVibrateTween;
 
-    const char* TypeName() const override { return "TapticController"; }
-
     void Start() override;
 
     static void TriggerTaptic(TapticMode type);

@@ -27,7 +27,6 @@ public:
     std::string showAnimationClip;
     std::vector<Platform::Ref<Platform::ParticleSystem>> particleSystems;
 
-    const char* TypeName() const override { return "BuildingVisualStage"; }
     template <typename V>
     void Fields(V& v) {
         v("visual", visual);

@@ -44,7 +44,6 @@ public:
         v("camp", camp);
     }
 
-    const char* TypeName() const override { return "BuildingsManager"; }
     void Awake() override;
 
     // A file whose entry count differs from the building count is replaced by one fresh entry

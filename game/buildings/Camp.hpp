@@ -12,7 +12,6 @@ class Camp final : public Platform::ComponentBase<Camp> {
 public:
     Platform::Ref<Morlun::Types::RandomPositionGetterObject> randomPositionCreator;
 
-    const char* TypeName() const override { return "Camp"; }
     template <typename V>
     void Fields(V& v) {
         v("randomPositionCreator", randomPositionCreator);

@@ -5,7 +5,6 @@
 // The food storage; the player can also pay with its food.
 class FoodStorage final : public Platform::ComponentBase<FoodStorage, ResourceStorage> {
 public:
-    const char* TypeName() const override { return "FoodStorage"; }
     const char* GetPrefsKey() const override { return "FoodCount"; }
 
     bool CanSpendResource(int count) const { return CountFacticalResources() >= count; }

@@ -23,8 +23,6 @@ public:
         v("destroyedPS", destroyedPS);
     }
 
-    const char* TypeName() const override { return "GroundBlock"; }
-
     void Init(bool isActive);
     // One hit by a worker; the last one takes the block away. Hits on a broken block do nothing.
     void DestroyBlock();

@@ -5,6 +5,5 @@
 // The ore storage: its stored count is kept under "OreCount".
 class OreStorage final : public Platform::ComponentBase<OreStorage, ResourceStorage> {
 public:
-    const char* TypeName() const override { return "OreStorage"; }
     const char* GetPrefsKey() const override { return "OreCount"; }
 };

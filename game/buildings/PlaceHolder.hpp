@@ -6,8 +6,6 @@
 // started. Scene settings: those of every building.
 class PlaceHolder final : public Platform::ComponentBase<PlaceHolder, BaseBuilding> {
 public:
-    const char* TypeName() const override { return "PlaceHolder"; }
-
 protected:
     void OnInit(int) override {}
     Platform::GameObject& OnStartBuilding(int) override { return GetGameObject(); }

@@ -15,8 +15,6 @@ public:
 
     // A clone starts empty, with no listeners of its own.
 
-    const char* TypeName() const override { return "ResourcePosition"; }
-
     // Sends a unit here with a jump; with useResource the unit is consumed here instead of kept.
     void SetResource(BaseResource& storagedResource, bool useResource);
     // Places a unit at once, without animation and without raising OnSetStateChange.

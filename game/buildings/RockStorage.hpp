@@ -5,6 +5,5 @@
 // The rock storage: its stored count is kept under "RockCount".
 class RockStorage final : public Platform::ComponentBase<RockStorage, ResourceStorage> {
 public:
-    const char* TypeName() const override { return "RockStorage"; }
     const char* GetPrefsKey() const override { return "RockCount"; }
 };

@@ -39,8 +39,6 @@ public:
         v("closeRotation", closeRotation);
     }
 
-    const char* TypeName() const override { return "StorageStage"; }
-
     // Shows or hides the stage and puts up to one new unit (from the template) in each slot, at
     // once; returns how many of resourceCount did not fit.
     int Init(bool isActive, int resourceCount, const BaseResource* resourceTemplate);

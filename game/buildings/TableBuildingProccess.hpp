@@ -43,8 +43,6 @@ public:
     // Empty when every factor is positive, else which one is not.
     static std::string CheckFactors(const std::vector<float>& factors);
 
-    const char* TypeName() const override { return "TableBuildingProccess"; }
-
     void Init(const std::vector<std::shared_ptr<BuildRequiredResourceCountModule>>& requiredResources);
     // Runs the progress bar for buildTime x the craft-speed factor, linearly; returns its tween.
     Platform::TweenHandle Build(float buildTime);

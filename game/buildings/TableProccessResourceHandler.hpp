@@ -49,8 +49,6 @@ public:
         static void Read(const Platform::SceneNode& node, std::shared_ptr<const ResourceIconList>& out);
     };
 
-    const char* TypeName() const override { return "TableProccessResourceHandler"; }
-
     void Init(BuildRequiredResourceCountModule& resourceCountModule);
     // After each landed unit: currentFill is the requirement's delivered count.
     void FillChange(BuildRequiredResourceCountModule* module, int currentFill);

@@ -6,8 +6,6 @@
 // hidden at once (restoring a saved tower) or shrink away (the next floor has just been built).
 class TowerStage final : public Platform::ComponentBase<TowerStage, BuildingVisualStage> {
 public:
-    const char* TypeName() const override { return "TowerStage"; }
-
     // Hides the visual without animation.
     void InitHide();
     // Shrinks the visual to nothing over 0.7 seconds, linearly.

@@ -20,8 +20,6 @@ public:
         v("upgradeType", upgradeType);
     }
 
-    const char* TypeName() const override { return "UpgradeWork"; }
-
     void InitUpgradeManager(PeoplesUpgradeManager* upgradeManager) override;
     PeopleUpgradeType UpgradeType() const { return upgradeType; }
 

@@ -5,6 +5,5 @@
 // The wood storage: its stored count is kept under "WoodCount".
 class WoodStorage final : public Platform::ComponentBase<WoodStorage, ResourceStorage> {
 public:
-    const char* TypeName() const override { return "WoodStorage"; }
     const char* GetPrefsKey() const override { return "WoodCount"; }
 };

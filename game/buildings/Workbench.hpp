@@ -13,7 +13,6 @@ class Workbench final : public Platform::ComponentBase<Workbench, BaseBuilding> 
 public:
     std::vector<Platform::Ref<WorkbenchStage>> stages;
 
-    const char* TypeName() const override { return "Workbench"; }
     template <typename V>
     void Fields(V& v) {
         BaseBuilding::Fields(v);

@@ -5,5 +5,4 @@
 // One visual step of the workbench; every built step stays visible.
 class WorkbenchStage final : public Platform::ComponentBase<WorkbenchStage, BuildingVisualStage> {
 public:
-    const char* TypeName() const override { return "WorkbenchStage"; }
 };

@@ -18,7 +18,6 @@ public:
     // Raised with the new level after every completed level, authored or not.
     Platform::Event<int> OnUpgradeTower;
 
-    const char* TypeName() const override { return "WorldTower"; }
     template <typename V>
     void Fields(V& v) {
         BaseBuilding::Fields(v);

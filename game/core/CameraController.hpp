@@ -34,7 +34,6 @@ public:
         v("airSound", airSound);
     }
 
-    const char* TypeName() const override { return "CameraController"; }
     ~CameraController() override;
 
     void Init(WorldTower& wordTower);

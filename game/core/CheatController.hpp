@@ -70,8 +70,6 @@ public:
 
     bool IsOpen() const;
 
-    const char* TypeName() const override { return "CheatController"; }
-
 private:
     std::unique_ptr<Morlun::GameData::PPSave::BoolPrefsHandler> _analyticsSwitch;
     std::unique_ptr<Morlun::GameData::PPSave::BoolPrefsHandler> _buttonsSwitch;
@@ -96,8 +94,6 @@ public:
 
     bool WantsClick() const override { return true; }
     void OnPointerClick(const Platform::PointerEventData& event) override;
-
-    const char* TypeName() const override { return "CheatMenuButton"; }
 
 private:
     int _clickCount = 0;

@@ -39,8 +39,6 @@ public:
         v("isRainy", isRainy);
     }
 
-    const char* TypeName() const override { return "FXController"; }
-
     void Start() override;
 
     // Starts rain (when it is not raining) or stops it (when it is); the same weather again

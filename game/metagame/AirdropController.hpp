@@ -70,8 +70,6 @@ public:
     void CallAirdrop(::ResourceType resourceType);
     void HideShopList();
 
-    const char* TypeName() const override { return "AirdropController"; }
-
 private:
     void FlashCount();
     void SetBadge(float scale, float time, bool bounce);

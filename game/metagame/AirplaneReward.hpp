@@ -44,8 +44,6 @@ public:
         v("propeller", propeller);
     }
 
-    const char* TypeName() const override { return "AirplaneReward"; }
-
     void Init(AdsController* adsController, GameResourceManager* resourceManager, PeoplesManager* peoplesManager,
               WorldTower* wordTower);
     void StartMove();

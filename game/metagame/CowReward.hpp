@@ -52,7 +52,6 @@ public:
         v("animator", animator);
     }
 
-    const char* TypeName() const override { return "CowReward"; }
     ~CowReward() override;
 
     void Init(AdsController* adsController, GameResourceManager* resourceManager,

@@ -23,7 +23,7 @@
 namespace {
 
 void SendReward(const std::string& placement) {
-    if (Morlun::Analytics::AttributionEventSender* analytics = Morlun::Analytics::AttributionEventSender::InstObj)
+    if (Morlun::Analytics::AttributionEventSender* analytics = Morlun::Analytics::AttributionEventSender::InstObj.Get())
         analytics->SendCompleteWatchingRewardVideo(placement);
 }
 

@@ -83,7 +83,6 @@ public:
         v("noForceAdsPriceText", noForceAdsPriceText);
     }
 
-    const char* TypeName() const override { return "GameRewardController"; }
     ~GameRewardController() override;
 
     // Any of the references may be missing (a scene without a world or without services): what

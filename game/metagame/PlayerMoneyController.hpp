@@ -64,7 +64,6 @@ public:
     void SaveData();
 
     void OnDisable() override;
-    const char* TypeName() const override { return "PlayerMoneyController"; }
 
 private:
     void DropFinished();

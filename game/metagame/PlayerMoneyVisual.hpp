@@ -43,7 +43,6 @@ public:
     bool Arrived() const { return _completed; }
 
     void OnDestroy() override;
-    const char* TypeName() const override { return "PlayerMoneyVisual"; }
 
 private:
     void CompleteMove(bool destroyLater);

@@ -68,8 +68,6 @@ public:
     // "com.dravol.quillstead.airdrop_12" for 12.
     static std::string ProductId(int count);
 
-    const char* TypeName() const override { return "ResourceShop"; }
-
 private:
     void PassCallResourcePack(::ResourceType resourceType);
 

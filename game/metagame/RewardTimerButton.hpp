@@ -34,7 +34,6 @@ public:
         v("button", button);
     }
 
-    const char* TypeName() const override { return "RewardTimerButton"; }
     ~RewardTimerButton() override;
 
     void Init();

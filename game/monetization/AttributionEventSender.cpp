@@ -24,7 +24,7 @@ void AttributionEventSender::Init() {
 void AttributionEventSender::OnDestroy() {
     if (AnalyticsTimerService* timer = timerService.Get())
         timer->OnMinutePassed.Remove(this, &AttributionEventSender::MinutePassed);
-    if (InstObj == this) InstObj = nullptr;
+    if (InstObj == this) InstObj.Reset();
 }
 
 std::string AttributionEventSender::Level() {

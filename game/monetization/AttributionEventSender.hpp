@@ -34,7 +34,8 @@ public:
         v.Check(static_cast<bool>(sdkSettings), "\"sdkSettings\" (the services' settings file) is required");
     }
 
-    static inline AttributionEventSender* InstObj = nullptr;
+    // The one sender, set by Init; empty before it and once the sender is gone.
+    static inline Platform::Ref<AttributionEventSender> InstObj;
 
     int CurrentGameplayTime() const { return timerService ? timerService->CompletedMinuts() : 0; }
     bool IsLoaded() const { return _isLoaded; }

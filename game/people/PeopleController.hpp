@@ -79,8 +79,6 @@ public:
     // When a deactivated worker has walked back to its start position.
     Platform::Event<> OnStartPosition;
 
-    const char* TypeName() const override { return "PeopleController"; }
-
     // The module ports the worker drives instead of its scene modules (the tests' scripted
     // ones). Set before Init; without it Init uses the scene's modules.
     void UseModules(std::shared_ptr<WorkerVisualPort> visualPort, std::shared_ptr<WorkerMovePort> movePort,

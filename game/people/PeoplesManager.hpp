@@ -55,7 +55,6 @@ public:
         v("upgradeCostList", upgradeCostList, CostListFileFormat());
     }
 
-    const char* TypeName() const override { return "PeoplesManager"; }
     ~PeoplesManager() override;
 
     void Init(WorldTower& worldTower, PeoplesDataHandler* peoplesDataHandler, GameResourceManager* gameResources,

@@ -77,7 +77,6 @@ public:
     void Fields(V& v) {
         v("dataVersion", dataVersion);
     }
-    const char* TypeName() const override { return "DataLoader"; }
 
 private:
     static void WaitForWrites();

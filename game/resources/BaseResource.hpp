@@ -34,7 +34,6 @@ public:
     Platform::Event<> OnUsed;
 
     // A clone takes the tuning only: no listeners and no neighbours of the original.
-    const char* TypeName() const override { return "BaseResource"; }
     template <typename V>
     void Fields(V& v) {
         v("animation", animation);

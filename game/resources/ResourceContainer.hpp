@@ -32,7 +32,6 @@ public:
     Platform::Ref<RewardResourceInfoTable> rewardResourceInfoTable;
 
     // A clone takes the template's settings, not its units.
-    const char* TypeName() const override { return "ResourceContainer"; }
     template <typename V>
     void Fields(V& v) {
         v("resourcesTemplates", resourcesTemplates);

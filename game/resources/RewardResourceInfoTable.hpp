@@ -22,7 +22,6 @@ public:
     Platform::Ref<Platform::Text> rockCountText;
     Platform::Ref<Platform::Text> foodCountText;
 
-    const char* TypeName() const override { return "RewardResourceInfoTable"; }
     template <typename V>
     void Fields(V& v) {
         v("upper", upper);

@@ -13,7 +13,6 @@ class FixOnWordPosition final : public Platform::ComponentBase<FixOnWordPosition
 public:
     std::vector<TransformPositionHandler> fixedObjects;
 
-    const char* TypeName() const override { return "FixOnWordPosition"; }
     template <typename V>
     void Fields(V& v) {
         v("fixedObjects", fixedObjects);

@@ -9,8 +9,6 @@ namespace Morlun::Types {
 // nothing while there is no main camera or the object is inactive.
 class LookAtCamera final : public Platform::ComponentBase<LookAtCamera> {
 public:
-    const char* TypeName() const override { return "LookAtCamera"; }
-
     void LateUpdate() override;
 };
 

@@ -11,7 +11,6 @@ class RandomPositionGetterObject final : public Platform::ComponentBase<RandomPo
 public:
     RandomPositionGetter randomPositionGetter;
 
-    const char* TypeName() const override { return "RandomPositionGetterObject"; }
     template <typename V>
     void Fields(V& v) {
         v("randomPositionGetter", randomPositionGetter);

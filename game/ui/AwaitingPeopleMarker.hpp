@@ -34,7 +34,6 @@ public:
         v("headHeight", headHeight);
     }
 
-    const char* TypeName() const override { return "AwaitingPeopleMarker"; }
     void LateUpdate() override;
 
     // The worker the marker points at now, if any.

@@ -118,8 +118,6 @@ public:
     // "2 h 05 min", "12 min", "40 s"
     static std::string Duration(double seconds);
 
-    const char* TypeName() const override { return "AwayProgress"; }
-
 private:
     enum class State { WaitingForGame, Playing, Done };
 

@@ -31,7 +31,6 @@ public:
         v("count", count);
     }
     void Init(const ResourceIcon& iconSetting, int cost);
-    const char* TypeName() const override { return "ShopResourceCost"; }
 };
 
 // A requirement as a list entry shows it.

@@ -51,8 +51,6 @@ public:
     void HideShopList();
     void UpdateList();
 
-    const char* TypeName() const override { return "BuildingListScreenUI"; }
-
 private:
     void BlockBuildList(BaseBuilding& building);
     void UnlockBuildList(BuildingHandler& completedBuildingHandler);

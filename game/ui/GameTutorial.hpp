@@ -64,8 +64,6 @@ public:
     // The step name of a goal (0 to 8); empty for any other index.
     static const char* StepName(int goal);
 
-    const char* TypeName() const override { return "GameTutorial"; }
-
 private:
     Platform::Routine TutorialCorr();
     Platform::Routine BuildingGoalCorr(const char* entryHighlight);

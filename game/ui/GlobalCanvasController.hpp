@@ -117,8 +117,6 @@ public:
     // The buildings manager given to Init; null before.
     BuildingsManager* Buildings() const;
 
-    const char* TypeName() const override { return "GlobalCanvasController"; }
-
 private:
     Platform::Routine CheckButtomButtonsPositionsCorr(std::function<float()> bannerHeight);
     Platform::Routine AutoShowUpgradeListCorr();
@@ -144,7 +142,6 @@ public:
     void HideScreen();
 
     void Awake() override;
-    const char* TypeName() const override { return "StartScreenUI"; }
 };
 
 }  // namespace Game::UI

@@ -51,7 +51,6 @@ public:
         v("sparkDistance", sparkDistance);
     }
 
-    const char* TypeName() const override { return "LevelCelebration"; }
     ~LevelCelebration() override;
 
     void Start() override;

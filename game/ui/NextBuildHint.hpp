@@ -50,8 +50,6 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-    const char* TypeName() const override { return "NextBuildHint"; }
-
 private:
     void OnOrder();
     void Show(bool shown);

@@ -24,8 +24,6 @@ public:
     Platform::Button* CloseButton() const { return _close.Get(); }
     const std::string& MessageText() const;
 
-    const char* TypeName() const override { return "RecordResetPanel"; }
-
 private:
     void Build(const std::vector<Morlun::GameData::Loader::RecordResetNote>& notes);
 

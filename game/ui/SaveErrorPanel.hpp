@@ -29,8 +29,6 @@ public:
     const std::string& FileText() const;
     const std::string& ReasonText() const;
 
-    const char* TypeName() const override { return "SaveErrorPanel"; }
-
 private:
     void Build();
     void Refresh();

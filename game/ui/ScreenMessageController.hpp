@@ -46,7 +46,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    const char* TypeName() const override { return "ScreenMessageController"; }
 
 private:
     void DrawOverlay();

@@ -63,8 +63,6 @@ public:
     void MusicVolumeChanged();
     void SoundVolumeChanged();
 
-    const char* TypeName() const override { return "SettingController"; }
-
 private:
     void ShowRecord();
     void Apply();
@@ -100,7 +98,6 @@ public:
 
     bool WantsClick() const override { return true; }
     void OnPointerClick(const Platform::PointerEventData& event) override;
-    const char* TypeName() const override { return "Pellik_CheckBox"; }
 
 private:
     bool _isChecked = false;

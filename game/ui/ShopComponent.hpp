@@ -22,7 +22,6 @@ public:
     void Init(BuildingHandler& buildingHandler, bool isBlocked);
     void UpdateComponent();
     BuildingHandler* Handler() const { return _buildingHandler; }
-    const char* TypeName() const override { return "ShopComponent"; }
 
 protected:
     void OnUpdateButton(Platform::Text& buttonText) override;

@@ -43,7 +43,6 @@ public:
     int ResourcesCount() const;
 
     void OnDestroy() override;
-    const char* TypeName() const override { return "StoragedResourceUIHandler"; }
 
 private:
     void StorageActivate();
@@ -74,8 +73,6 @@ public:
     bool CanBuyForFood(int cost) const;
     void SpendFood(int count);
     const std::vector<Platform::Ref<StoragedResourceUIHandler>>& Handlers() const { return _allStorageHandlers; }
-
-    const char* TypeName() const override { return "StoragedResourcesControllerUI"; }
 
 private:
     StoragedResourceUIHandler* FindHandler(::ResourceType resourceType) const;

@@ -41,8 +41,6 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-    const char* TypeName() const override { return "TutorialHighlight"; }
-
 private:
     void ScrollIntoView(const Platform::RectTransform& control);
 

@@ -39,7 +39,6 @@ public:
     void Init(PeoplesUpgradeManager& upgradeManager, Control::StoragedResourcesControllerUI& foodStorage,
               const PeopleUpgradeInfo& upgradeInfo);
     void UpdateComponent();
-    const char* TypeName() const override { return "UpgradeComponent"; }
 
 protected:
     void OnUpdateButton(Platform::Text& buttonText) override;
@@ -88,8 +87,6 @@ public:
     void ShowShopList();
     void HideShopList();
     void UpdateList();
-
-    const char* TypeName() const override { return "UpgradesListScreenUI"; }
 
 private:
     Platform::Routine CheckAvailableCost();

@@ -45,8 +45,6 @@ public:
         v("speed", speed, NotNegative());
     }
 
-    const char* TypeName() const override { return "Animator"; }
-
     void SetController(std::shared_ptr<const AnimatorController> value);
     const AnimatorController* Controller() const { return controller.get(); }
 

@@ -35,8 +35,6 @@ public:
         v("playOnAwake", _playOnAwake);
     }
 
-    const char* TypeName() const override { return "AudioSource"; }
-
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
     void SetClip(std::shared_ptr<const AudioClip> clip);
     float Volume() const { return _volume; }

@@ -19,8 +19,6 @@ public:
     void Fields(V& v) {
         EnabledField(v);
     }
-
-    const char* TypeName() const override { return "TapHandler"; }
 };
 
 namespace Input {

@@ -40,8 +40,6 @@ public:
         v("plane", plane);
     }
 
-    const char* TypeName() const override { return "AvoidanceController"; }
-
     void OnEnable() override;
     void OnDisable() override;
 

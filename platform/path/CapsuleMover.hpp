@@ -31,8 +31,6 @@ public:
         v.Check(height >= 2.0f * radius, "height must be at least twice the radius");
     }
 
-    const char* TypeName() const override { return "CapsuleMover"; }
-
     void Move(const glm::vec3& motion);
     // True when the capsule stands on the ground after the move.
     bool SimpleMove(const glm::vec3& velocity);

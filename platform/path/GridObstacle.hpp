@@ -26,8 +26,6 @@ public:
         EnabledField(v);
     }
 
-    const char* TypeName() const override { return "GridObstacle"; }
-
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -41,8 +41,6 @@ public:
                 "size / cellSize gives more than 4096 cells along a side");
     }
 
-    const char* TypeName() const override { return "PathGrid"; }
-
     void Awake() override;
     void OnDestroy() override;
 

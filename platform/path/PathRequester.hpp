@@ -18,8 +18,6 @@ using PathCallback = std::function<void(const PathPtr&)>;
 // Scene settings: none.
 class PathRequester final : public ComponentBase<PathRequester> {
 public:
-    const char* TypeName() const override { return "PathRequester"; }
-
     void StartPath(const glm::vec3& start, const glm::vec3& end, PathCallback callback);
 };
 

@@ -43,7 +43,6 @@ public:
     }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
-    const char* TypeName() const override { return "SphereCollider"; }
 };
 
 class BoxCollider final : public ComponentBase<BoxCollider, Collider> {
@@ -56,7 +55,6 @@ public:
     }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
-    const char* TypeName() const override { return "BoxCollider"; }
 };
 
 // A cylinder with half-sphere ends along one local axis; height is end to end, caps included.
@@ -76,7 +74,6 @@ public:
     }
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
-    const char* TypeName() const override { return "CapsuleCollider"; }
 };
 
 }  // namespace Platform

@@ -67,8 +67,6 @@ public:
         v("breakForce", breakForce);
     }
 
-    const char* TypeName() const override { return "HingeJoint"; }
-
     // Current swing in degrees and its rate in degrees per second.
     float Angle() const { return _angle; }
     float Velocity() const { return _angularVelocity; }

@@ -28,8 +28,6 @@ public:
         v("drag", drag, NotNegative());
     }
 
-    const char* TypeName() const override { return "RigidBody"; }
-
     float Mass() const { return _mass; }
     // Masses at or below zero would break the joint dynamics; they are raised to a tiny mass.
     void SetMass(float mass);

@@ -37,8 +37,6 @@ public:
 
     static Camera* Main();
 
-    const char* TypeName() const override { return "Camera"; }
-
     // Sizes of the current Screen unless given.
     float Aspect() const;
     glm::mat4 ViewMatrix() const;

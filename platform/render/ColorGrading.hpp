@@ -23,8 +23,6 @@ public:
 
     static ColorGrading* Main();
 
-    const char* TypeName() const override { return "ColorGrading"; }
-
     float Temperature() const { return temperature; }
     void SetTemperature(float value) { temperature = value; }
     float Tint() const { return tint; }

@@ -29,8 +29,6 @@ public:
 
     static Light* Main();
 
-    const char* TypeName() const override { return "Light"; }
-
     float Intensity() const { return intensity; }
     void SetIntensity(float value) { intensity = value; }
     glm::vec3 Color() const { return color; }

@@ -35,8 +35,6 @@ public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::string meshName) { SetMesh(std::move(meshName)); }
 
-    const char* TypeName() const override { return "MeshRenderer"; }
-
     const std::string& MeshName() const { return _meshName; }
     // An unknown name logs an error once and leaves the renderer drawing nothing.
     void SetMesh(std::string meshName);

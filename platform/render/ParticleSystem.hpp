@@ -100,8 +100,6 @@ public:
         v("seed", seed);
     }
 
-    const char* TypeName() const override { return "ParticleSystem"; }
-
     // Starts a cycle. A looping system that is already playing keeps going; a one-shot system
     // starts a new cycle, so a hit effect played on every hit bursts on every hit.
     void Play();

@@ -23,7 +23,6 @@ public:
         v("shadowGroundHeight", settings.shadowGroundHeight);
     }
 
-    const char* TypeName() const override { return "RenderEnvironment"; }
     void OnEnable() override { Apply(); }
     void Apply() const;
 };

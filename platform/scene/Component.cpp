@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/SceneFile.hpp"
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,10 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const {
     return _gameObject->GetTransform();
+}
+
+const char* Component::TypeName() const {
+    return ComponentRegistry::NameOf(typeid(*this)).c_str();
 }
 
 const std::string& Component::Name() const {

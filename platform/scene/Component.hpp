@@ -53,8 +53,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 
-    // The registered type name (scene files), or empty.
-    virtual const char* TypeName() const { return ""; }
+    // The name its type was registered under (ComponentRegistry: what scene files call it), or
+    // empty for a type never registered.
+    const char* TypeName() const;
 
     // The scene fields a component lists; this base lists none.
     template <typename V>

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneFile.hpp"
 
+#include "platform/core/Log.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -61,9 +63,19 @@ std::string Describe(const json& value) {
     return text;
 }
 
-std::map<std::string, ComponentLoader>& Registry() {
-    static std::map<std::string, ComponentLoader> registry;
+struct RegisteredType {
+    std::type_index type;
+    ComponentLoader loader;
+};
+
+std::map<std::string, RegisteredType>& Registry() {
+    static std::map<std::string, RegisteredType> registry;
     return registry;
+}
+
+std::unordered_map<std::type_index, std::string>& NamesByType() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
 }
 
 }  // namespace
@@ -392,13 +404,32 @@ void ExpectObject(const SceneNode& node) {
 
 // ---------------------------------------------------------------- registry
 
-void ComponentRegistry::Register(const std::string& typeName, ComponentLoader loader) {
-    Registry()[typeName] = std::move(loader);
+void ComponentRegistry::Register(const std::string& typeName, std::type_index type, ComponentLoader loader) {
+    auto named = Registry().find(typeName);
+    if (named != Registry().end() && named->second.type != type) {
+        Log::Error("ComponentRegistry: \"" + typeName +
+                   "\" is already the name of another component type; a second type is not registered under it");
+        return;
+    }
+    auto known = NamesByType().find(type);
+    if (known != NamesByType().end() && known->second != typeName) {
+        Log::Error("ComponentRegistry: the component type registered as \"" + known->second +
+                   "\" is not registered again as \"" + typeName + "\"");
+        return;
+    }
+    Registry().insert_or_assign(typeName, RegisteredType{type, std::move(loader)});
+    NamesByType()[type] = typeName;
 }
 
 const ComponentLoader* ComponentRegistry::Find(const std::string& typeName) {
     auto it = Registry().find(typeName);
-    return it == Registry().end() ? nullptr : &it->second;
+    return it == Registry().end() ? nullptr : &it->second.loader;
+}
+
+const std::string& ComponentRegistry::NameOf(std::type_index type) {
+    static const std::string none;
+    auto it = NamesByType().find(type);
+    return it == NamesByType().end() ? none : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::TypeNames() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace Platform {
@@ -232,21 +233,29 @@ void LoadFields(T& component, const SceneNode& node) {
 using ComponentLoader = std::function<Component&(GameObject&, const SceneNode&)>;
 
 // Component types that scene files may name. Each platform folder and the game register theirs
-// at start-up (explicitly: static registration does not survive static libraries).
+// at start-up (explicitly: static registration does not survive static libraries). The name given
+// here is the type's one name: scene files say it ("type": "Camp") and Component::TypeName reads
+// it back, so no class writes its own. A name is one type's and a type has one name: a second
+// registration that would change either is refused with an error line.
 class ComponentRegistry {
 public:
-    static void Register(const std::string& typeName, ComponentLoader loader);
     // For a component type with a default constructor and a field list.
     template <typename T>
     static void Register(const std::string& typeName) {
-        Register(typeName, [](GameObject& object, const SceneNode& node) -> Component& {
+        static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+        Register(typeName, typeid(T), [](GameObject& object, const SceneNode& node) -> Component& {
             T& component = object.AddComponent<T>();
             LoadFields(component, node);
             return component;
         });
     }
     static const ComponentLoader* Find(const std::string& typeName);
+    // The name the type was registered under; empty for a type never registered.
+    static const std::string& NameOf(std::type_index type);
     static std::vector<std::string> TypeNames();
+
+private:
+    static void Register(const std::string& typeName, std::type_index type, ComponentLoader loader);
 };
 
 // What a loaded scene file gave: its root objects and templates, and values it holds for the

@@ -13,8 +13,6 @@ public:
     void OnPointerClick(const PointerEventData& event) override;
     // As a tap would: only when interactable.
     void Press();
-
-    const char* TypeName() const override { return "Button"; }
 };
 
 }  // namespace Platform

@@ -51,8 +51,6 @@ public:
     // A canvas brings the interface service into being, so its widgets are laid out and drawn.
     void Awake() override;
 
-    const char* TypeName() const override { return "Canvas"; }
-
 private:
     friend class UiSystem;
     float _scale = 1.0f;
@@ -76,8 +74,6 @@ public:
         v("interactable", interactable);
         v("blocksRaycasts", blocksRaycasts);
     }
-
-    const char* TypeName() const override { return "CanvasGroup"; }
 };
 
 }  // namespace Platform

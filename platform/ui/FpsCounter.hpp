@@ -30,7 +30,6 @@ public:
     float FramesPerSecond() const { return _fps; }
 
     void Update() override;
-    const char* TypeName() const override { return "FpsCounter"; }
 
 private:
     float _fps = 0.0f;

@@ -53,7 +53,6 @@ public:
     }
 
     void Populate(UiMesh& mesh, const GraphicDrawContext& context) override;
-    const char* TypeName() const override { return "Image"; }
 
 private:
     const Sprite* ResolveSprite(UiAtlas& atlas);

@@ -62,8 +62,6 @@ public:
     // Anchors the rectangle to fill its parent, with no offsets.
     void Stretch();
 
-    const char* TypeName() const override { return "RectTransform"; }
-
 private:
     friend class UiSystem;
     // Computes this rectangle from the parent's; parentOffset/parentScale map layout units of the

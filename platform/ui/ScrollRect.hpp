@@ -49,8 +49,6 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-    const char* TypeName() const override { return "ScrollRect"; }
-
 private:
     friend class UiSystem;
     RectTransform* View() const;

@@ -54,8 +54,6 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    const char* TypeName() const override { return "Slider"; }
-
 private:
     float Clamp(float v) const;
     void FollowPointer(glm::vec2 pixel);

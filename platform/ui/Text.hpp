@@ -35,7 +35,6 @@ public:
     }
 
     void Populate(UiMesh& mesh, const GraphicDrawContext& context) override;
-    const char* TypeName() const override { return "Text"; }
 
 private:
     struct CacheKey {

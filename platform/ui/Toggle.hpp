@@ -25,8 +25,6 @@ public:
     void OnPointerClick(const PointerEventData& event) override;
     void LateUpdate() override;
 
-    const char* TypeName() const override { return "Toggle"; }
-
 private:
     void ShowState();
 };

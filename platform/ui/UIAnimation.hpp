@@ -85,8 +85,6 @@ public:
     void Start() override;
     void Update() override;
 
-    const char* TypeName() const override { return "UIAnimation"; }
-
 private:
     void Sample(const UiAnimationClip& clip, float time, bool captureStart);
     glm::vec3 ReadValue(GameObject& target, UiAnimationTrack::Property property) const;

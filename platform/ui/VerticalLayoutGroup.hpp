@@ -59,8 +59,6 @@ public:
     // Padding plus the children's heights and the spacing between them.
     float PreferredHeight() const;
 
-    const char* TypeName() const override { return "VerticalLayoutGroup"; }
-
 private:
     friend class UiSystem;
     // Before own layout: resizes to the children when fitHeight is on.

@@ -1,7 +1,6 @@
 // The airdrop shop and panel of the main scene in a real window, driven by taps only: buy a pack
 // in the store's own dialogue, call in a crate of wood, and watch workers carry its wood into a
 // storage. Each state is written as a PNG into QS_SCREENSHOT_DIR when that is set.
-#include "app/GameApp.hpp"
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
 #include "game/buildings/ResourceCountModule.hpp"
@@ -11,49 +10,31 @@
 #include "game/metagame/AirdropController.hpp"
 #include "game/metagame/ResourceShop.hpp"
 #include "game/monetization/IAPManager.hpp"
-#include "game/persistence/DataLoader.hpp"
 #include "game/resources/ResourceContainer.hpp"
 #include "game/resources/world/GameResourceManager.hpp"
-#include "platform/input/InputQueue.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/sdk/LocalStoreService.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
-#include "tests/game/resources/UnitFixtures.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/game/buildings/BuildingFixtures.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Morlun::GameData::Loader::DataLoader;
+using BuildingFixtures::DeliverAll;
 
-class AirdropScreens : public ::testing::Test {
+class AirdropScreens : public App::Testing::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("quillstead-airdrop-test-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        App::Options options;
-        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
-        options.dataDir = data.string();
-        options.seed = 1;
-        options.seedGiven = true;
-        app = std::make_unique<App::GameApp>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(app->Windowed());
-        Frames(10);
+    AirdropScreens() : WindowedGame("airdrop") {}
+    void Started() override {
         // The shop is tried by a player past the tutorial: while it leads, the side buttons that
         // would lead away from it take no tap.
         Engine().Find("Canvas/Tutorial")->SetActive(false);
@@ -70,24 +51,9 @@ protected:
             shop->OnCallResourcePack.Add([this](ResourceType type) { resources->CreateResourceContainers(type); });
         }
     }
-    void TearDown() override {
-        if (app) app->Finish();
-        app.reset();
-        DataLoader::ResetForTests();
-        fs::remove_all(data);
-    }
 
-    Platform::Engine& Engine() { return app->GetEngine(); }
     Platform::Sdk::LocalStoreService& Store() {
         return dynamic_cast<Platform::Sdk::LocalStoreService&>(Platform::Sdk::StoreService::Current());
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
-    }
-    void TapAt(float x, float y) {
-        Engine().Service<Platform::InputQueue>().PointerDown(x, y, 0, true);
-        Engine().Service<Platform::InputQueue>().PointerUp(x, y, 0, true);
-        Frames(2);
     }
     // A tap by touch where the control is drawn, which must be big enough for a finger.
     void Tap(const std::string& path) {
@@ -99,22 +65,7 @@ protected:
         TapAt(at.x + at.width / 2, at.y + at.height / 2);
     }
     std::string TextOf(const std::string& path) { return Engine().Find(path)->GetComponent<Platform::Text>()->text; }
-    void Shoot(const std::string& name) {
-        const char* dir = std::getenv("QS_SCREENSHOT_DIR");
-        if (!dir) return;
-        Frames(1);
-        EXPECT_TRUE(Platform::SaveScreenshot((fs::path(dir) / ("airdrop-" + name + ".png")).string()));
-    }
-    static void DeliverAll(BaseBuilding& building) {
-        for (const auto& requirement : std::vector(building.RequiredResources()))
-            for (int i = requirement->DeliveredCount() + requirement->BookedIn(); i < requirement->MaxCapacity(); ++i) {
-                requirement->BookPositionsCount(1);
-                building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
-            }
-    }
 
-    fs::path data;
-    std::unique_ptr<App::GameApp> app;
     ResourceShop* shop = nullptr;
     AirdropController* airdrops = nullptr;
     IAPManager* store = nullptr;

@@ -9,12 +9,11 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include "app/GameApp.hpp"
 #include "platform/input/InputQueue.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <stb_image.h>
 
@@ -41,7 +40,7 @@ struct Picture {
     }
 };
 
-Picture Shoot(const fs::path& file) {
+Picture Capture(const fs::path& file) {
     Picture picture;
     if (!Platform::SaveScreenshot(file.string())) return picture;
     int channels = 0;
@@ -57,53 +56,42 @@ float Distance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(a - b);
 }
 
-TEST(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    fs::path data = fs::temp_directory_path() / ("quillstead-demo-test-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    App::Options options;
-    options.scene = Platform::Testing::SourcePath("assets/scenes/demo.json");
-    options.dataDir = data.string();
-    options.seed = 1;
-    options.seedGiven = true;
-    {
-        App::GameApp app(options);
-        ASSERT_TRUE(app.Start());
-        ASSERT_TRUE(app.Windowed());
-        for (int i = 0; i < 10; ++i) app.Frame(1.0 / 30.0);
+class DemoScene : public App::Testing::WindowedGame {
+protected:
+    DemoScene() : WindowedGame("demo", false) {}
+};
 
-        Picture before = Shoot(data / "before.png");
-        ASSERT_EQ(before.width, 540);
-        ASSERT_EQ(before.height, 960);
-        glm::vec3 sky = before.At(8, 8);
-        EXPECT_GT(sky.b, 180.0f);
-        EXPECT_GT(sky.b, sky.r + 30.0f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
-        // The button is drawn in its orange (#E0913A) at its rectangle.
-        EXPECT_LT(Distance(before.At(100, 500), glm::vec3(0xE0, 0x91, 0x3A)), 40.0f);
-        // The panel starts slate blue-grey: blue above red, little green.
-        glm::vec3 panelBefore = before.At(65, 452);
-        EXPECT_GT(panelBefore.b, panelBefore.r);
+TEST_F(DemoScene, DrawsTheSkyButtonAndPanelAndATapChangesThePanel) {
+    ASSERT_NO_FATAL_FAILURE(Launch("assets/scenes/demo.json"));
+    Picture before = Capture(data / "before.png");
+    ASSERT_EQ(before.width, 540);
+    ASSERT_EQ(before.height, 960);
+    glm::vec3 sky = before.At(8, 8);
+    EXPECT_GT(sky.b, 180.0f);
+    EXPECT_GT(sky.b, sky.r + 30.0f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+    // The button is drawn in its orange (#E0913A) at its rectangle.
+    EXPECT_LT(Distance(before.At(100, 500), glm::vec3(0xE0, 0x91, 0x3A)), 40.0f);
+    // The panel starts slate blue-grey: blue above red, little green.
+    glm::vec3 panelBefore = before.At(65, 452);
+    EXPECT_GT(panelBefore.b, panelBefore.r);
 
-        Platform::InputQueue::Get().Tap(155, 517);
-        for (int i = 0; i < 3; ++i) app.Frame(1.0 / 30.0);
-        Picture after = Shoot(data / "after.png");
-        glm::vec3 panelAfter = after.At(65, 452);
-        // Next colour #3A6E4A: the green rises, the blue no longer leads.
-        EXPECT_GT(panelAfter.g, panelBefore.g + 25.0f) << panelBefore.g << " -> " << panelAfter.g;
-        EXPECT_GT(panelAfter.g, panelAfter.b);
+    Platform::InputQueue::Get().Tap(155, 517);
+    Frames(3);
+    Picture after = Capture(data / "after.png");
+    glm::vec3 panelAfter = after.At(65, 452);
+    // Next colour #3A6E4A: the green rises, the blue no longer leads.
+    EXPECT_GT(panelAfter.g, panelBefore.g + 25.0f) << panelBefore.g << " -> " << panelAfter.g;
+    EXPECT_GT(panelAfter.g, panelAfter.b);
 
-        // The toggle stops the rain, and starts it again.
-        auto* rain = app.GetEngine().Find("Rain")->GetComponent<Platform::ParticleSystem>();
-        ASSERT_TRUE(rain->IsPlaying());
-        Platform::InputQueue::Get().Tap(72, 587);
-        app.Frame(1.0 / 30.0);
-        EXPECT_FALSE(rain->IsPlaying());
-        Platform::InputQueue::Get().Tap(72, 587);
-        app.Frame(1.0 / 30.0);
-        EXPECT_TRUE(rain->IsPlaying());
-        app.Finish();
-    }
-    fs::remove_all(data);
+    // The toggle stops the rain, and starts it again.
+    auto* rain = Engine().Find("Rain")->GetComponent<Platform::ParticleSystem>();
+    ASSERT_TRUE(rain->IsPlaying());
+    Platform::InputQueue::Get().Tap(72, 587);
+    Frames(1);
+    EXPECT_FALSE(rain->IsPlaying());
+    Platform::InputQueue::Get().Tap(72, 587);
+    Frames(1);
+    EXPECT_TRUE(rain->IsPlaying());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // title screen, the building list (fresh, blocked while a build runs, unblocked after it), the
 // upgrades list with and without enough food, the settings panel. Each state is written as a
 // PNG into QS_SCREENSHOT_DIR when that is set, for a person to look at.
-#include "app/GameApp.hpp"
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingsManager.hpp"
 #include "game/buildings/BuildRequiredResourceCountModule.hpp"
@@ -30,7 +29,6 @@
 #include "platform/input/InputQueue.hpp"
 #include "platform/prefs/PrefsStore.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -43,17 +41,18 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "tests/game/resources/UnitFixtures.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/game/buildings/BuildingFixtures.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
+
+using BuildingFixtures::DeliverAll;
 
 namespace fs = std::filesystem;
 using Game::UI::GlobalCanvasController;
@@ -70,21 +69,10 @@ std::string LevelText(const Game::UI::Screen::BaseVisualUIComponent& entry) {
     return entry.currentLevelText ? entry.currentLevelText->text : std::string();
 }
 
-class MainScreens : public ::testing::Test {
+class MainScreens : public App::Testing::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("quillstead-screens-test-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        App::Options options;
-        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
-        options.dataDir = data.string();
-        options.seed = 1;
-        options.seedGiven = true;
-        app = std::make_unique<App::GameApp>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(app->Windowed());
-        Frames(10);
+    MainScreens() : WindowedGame("screens") {}
+    void Started() override {
         canvas = Engine().FindObjectOfType<GlobalCanvasController>();
         ASSERT_NE(canvas, nullptr);
         ASSERT_TRUE(canvas->Initialized());
@@ -98,33 +86,9 @@ protected:
     }
     void TearDown() override {
         upgradeManager.reset();
-        if (app) app->Finish();
-        app.reset();
-        DataLoader::ResetForTests();
-        fs::remove_all(data);
+        WindowedGame::TearDown();
     }
 
-    Platform::Engine& Engine() { return app->GetEngine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
-    }
-    // A tap by touch where the control is drawn, then time for it to act.
-    void Tap(const Platform::Component& control) {
-        const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        TapAt(rect->PixelRect().Center());
-    }
-    void TapAt(glm::vec2 at) {
-        Engine().Service<Platform::InputQueue>().PointerDown(at.x, at.y, 0, true);
-        Engine().Service<Platform::InputQueue>().PointerUp(at.x, at.y, 0, true);
-        Frames(2);
-    }
-    void Shoot(const std::string& name) {
-        const char* dir = std::getenv("QS_SCREENSHOT_DIR");
-        if (!dir) return;
-        Frames(1);
-        EXPECT_TRUE(Platform::SaveScreenshot((fs::path(dir) / ("screens-" + name + ".png")).string()));
-    }
     // Drags the list's content down by touch until the control is wholly inside the list's view.
     void ScrollIntoView(const Platform::Component& control, const Platform::GameObject& view) {
         const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
@@ -166,14 +130,6 @@ protected:
         upgrades->AttachUpgradeManager(*upgradeManager);
         return *upgradeManager;
     }
-    // Brings every unit the construction still needs, as workers would.
-    static void DeliverAll(BaseBuilding& building) {
-        for (const auto& requirement : std::vector(building.RequiredResources()))
-            for (int i = requirement->DeliveredCount() + requirement->BookedIn(); i < requirement->MaxCapacity(); ++i) {
-                requirement->BookPositionsCount(1);
-                building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
-            }
-    }
 
     // The entry of the building with this scene name.
     ShopComponent* EntryOf(const std::string& name) {
@@ -211,8 +167,6 @@ protected:
             EXPECT_NE(&at->GetGameObject(), &object) << "a tap on the world text is taken by it";
     }
 
-    fs::path data;
-    std::unique_ptr<App::GameApp> app;
     GlobalCanvasController* canvas = nullptr;
     BuildingListScreenUI* list = nullptr;
     UpgradesListScreenUI* upgrades = nullptr;

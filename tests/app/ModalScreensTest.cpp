@@ -2,25 +2,20 @@
 // and store's do: two taps on each corner of the screen during a rewarded video and during the
 // store's purchase dialogue open nothing, wipe nothing and pay nothing, even with the tester's
 // debug overlay (whose wipe button is at the top left) shown.
-#include "app/GameApp.hpp"
 #include "game/monetization/AdsController.hpp"
 #include "game/monetization/IAPManager.hpp"
 #include "game/persistence/DataLoader.hpp"
 #include "game/ui/ScreenMessageController.hpp"
-#include "platform/input/InputQueue.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/sdk/LocalAdsService.hpp"
 #include "platform/sdk/LocalStoreService.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -28,47 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using Morlun::GameData::Loader::DataLoader;
 
-class ModalScreens : public ::testing::Test {
+class ModalScreens : public App::Testing::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("quillstead-modal-test-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        App::Options options;
-        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
-        options.dataDir = data.string();
-        options.seed = 1;
-        options.seedGiven = true;
-        app = std::make_unique<App::GameApp>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(app->Windowed());
-        Frames(10);
-        Tap(Rect("StartScreen/Play").Center());
+    ModalScreens() : WindowedGame("modal") {}
+    void Started() override {
+        TapAt(Rect("StartScreen/Play").Center());
         Frames(15);
         overlay = Engine().FindObjectOfType<Morlun::Screen::ScreenMessageController>();
         ASSERT_NE(overlay, nullptr);
         overlay->showGUI = true;
         Frames(2);
     }
-    void TearDown() override {
-        if (app) app->Finish();
-        app.reset();
-        DataLoader::ResetForTests();
-        fs::remove_all(data);
-    }
 
-    Platform::Engine& Engine() { return app->GetEngine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
-    }
-    const Platform::UiRect& Rect(const std::string& path) {
-        return Engine().Find(path)->GetComponent<Platform::RectTransform>()->PixelRect();
-    }
-    void Tap(glm::vec2 at) {
-        Engine().Service<Platform::InputQueue>().PointerDown(at.x, at.y, 0, true);
-        Engine().Service<Platform::InputQueue>().PointerUp(at.x, at.y, 0, true);
-        Frames(2);
-    }
     // Two taps 400 ms apart on each corner, a few pixels in.
     void TapEveryCornerTwice() {
         const Platform::Screen& screen = Engine().Service<Platform::Screen>();
@@ -76,7 +42,7 @@ protected:
         for (glm::vec2 corner :
              {glm::vec2(in, in), glm::vec2(w - in, in), glm::vec2(in, h - in), glm::vec2(w - in, h - in)})
             for (int tap = 0; tap < 2; ++tap) {
-                Tap(corner);
+                TapAt(corner);
                 Frames(10);
             }
     }
@@ -96,8 +62,6 @@ protected:
         EXPECT_NE(DataLoader::SettingDataHandler(), nullptr);
     }
 
-    fs::path data;
-    std::unique_ptr<App::GameApp> app;
     Morlun::Screen::ScreenMessageController* overlay = nullptr;
 };
 
@@ -119,7 +83,7 @@ TEST_F(ModalScreens, TapsOnTheCornersDuringAVideoReachNothingBeneathIt) {
     ExpectNothingLost();
     Frames(static_cast<int>(network.Settings().adSeconds * 30) + 10);
     const auto close = network.CloseButton();
-    Tap({close.x + close.width / 2, close.y + close.height / 2});
+    TapAt(close.x + close.width / 2, close.y + close.height / 2);
     Frames(3);
     EXPECT_EQ(paid, 1);
 }

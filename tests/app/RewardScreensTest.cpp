@@ -2,7 +2,6 @@
 // watched to its end, the airplane tapped in flight and the cow tapped on its walk, each paid for
 // with one video of the local ad network. Each state is written as a PNG into QS_SCREENSHOT_DIR
 // when that is set, for a person to look at.
-#include "app/GameApp.hpp"
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/BuildingHandler.hpp"
 #include "game/buildings/BuildingsManager.hpp"
@@ -12,11 +11,8 @@
 #include "game/metagame/GameRewardController.hpp"
 #include "game/metagame/RewardTimerButton.hpp"
 #include "game/monetization/AdsController.hpp"
-#include "game/persistence/DataLoader.hpp"
 #include "game/resources/ResourceContainer.hpp"
-#include "platform/input/InputQueue.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
@@ -24,36 +20,19 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
-#include "tests/game/resources/UnitFixtures.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/game/buildings/BuildingFixtures.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Morlun::GameData::Loader::DataLoader;
-
-class RewardScreens : public ::testing::Test {
+class RewardScreens : public App::Testing::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("quillstead-rewards-test-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        App::Options options;
-        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
-        options.dataDir = data.string();
-        options.seed = 1;
-        options.seedGiven = true;
-        app = std::make_unique<App::GameApp>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(app->Windowed());
-        Frames(10);
+    RewardScreens() : WindowedGame("rewards") {}
+    void Started() override {
         // The rewards are tried by a player past the tutorial: its overlay, which dims the screen
         // while the build it asked for runs, is put away.
         Engine().Find("Canvas/Tutorial")->SetActive(false);
@@ -61,32 +40,11 @@ protected:
         buildings = Engine().FindObjectOfType<BuildingsManager>();
         ASSERT_TRUE(rewards && buildings);
     }
-    void TearDown() override {
-        if (app) app->Finish();
-        app.reset();
-        DataLoader::ResetForTests();
-        fs::remove_all(data);
-    }
 
-    Platform::Engine& Engine() { return app->GetEngine(); }
     Platform::Sdk::LocalAdsService& Network() {
         return dynamic_cast<Platform::Sdk::LocalAdsService&>(*Engine().FindService<Platform::Sdk::AdsService>());
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
-    }
     void Seconds(double s) { Frames(static_cast<int>(s * 30)); }
-    void TapAt(float x, float y) {
-        Engine().Service<Platform::InputQueue>().PointerDown(x, y, 0, true);
-        Engine().Service<Platform::InputQueue>().PointerUp(x, y, 0, true);
-        Frames(2);
-    }
-    void Tap(const Platform::Component& control) {
-        const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const glm::vec2 at = rect->PixelRect().Center();
-        TapAt(at.x, at.y);
-    }
     // A tap on a world object, where the main camera shows it.
     void TapWorld(const Platform::Transform& target, float above) {
         const Platform::Camera* camera = Platform::Camera::Main();
@@ -94,12 +52,6 @@ protected:
         const glm::vec3 at = camera->WorldToScreenPoint(target.Position() + glm::vec3(0, above, 0));
         ASSERT_GT(at.z, 0.0f);
         TapAt(at.x, at.y);
-    }
-    void Shoot(const std::string& name) {
-        const char* dir = std::getenv("QS_SCREENSHOT_DIR");
-        if (!dir) return;
-        Frames(1);
-        EXPECT_TRUE(Platform::SaveScreenshot((fs::path(dir) / ("rewards-" + name + ".png")).string()));
     }
     void PassTitle() {
         Tap(*Engine().Find("StartScreen/Play")->GetComponent<Platform::Button>());
@@ -119,11 +71,7 @@ protected:
         BaseBuilding& building = Building(name);
         const int target = building.BuildingLevel() + 1;
         Order(name);
-        for (const auto& requirement : std::vector(building.RequiredResources()))
-            for (int i = requirement->DeliveredCount() + requirement->BookedIn(); i < requirement->MaxCapacity(); ++i) {
-                requirement->BookPositionsCount(1);
-                building.BuildingSetResource(UnitFixtures::MakeUnit(requirement->GetResourceType()));
-            }
+        BuildingFixtures::DeliverAll(building);
         for (int i = 0; i < 30 * 120 && building.BuildingLevel() < target; ++i) Frames(1);
         ASSERT_EQ(building.BuildingLevel(), target) << name;
     }
@@ -144,8 +92,6 @@ protected:
     }
     int PileCount() { return static_cast<int>(Engine().FindObjectsOfType<ResourceContainer>().size()); }
 
-    fs::path data;
-    std::unique_ptr<App::GameApp> app;
     GameRewardController* rewards = nullptr;
     BuildingsManager* buildings = nullptr;
 };

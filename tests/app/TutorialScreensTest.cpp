@@ -5,21 +5,17 @@
 // the ads' layout and without it: at every goal the fingertip lies on the framed control, tapped
 // there; its end is marked and the next cheapest level is named. Each highlight is written as a
 // PNG into QS_SCREENSHOT_DIR when that is set, for a person to look at.
-#include "app/GameApp.hpp"
 #include "app/TutorialProbe.hpp"
 #include "game/buildings/BaseBuilding.hpp"
 #include "game/buildings/TableBuildingProccess.hpp"
 #include "game/core/GameManagerState.hpp"
-#include "game/persistence/DataLoader.hpp"
 #include "game/ui/BuildingListScreenUI.hpp"
 #include "game/ui/GameTutorial.hpp"
 #include "game/ui/GlobalCanvasController.hpp"
 #include "game/ui/NextBuildHint.hpp"
 #include "game/ui/TutorialHighlight.hpp"
 #include "game/ui/UpgradesListScreenUI.hpp"
-#include "platform/input/InputQueue.hpp"
 #include "platform/prefs/SqlitePrefsStore.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -27,13 +23,11 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
-#include "tests/support/TestWorld.hpp"
+#include "tests/support/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,19 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Game::UI::TutorialHighlight;
-using Morlun::GameData::Loader::DataLoader;
 
 bool Overlap(const Platform::UiRect& a, const Platform::UiRect& b) {
     return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
 }
 
-class TutorialScreens : public ::testing::Test {
+class TutorialScreens : public App::Testing::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("quillstead-tutorial-test-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-    }
+    TutorialScreens() : WindowedGame("tutorial", false) {}
     // Starts the game; without ads, as after buying the no-ads product: no banner, no offer button.
     void Launch(bool ads) {
         if (!ads) {
@@ -64,38 +53,10 @@ protected:
             store.Value()->SetInt("EnableAds", 0);
             ASSERT_TRUE(store.Value()->Commit());
         }
-        App::Options options;
-        options.scene = Platform::Testing::SourcePath("assets/scenes/main.json");
-        options.dataDir = data.string();
-        options.seed = 1;
-        options.seedGiven = true;
-        app = std::make_unique<App::GameApp>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(app->Windowed());
-        Frames(10);
+        WindowedGame::Launch();
+        if (HasFatalFailure()) return;
         canvas = Engine().FindObjectOfType<Game::UI::GlobalCanvasController>();
         ASSERT_TRUE(canvas && canvas->TutorialController());
-    }
-    void TearDown() override {
-        if (app) app->Finish();
-        app.reset();
-        Platform::Testing::RunProcessResets();
-        fs::remove_all(data);
-    }
-
-    Platform::Engine& Engine() { return app->GetEngine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 30.0);
-    }
-    const Platform::UiRect& Rect(const std::string& path) {
-        Platform::GameObject* object = Engine().Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return object->GetComponent<Platform::RectTransform>()->PixelRect();
-    }
-    void TapAt(glm::vec2 at) {
-        Engine().Service<Platform::InputQueue>().PointerDown(at.x, at.y, 0, true);
-        Engine().Service<Platform::InputQueue>().PointerUp(at.x, at.y, 0, true);
-        Frames(2);
     }
     TutorialHighlight& Piece(const std::string& name) {
         return *Engine().Find("Canvas/Tutorial/" + name)->GetComponent<TutorialHighlight>();
@@ -141,12 +102,6 @@ protected:
                     EXPECT_FALSE(Overlap(Rect(note), at)) << note;
                 }
         }
-    }
-    void Shoot(const std::string& name) {
-        const char* dir = std::getenv("QS_SCREENSHOT_DIR");
-        if (!dir) return;
-        Frames(1);
-        EXPECT_TRUE(Platform::SaveScreenshot((fs::path(dir) / ("tutorial-" + name + ".png")).string()));
     }
     // Plays the whole tutorial by tapping where the hand's fingertip is once the framed control
     // has stopped moving. Every goal's framed control must hold the fingertip, and a framed list
@@ -214,8 +169,6 @@ protected:
         EXPECT_FALSE(hint->hintText->text.empty());
     }
 
-    fs::path data;
-    std::unique_ptr<App::GameApp> app;
     Game::UI::GlobalCanvasController* canvas = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "game/audio/TapticController.hpp"
 #include "game/core/GameManagerState.hpp"
 #include "game/monetization/AttributionEventSender.hpp"
+#include "game/people/upgrades/PeoplesUpgradeManager.hpp"
 #include "game/persistence/BaseDataEditorCommand.hpp"
 #include "game/persistence/BasePrefsHandler.hpp"
 #include "game/persistence/DataLoader.hpp"
@@ -33,7 +34,8 @@ const bool kRegistered = [] {
         Game::Audio::SoundController::InstObj.Reset();
         Game::TapticControl::TapticController::IsInitialize = false;
         Game::TapticControl::TapticController::longVibrateTween.reset();
-        Morlun::Analytics::AttributionEventSender::InstObj = nullptr;
+        Morlun::Analytics::AttributionEventSender::InstObj.Reset();
+        PeoplesUpgradeManager::ResetInstanceForTests();
         Platform::Log::SetVerbose(false);
     });
     return true;

@@ -14,8 +14,6 @@ public:
 
     Platform::Event<> OnInvokeEvent;
 
-    const char* TypeName() const override { return "AnimationEventListener"; }
-
     void AnimationEvent() { OnInvokeEvent.Invoke(); }
     bool ReceiveAnimationEvent(const std::string& function) override;
 };

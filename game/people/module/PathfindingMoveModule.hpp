@@ -84,8 +84,6 @@ public:
     PathfindingMoveModule(const PathfindingMoveModule&) = delete;
     ~PathfindingMoveModule() override;
 
-    const char* TypeName() const override { return "PathfindingMoveModule"; }
-
     void Init();
     // Starts a move, cancelling any move in progress without its end events. targetAvoidance
     // widens both margins: how close counts as arrived.

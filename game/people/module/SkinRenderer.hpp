@@ -29,8 +29,6 @@ public:
         v("color", color);
     }
 
-    const char* TypeName() const override { return "SkinRenderer"; }
-
     glm::vec4 GetColor() const { return color; }
     void SetColor(const glm::vec4& tint);
 

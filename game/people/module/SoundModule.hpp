@@ -35,8 +35,6 @@ public:
         v("actionsSounds", actionsSounds);
     }
 
-    const char* TypeName() const override { return "SoundModule"; }
-
     void Init() {}
     void SetMiningAction(MiningType miningType);
     void SetBuildingProccess() { _isBuildProccess = true; }

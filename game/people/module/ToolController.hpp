@@ -18,8 +18,6 @@ public:
         v("miningType", miningType, Platform::Required());
     }
 
-    const char* TypeName() const override { return "ToolController"; }
-
     ::MiningType MiningType() const { return miningType; }
     // Shows or hides the tool's object.
     void SetActiveTool(bool active);

@@ -11,8 +11,6 @@ class TouchModule final : public Platform::ComponentBase<TouchModule, Platform::
 public:
     Platform::Event<> OnClickPeople;
 
-    const char* TypeName() const override { return "TouchModule"; }
-
     void HandleTap() override;
     // Enables or disables the tap target (its object).
     void SetActive(bool active);

@@ -71,8 +71,6 @@ public:
         v("rockChopSpeedLevels", rockChopSpeedLevels, Platform::Required(), Platform::Validate(&SpeedTableError));
     }
 
-    const char* TypeName() const override { return "VisualModule"; }
-
     bool IsSit() const { return _isSit; }
     bool IsReady() const { return _isReady; }
 

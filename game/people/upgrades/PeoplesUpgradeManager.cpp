@@ -50,7 +50,7 @@ PeoplesUpgradeManager::PeoplesUpgradeManager(PeoplesDataHandler* peoplesDataHand
 
 PeoplesUpgradeManager::~PeoplesUpgradeManager() {
     // The static accessors must not reach a manager that is gone.
-    if (_instObj == this) _instObj = nullptr;
+    if (_instObj == this) _instObj.Reset();
 }
 
 void PeoplesUpgradeManager::CheckForInitData(int peoplesCount) {

@@ -49,11 +49,13 @@ public:
     // 0 / false while no manager exists (before the workers are set up).
     static int SpeedCraftLevel();
     static bool CanFishing();
+    // Forgets the current manager, as the test world does between tests.
+    static void ResetInstanceForTests() { _instObj.Reset(); }
 
 private:
     const UpgradeLevelParamsHandler* Find(PeopleUpgradeType upgradeType) const;
 
-    static inline PeoplesUpgradeManager* _instObj = nullptr;
+    static inline Platform::Ref<PeoplesUpgradeManager> _instObj;
 
     PeoplesDataHandler* _peoplesDataHandler;
     // Set when the workers' record could not be copied aside before its reset: the file is kept.

@@ -13,7 +13,6 @@ class BerriesTreeController final : public Platform::ComponentBase<BerriesTreeCo
 public:
     std::vector<Platform::Ref<ResourcePosition>> berriesPositions;
 
-    const char* TypeName() const override { return "BerriesTreeController"; }
     template <typename V>
     void Fields(V& v) {
         BaseContiniouslyResource::Fields(v);

@@ -13,7 +13,6 @@ public:
     Platform::Ref<Platform::GameObject> hitPSTemplate;
     Platform::Ref<Platform::Transform> hitPSSpawnPosition;
 
-    const char* TypeName() const override { return "BigRock"; }
     template <typename V>
     void Fields(V& v) {
         BaseContiniouslyResource::Fields(v);

@@ -40,8 +40,6 @@ public:
         v("removeResourceToSave", removeResourceToSave, Platform::AtLeast(1));
     }
 
-    const char* TypeName() const override { return "GameResourceManager"; }
-
     // Called by the loading routine after the buildings manager and before the workers. A world
     // level below the tower's (the world file's write lost to a kill) is raised to the tower's.
     void Init(WorldTower& wordTower, WorldDataHandler* worldDataHandler);

@@ -25,7 +25,6 @@ public:
         v("hitPSSpawnPosition", hitPSSpawnPosition);
     }
 
-    const char* TypeName() const override { return "OreResource"; }
     void OnDestroy() override;
 
     const Platform::TweenHandle& RestoreTween() const { return _restoreTween; }

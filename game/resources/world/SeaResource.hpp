@@ -14,7 +14,6 @@ public:
     glm::vec3 moveBy{0.0f};
     float speed = 1.0f;
 
-    const char* TypeName() const override { return "SeaResource"; }
     template <typename V>
     void Fields(V& v) {
         BaseContiniouslyResource::Fields(v);

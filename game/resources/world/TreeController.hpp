@@ -17,7 +17,6 @@ public:
     Platform::Ref<Game::Audio::AudioLink> recoverySound;
     Platform::Ref<Game::Audio::AudioLink> emptySound;
 
-    const char* TypeName() const override { return "TreeController"; }
     template <typename V>
     void Fields(V& v) {
         BaseContiniouslyResource::Fields(v);

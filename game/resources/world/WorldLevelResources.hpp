@@ -34,8 +34,6 @@ public:
         v("recoveryTime", recoveryTime, Platform::NotNegative());
     }
 
-    const char* TypeName() const override { return "WorldLevelResources"; }
-
     // levelData is the record's slot for this level; a missing entry is created in it.
     void Init(bool isActive, std::shared_ptr<Morlun::GameData::Loader::WorldResourceLevelData>& levelData);
     void SetActive(bool isActive) { IsActive = isActive; }

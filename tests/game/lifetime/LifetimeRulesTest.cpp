@@ -1,7 +1,8 @@
 // Reads the sources and fails where the lifetime rules of docs/ARCHITECTURE.md are broken in a way
 // a reader of one file can see: an awaiter holding a callable made inside a co_await expression,
 // and a class member that holds a scene object (a component or another Platform::Object) through
-// a raw pointer or reference instead of a Ref (in game/).
+// a raw pointer or reference instead of a Ref (in game/ and app/), the one instance of a class
+// kept in a static member included.
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ std::set<std::string> SceneObjectClasses(const std::vector<Source>& headers) {
 std::vector<std::string> RawSceneObjectMembers(const std::vector<Source>& headers,
                                                const std::set<std::string>& classes) {
     const std::regex member(
-        R"(^[ \t]+(?:mutable\s+)?(?:const\s+)?(?:\w+::)*(\w+)\s*(?:const\s*)?[*&]\s*(?:const\s*)?(\w+)\s*(?:=\s*nullptr\s*|\{\s*\}\s*)?;\s*$)");
+        R"(^[ \t]+(?:static\s+)?(?:inline\s+)?(?:mutable\s+)?(?:const\s+)?(?:\w+::)*(\w+)\s*(?:const\s*)?[*&]\s*(?:const\s*)?(\w+)\s*(?:=\s*nullptr\s*|\{\s*\}\s*)?;\s*$)");
     std::vector<std::string> found;
     for (const Source& header : headers) {
         std::istringstream lines(header.text);
@@ -182,11 +183,11 @@ TEST(LifetimeRules, EveryAwaiterWithACallableIsNamedBeforeItIsAwaited) {
     EXPECT_TRUE(found.empty()) << Listed("awaiters made inside co_await", found);
 }
 
-TEST(LifetimeRules, GameCodeHoldsSceneObjectsThroughRefs) {
+TEST(LifetimeRules, GameAndAppCodeHoldSceneObjectsThroughRefs) {
     const fs::path root = Platform::Testing::SourcePath("");
     const auto classes = SceneObjectClasses(ReadSources({root / "game", root / "platform", root / "app"}, true));
     ASSERT_TRUE(classes.count("BuildingsManager") && classes.count("PeoplesUpgradeManager"));
-    const auto found = RawSceneObjectMembers(ReadSources({root / "game"}, true), classes);
+    const auto found = RawSceneObjectMembers(ReadSources({root / "game", root / "app"}, true), classes);
     EXPECT_TRUE(found.empty()) << Listed("scene objects held without a Ref", found);
 }
 
@@ -195,6 +196,7 @@ TEST(LifetimeRules, GameCodeHoldsSceneObjectsThroughRefs) {
 TEST(LifetimeRules, TheChecksCatchPlantedViolationsOnly) {
     const fs::path root = fs::temp_directory_path() / ("quillstead-lifetime-" + std::to_string(::getpid()));
     fs::create_directories(root / "game");
+    fs::create_directories(root / "app");
     std::ofstream(root / "game" / "Planted.hpp") << R"(#pragma once
 class Tower : public Platform::ComponentBase<Tower> {};
 class Spire final : public Tower {};
@@ -204,6 +206,8 @@ class Planted : public Platform::ComponentBase<Planted> {
     Record* _record = nullptr;
     const char* _name = nullptr;
     Spire* _spire = nullptr;
+    static inline Planted* InstObj = nullptr;
+    static inline Platform::Ref<Planted> _instObj;
     Platform::Routine Corr() {
         Platform::WaitUntil ready([this] { return _record != nullptr; });
         co_await ready;
@@ -215,15 +219,27 @@ class Planted : public Platform::ComponentBase<Planted> {
     }
 };
 )";
-    const auto sources = ReadSources({root / "game"}, true);
+    // Outside the game's classes: a driver of the app holding a manager of the game.
+    std::ofstream(root / "app" / "Driver.hpp") << R"(#pragma once
+class Driver {
+    Tower* _tower = nullptr;
+    std::FILE* _out;
+};
+)";
+    const auto sources = ReadSources({root / "game", root / "app"}, true);
     const auto awaiters = InlineAwaiters(sources);
     const auto members = RawSceneObjectMembers(sources, SceneObjectClasses(sources));
     fs::remove_all(root);
     ASSERT_EQ(awaiters.size(), 2u) << Listed("found", awaiters);
-    EXPECT_EQ(awaiters[0].substr(0, 20), "game/Planted.hpp:15:");
-    EXPECT_EQ(awaiters[1].substr(0, 20), "game/Planted.hpp:17:");
-    EXPECT_EQ(members, std::vector<std::string>{"game/Planted.hpp:9: _spire holds a Spire by raw pointer or reference: "
-                                                "hold it through a Platform::Ref"});
+    EXPECT_EQ(awaiters[0].substr(0, 20), "game/Planted.hpp:17:");
+    EXPECT_EQ(awaiters[1].substr(0, 20), "game/Planted.hpp:19:");
+    EXPECT_EQ(members, (std::vector<std::string>{
+                           "app/Driver.hpp:3: _tower holds a Tower by raw pointer or reference: hold it through a "
+                           "Platform::Ref",
+                           "game/Planted.hpp:9: _spire holds a Spire by raw pointer or reference: hold it through a "
+                           "Platform::Ref",
+                           "game/Planted.hpp:10: InstObj holds a Planted by raw pointer or reference: hold it through "
+                           "a Platform::Ref"}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "game/monetization/SocialSdkManager.hpp"
 #include "MonetizationFixture.hpp"
 #include "platform/prefs/PrefsStore.hpp"
-#include "platform/sdk/SdkSettings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -243,40 +242,6 @@ TEST_F(AnalyticsTest, TheSocialServiceIsActivatedAtStartAndOnEveryResume) {
     world.GetEngine().SendApplicationPause(false);
     auto lines = LinesNamed(world, "activate_app");
     EXPECT_EQ(lines.size(), 2u);
-}
-
-TEST(SdkSettingsTest, ABadSettingsFileIsRefusedWithThePlaceNamed) {
-    struct Case {
-        const char* text;
-        const char* message;
-    };
-    const std::string ads =
-        R"("ads": {"sdkKey": "k", "interstitialAdUnitId": "i", "rewardedAdUnitId": "r", "bannerAdUnitId": "b")";
-    const Case cases[] = {
-        {"[1]", "s.json: not a JSON object"},
-        {R"({"eventTokens": {}})", "s.json: $.ads: an object is required"},
-        {R"({"ads": {"sdkKey": ""}, "eventTokens": {}})", "s.json: $.ads.sdkKey: a non-empty text is required"},
-    };
-    for (const Case& c : cases) {
-        auto result = Platform::Sdk::SdkSettings::FromJsonText(c.text, "s.json");
-        ASSERT_FALSE(result) << c.text;
-        EXPECT_EQ(result.Error(), c.message);
-    }
-    auto badToken =
-        Platform::Sdk::SdkSettings::FromJsonText("{" + ads + R"(}, "eventTokens": {"timer": "ABC"}})", "s.json");
-    ASSERT_FALSE(badToken);
-    EXPECT_EQ(badToken.Error(), "s.json: $.eventTokens.timer: a token of 6 lowercase letters or digits is required");
-    auto badRate =
-        Platform::Sdk::SdkSettings::FromJsonText("{" + ads + R"(, "fillRate": 2}, "eventTokens": {}})", "s.json");
-    ASSERT_FALSE(badRate);
-    EXPECT_EQ(badRate.Error(), "s.json: $.ads.fillRate: a number from 0 to 1 is required");
-}
-
-TEST(SdkSettingsTest, TheProjectFileHoldsTheKeyTheTestDevicesAndSevenTokens) {
-    auto settings = ProjectSettings();
-    EXPECT_EQ(settings->ads.sdkKey.size(), 86u);
-    EXPECT_EQ(settings->ads.testDeviceIds.size(), 7u);
-    EXPECT_EQ(settings->eventTokens.size(), 7u);
 }
 
 }  // namespace

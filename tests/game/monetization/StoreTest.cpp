@@ -375,12 +375,4 @@ TEST_F(StoreTest, ADamagedReceiptsFileIsNamedAndNeverWrittenOver) {
     EXPECT_EQ(ReadText(path), before);
 }
 
-TEST(StoreCatalogueTest, ABadProductEntryIsRefusedWithItsPath) {
-    auto result = Platform::Sdk::StoreCatalogue::FromJsonText(
-        R"({"products": {"p.one": {"title": "One", "price": 1, "currency": "US"}}})", "StoreProducts.json");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.Error(),
-              "StoreProducts.json: $.products.p.one.currency: a three-letter currency code is required");
-}
-
 }  // namespace

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,16 @@ struct Everything : ComponentBase<Everything> {
     }
 };
 
+struct Unregistered : ComponentBase<Unregistered> {};
+struct Rival : ComponentBase<Rival> {};
+
+struct FieldTexts : FieldInspector {
+    std::vector<std::string> fields;
+    void Field(std::string_view name, const std::string& value) override {
+        fields.push_back(std::string(name) + " = " + value);
+    }
+};
+
 struct SceneFileTest : ::testing::Test {
     TestWorld world;
     void SetUp() override {
@@ -98,6 +110,36 @@ struct SceneFileTest : ::testing::Test {
         return "";
     }
 };
+
+// A type's one name is the one it was registered under: its components read it back and a
+// reference to one is shown with it. A registration that would give the name a second type, or
+// the type a second name, is refused with a line naming it and changes nothing.
+TEST_F(SceneFileTest, ATypesNameIsItsRegistrationsAndIsNeverTakenTwice) {
+    LoadSceneText(world.GetEngine(), R"({ "objects": [
+        { "name": "Wheel", "components": [ { "type": "Spinner", "buddy": "Wheel:Spinner" } ] } ] })",
+                  "test.json");
+    GameObject& wheel = *world.GetEngine().Find("Wheel");
+    Spinner& spinner = *wheel.GetComponent<Spinner>();
+    EXPECT_STREQ(spinner.TypeName(), "Spinner");
+    EXPECT_STREQ(wheel.AddComponent<Unregistered>().TypeName(), "");
+    FieldTexts shown;
+    spinner.InspectFields(shown);
+    EXPECT_EQ(shown.fields.back(), "buddy = Wheel:Spinner");
+
+    ComponentRegistry::Register<Rival>("Spinner");
+    ComponentRegistry::Register<Spinner>("Wheel");
+    EXPECT_EQ(world.Lines(LogLevel::Error),
+              (std::vector<std::string>{"ComponentRegistry: \"Spinner\" is already the name of another component "
+                                        "type; a second type is not registered under it",
+                                        "ComponentRegistry: the component type registered as \"Spinner\" is not "
+                                        "registered again as \"Wheel\""}));
+    EXPECT_EQ(ComponentRegistry::Find("Wheel"), nullptr);
+    EXPECT_STREQ(spinner.TypeName(), "Spinner");
+    EXPECT_STREQ(wheel.AddComponent<Rival>().TypeName(), "");
+    LoadSceneText(world.GetEngine(), R"({ "objects": [ { "name": "Top", "components": [ { "type": "Spinner" } ] } ] })",
+                  "test.json");
+    EXPECT_NE(world.GetEngine().Find("Top")->GetComponent<Spinner>(), nullptr);
+}
 
 TEST_F(SceneFileTest, BuildsObjectsTemplatesAndResolvesReferencesBeforeAwake) {
     LoadedScene scene = LoadSceneText(world.GetEngine(), R"({

@@ -56,7 +56,6 @@ public:
     // "2027-01-04 14:52 UTC".
     static std::string TimeText(std::chrono::system_clock::time_point time);
 
-
 private:
     void SetMessage(const std::string& text);
 

@@ -452,6 +452,11 @@ TEST_F(MainScreens, AnEntryAtItsLastLevelReadsLvlMaxAndCannotBeOrdered) {
     ShopComponent* entry = EntryOf("Well");
     ASSERT_NE(entry, nullptr);
     BaseBuilding& well = *entry->Handler()->Building();
+    // What the list shows at a building's last level, not the length of the well's list: the
+    // list is cut to its first two levels so that the test builds two.
+    ASSERT_GE(well.buildLevelsInfo->buildLevelInfos.size(), 2u);
+    well.buildLevelsInfo->buildLevelInfos.resize(2);
+    ASSERT_FALSE(well.buildLevelsInfo->unlimitedUpgrades);
     while (well.GetCurrentLevelInfoCost()) {
         BuildNextLevel(well);
         if (HasFatalFailure()) return;

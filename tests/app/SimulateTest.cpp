@@ -150,7 +150,7 @@ void ExpectDistinctTicks(const Markup& page) {
 TEST_F(SimulateTest, TheSameSeedGivesTheSameReportAndThePageHasOnePlotPerSeries) {
     SimulateOptions options;
     options.hours = 0.05;
-    options.seeds = {3};
+    options.seeds = {2};
     options.strategies = {Strategy::Random, Strategy::TowerFirst};
     options.reportDir = (folder / "first").string();
     const Report first = Run(options);

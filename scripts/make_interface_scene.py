@@ -665,11 +665,11 @@ def build():
 
     # "Restore a backup": the backups kept in the data folder, newest first, and one question.
     def backup_list():
-        entries = [button(f"Entry{i}", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150 - 100 * i), size=(820, 92)),
+        entries = [button(f"Entry{i}", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150 - 136 * i), size=(820, TAP)),
                           "#3B4252", "", caption_size=30) for i in range(BACKUP_ROWS)]
         return obj("Backups", [stretch()], [
             obj("Shade", [stretch(), image("#000000B0")]),
-            obj("Panel", [rect((0.5, 0.5), size=(900, 1500)), image("#2B2F3AF8", "rounded_rect")], [
+            obj("Panel", [rect((0.5, 0.5), size=(900, 1800)), image("#2B2F3AF8", "rounded_rect")], [
                 label("Title", "Backups", 60, rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-240, 100)),
                       True),
                 close_button(),
@@ -678,9 +678,9 @@ def build():
                 obj("Shade", [stretch(), image("#000000B0")]),
                 obj("Panel", [rect((0.5, 0.5), size=(860, 620)), image("#2B2F3AF8", "rounded_rect")], [
                     label("Question", "", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(780, 380))),
-                    button("Restore", rect((0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, 130)), GREEN,
+                    button("Restore", rect((0.5, 0), pivot=(0.5, 0), pos=(-200, 40), size=(360, TAP)), GREEN,
                            "Restore", caption_size=48),
-                    button("Cancel", rect((0.5, 0), pivot=(0.5, 0), pos=(200, 40), size=(360, 130)), "#6B7280",
+                    button("Cancel", rect((0.5, 0), pivot=(0.5, 0), pos=(200, 40), size=(360, TAP)), "#6B7280",
                            "Cancel", caption_size=48)])], active=False)], active=False)
 
     settings = obj("Settings", [stretch()], [
@@ -691,14 +691,14 @@ def build():
             close_button(),
             volume("Music", "Music", -170),
             volume("Sounds", "Sounds", -400),
-            obj("AwayProgress", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -630), size=(760, 120))], [
+            obj("AwayProgress", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -630), size=(760, TAP))], [
                 label("Caption", "Orcs work while the game is closed", 40,
                       rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-140, 0)), True, "middleLeft"),
-                obj("CheckBox", [rect((1, 0.5), pivot=(1, 0.5), size=(112, 112)), image("#1B1E26", "rounded_rect"),
+                obj("CheckBox", [rect((1, 0.5), pivot=(1, 0.5), size=(TAP, TAP)), image("#1B1E26", "rounded_rect"),
                                  {"type": "Pellik_CheckBox",
                                   "checkMark": "Canvas/Settings/Panel/AwayProgress/CheckBox/Mark"}], [
                     obj("Mark", [stretch(14), image(ACCENT, "icon_check", raycast=False)], active=False)])]),
-            button("Restore", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -780), size=(760, 120)), "#5E81AC",
+            button("Restore", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -780), size=(760, TAP)), "#5E81AC",
                    "Restore a backup")]),
         backup_list(),
     ], active=False)

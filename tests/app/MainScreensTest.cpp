@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -146,6 +147,19 @@ protected:
         for (int i = 0; i < 30 * 60 && building.BuildingLevel() == level; ++i) Frames(1);
         ASSERT_EQ(building.BuildingLevel(), level + 1);
         Frames(15);
+    }
+    // Big enough for a finger on a phone 360 CSS px wide: at least 44 CSS px either way. The
+    // canvas is fitted to this window as it is to such a phone (1080 layout units to 360 CSS px).
+    void ExpectFingerSized(const Platform::Component& control) {
+        const auto* rect = control.GetGameObject().GetComponent<Platform::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const Platform::Screen& screen = Engine().Service<Platform::Screen>();
+        const float pixelsPerUnit = std::min(screen.width / 1080.0f, screen.height / 1920.0f);
+        const float cssPixels = 360.0f / 1080.0f / pixelsPerUnit;
+        const Platform::UiRect r = rect->PixelRect();
+        EXPECT_GE(std::min(r.width, r.height) * cssPixels, 44.0f - 0.01f)
+            << control.GetGameObject().Name() << " is " << r.width * cssPixels << " x " << r.height * cssPixels
+            << " CSS px on a phone";
     }
     // Drawn readable on the phone-sized window: whole on screen, and text at least 16 pixels high.
     void ExpectReadable(const Platform::Text& text) {
@@ -333,9 +347,13 @@ TEST_F(MainScreens, RestoreABackupListsTheStartsBackupAsksOnceAndRestartsOnIt) {
     Frames(10);
     auto* backups = settings->GetGameObject().GetComponent<Game::UI::Control::Setting::BackupListUI>();
     ASSERT_NE(backups, nullptr);
+    ExpectFingerSized(*settings->awayProgressCheckBox);
+    ExpectFingerSized(*backups->openButton);
     Tap(*backups->openButton);
     Frames(5);
     ASSERT_TRUE(backups->panel->ActiveInHierarchy());
+    // Every row is laid out alike; the one backup there is fills the first.
+    ExpectFingerSized(*backups->entries[0]);
     // The start made one on the real clock.
     ASSERT_EQ(backups->Shown().size(), 1u);
     const Platform::Text& line = *backups->entryTexts[0];
@@ -346,6 +364,8 @@ TEST_F(MainScreens, RestoreABackupListsTheStartsBackupAsksOnceAndRestartsOnIt) {
     Frames(5);
     ASSERT_TRUE(backups->confirmPanel->ActiveInHierarchy());
     EXPECT_NE(backups->confirmText->text.find("kept as a backup first"), std::string::npos);
+    ExpectFingerSized(*backups->cancelButton);
+    ExpectFingerSized(*backups->confirmButton);
     Tap(*backups->cancelButton);
     EXPECT_FALSE(backups->confirmPanel->ActiveInHierarchy());
     EXPECT_FALSE(Engine().RestartRequested());

@@ -169,7 +169,8 @@ describe("the game on a small phone", () => {
         try {
           let p = session.title;
           let geometry = await canvasGeometry(page, p);
-          assert.ok(Math.abs(geometry.ratio - 3) < 0.02, `the canvas draws ${geometry.ratio} pixels per CSS px`);
+          // A phone of ratio 3 draws at the page's cap of 2 pixels per CSS px.
+          assert.ok(Math.abs(geometry.ratio - 2) < 0.02, `the canvas draws ${geometry.ratio} pixels per CSS px`);
           assert.equal(await page.locator("#upright").isVisible(), false, "the upright cover shows in portrait");
           assert.ok(p.buttons.some((b) => b.path === "StartScreen/Play"));
           assert.deepEqual(smallButtons(p, geometry), []);

@@ -93,7 +93,9 @@ function shippedFaces() {
   const loader = readFileSync(join(webDir, "quillstead.js"), "utf8");
   const data = readFileSync(join(webDir, "quillstead.data"));
   return Faces.map((path) => {
-    const entry = loader.match(new RegExp(`"filename":\\s*"${path}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`));
+    // The minifier may write an offset as a number in exponent form (1147e3).
+    const number = "(\\d+(?:e\\d+)?)";
+    const entry = loader.match(new RegExp(`"filename":\\s*"${path}",\\s*"start":\\s*${number},\\s*"end":\\s*${number}`));
     assert.ok(entry, `quillstead.data holds no ${path}`);
     return { path, font: data.subarray(Number(entry[1]), Number(entry[2])) };
   });

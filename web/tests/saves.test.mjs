@@ -292,7 +292,8 @@ describe("the page's saves", () => {
       // The main scene's bytes garbled in place (where the loader's table puts them), the rest
       // as built.
       const loader = await readFile(join(webDir, "quillstead.js"), "utf8");
-      const scene = loader.match(/"filename":"\/assets\/scenes\/main\.json","start":(\d+),"end":(\d+)/);
+      // The minifier may write an offset in exponent form (1147e3).
+      const scene = loader.match(/"filename":"\/assets\/scenes\/main\.json","start":(\d+(?:e\d+)?),"end":(\d+(?:e\d+)?)/);
       assert.ok(scene, "quillstead.js lists no main scene in its package");
       const garbled = Buffer.from(data);
       garbled.fill(7, Number(scene[1]) + 100, Number(scene[1]) + 300);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,16 @@ struct SimulateRunsTest : ::testing::Test {
         std::fclose(scratch);
         EXPECT_EQ(exitCode, expectedExit);
         return report;
+    }
+
+    // The same runs with one job and with four, their reports in one/ and four/.
+    std::pair<Report, Report> RunInOneAndFourJobs(SimulateOptions options) {
+        options.jobs = 1;
+        options.reportDir = (folder / "one").string();
+        Report one = Run(options);
+        options.jobs = 4;
+        options.reportDir = (folder / "four").string();
+        return {std::move(one), Run(options)};
     }
 
     void ExpectSameReports(const fs::path& a, const fs::path& b) {
@@ -123,12 +134,7 @@ TEST_F(SimulateRunsTest, SeedsInParallelProcessesGiveTheSameReportAsOneProcessAn
     options.hours = 0.02;
     options.seeds = {1, 2};
     options.strategies = {Strategy::Random, Strategy::UpgradesFirst};
-    options.jobs = 1;
-    options.reportDir = (folder / "one").string();
-    const Report one = Run(options);
-    options.jobs = 4;
-    options.reportDir = (folder / "four").string();
-    const Report four = Run(options);
+    const auto [one, four] = RunInOneAndFourJobs(options);
     ASSERT_EQ(one.runs.size(), 4u);
     ASSERT_EQ(four.runs.size(), 4u);
     // Seed by seed, strategy by strategy.
@@ -218,12 +224,7 @@ TEST_F(SimulateRunsTest, TheBoosterAndTheVisitorGiveTheSameReportInParallelProce
     options.seeds = {1};
     options.strategies = {Strategy::Booster, Strategy::Visitor};
     options.visitHours = 0.015;
-    options.jobs = 1;
-    options.reportDir = (folder / "one").string();
-    const Report one = Run(options);
-    options.jobs = 4;
-    options.reportDir = (folder / "four").string();
-    const Report four = Run(options);
+    const auto [one, four] = RunInOneAndFourJobs(options);
     ASSERT_EQ(one.runs.size(), 2u);
     ASSERT_EQ(four.runs.size(), 2u);
     ExpectSameReports(folder / "one", folder / "four");

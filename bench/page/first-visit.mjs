@@ -6,24 +6,15 @@
 //   - how long the title screen's Play takes to answer a tap (until the title screen is gone);
 //   - the main thread's long tasks (over 50 ms) in the ten seconds after the first frame.
 // Each figure is the median of RUNS fresh browsers (default 5); QS_WEB_DIR points at another build.
-import { spawn } from "node:child_process";
-import { createServer } from "node:net";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { launchBrowser, Phone } from "../../web/tests/support/browser.mjs";
+import { startWebServe } from "../../web/tests/support/server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(process.env.QS_WEB_DIR || join(here, "../../build/web"));
 const runs = Number(process.env.RUNS || 5);
-
-async function freePort() {
-  const probe = createServer();
-  await new Promise((done) => probe.listen(0, "127.0.0.1", done));
-  const { port } = probe.address();
-  await new Promise((done) => probe.close(done));
-  return port;
-}
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -77,11 +68,8 @@ async function visit(url) {
   }
 }
 
-const port = await freePort();
-const server = spawn(join(here, "../../web/serve"), [webDir, "127.0.0.1", String(port)], { stdio: "ignore" });
-const url = `http://127.0.0.1:${port}/`;
-for (let i = 0; i < 50 && !(await fetch(url).then((r) => r.ok, () => false)); i++)
-  await new Promise((done) => setTimeout(done, 100));
+const server = await startWebServe(webDir);
+const url = server.url;
 try {
   const results = [];
   for (let i = 0; i < runs; i++) results.push(await visit(url));
@@ -92,5 +80,5 @@ try {
   console.log(`Play answers a tap: median ${median(results.map((r) => r.answered ?? Infinity)).toFixed(0)} ms (${results.map((r) => r.answered?.toFixed(0) ?? "never").join(", ")})`);
   console.log(`long tasks in the 10 s after the first frame: ${results.map((r) => r.longTasks.length).join(", ")}; longest ${longest.map((d) => d.toFixed(0)).join(", ")} ms`);
 } finally {
-  server.kill();
+  await server.stop();
 }

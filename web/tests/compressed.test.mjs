@@ -2,25 +2,18 @@
 // copies sent by the browser's Accept-Encoding, an ETag that turns a repeated request into a
 // 304 without a body, and a service worker named after the build's contents.
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { request } from "node:http";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
-const web = join(dirname(fileURLToPath(import.meta.url)), "..");
+import { startWebServe } from "./support/server.mjs";
 
-async function freePort() {
-  const probe = createServer();
-  await new Promise((done) => probe.listen(0, "127.0.0.1", done));
-  const { port } = probe.address();
-  await new Promise((done) => probe.close(done));
-  return port;
-}
+const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 
 // The raw response: node's own fetch would undo the encoding this test looks at.
 function get(url, headers = {}) {
@@ -55,17 +48,11 @@ describe("the packaged page as web/serve sends it", () => {
     await writeFile(join(folder, "index.html"), "<!doctype html><title>page</title>");
     await writeFile(join(folder, "quillstead.js"), script);
     packagePage(folder);
-    const port = await freePort();
-    server = spawn(join(web, "serve"), [folder, "127.0.0.1", String(port)], { stdio: "ignore" });
-    base = `http://127.0.0.1:${port}/`;
-    for (let i = 0; i < 50; i++) {
-      if (await get(base).then(() => true, () => false)) return;
-      await new Promise((done) => setTimeout(done, 100));
-    }
-    assert.fail("web/serve did not start");
+    server = await startWebServe(folder);
+    base = server.url;
   });
   after(async () => {
-    server?.kill();
+    await server?.stop();
     await rm(folder, { recursive: true, force: true });
   });
 

@@ -2,40 +2,20 @@
 // after one visit a second starts with the server gone, from the service worker's cache, and a
 // new build's cache takes the place of the old one.
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { launchBrowser, Phone } from "./support/browser.mjs";
+import { freePort, startWebServe } from "./support/server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(process.env.QS_WEB_DIR || join(here, "../../build/web"));
 const FirstFrameTimeoutMs = 60_000;
-
-async function freePort() {
-  const probe = createServer();
-  await new Promise((done) => probe.listen(0, "127.0.0.1", done));
-  const { port } = probe.address();
-  await new Promise((done) => probe.close(done));
-  return port;
-}
-
-// web/serve on a port of its own for this test; stop() ends it and waits until it has gone.
-async function serve(folder, port) {
-  const child = spawn(join(here, "../serve"), [folder, "127.0.0.1", String(port)], { stdio: "ignore" });
-  const exited = new Promise((done) => child.on("exit", done));
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 50; i++) {
-    if (await fetch(url).then((r) => r.ok, () => false)) break;
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  return { url, stop: async () => { child.kill(); await exited; } };
-}
 
 async function play(page, url) {
   await page.goto(url);
@@ -91,7 +71,7 @@ describe("the page with the network off", () => {
       page.on("pageerror", (error) => errors.push(error.message));
       return page;
     };
-    let server = await serve(folder, port);
+    let server = await startWebServe(folder, port);
     try {
       const first = await open();
       await play(first, server.url);
